@@ -1,0 +1,32 @@
+#include "app/numeric_text.h"
+
+namespace {
+
+bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
+int32_t NumberFromText(const char* text) {
+  const char* p = text;
+  while (IsWhiteSpace(*p)) {
+    ++p;
+  }
+  const bool negative = *p == '-';
+  if (*p == '+' || *p == '-') {
+    ++p;
+  }
+  // Accumulate the magnitude in 64 bits and stop growing it once it is past any 32-bit value.
+  const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
+  int64_t magnitude = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (magnitude <= limit) {
+      magnitude = magnitude * 10 + (*p - '0');
+    }
+  }
+  if (magnitude > limit) {
+    magnitude = limit;
+  }
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}

@@ -1,0 +1,31 @@
+#include "app/run.h"
+
+#include <stdexcept>
+
+#include "app/argument_list.h"
+#include "app/verb_table.h"
+#include "steam/steam_api.h"
+
+int Run(const std::string& tail) {
+  const ArgumentList arguments = SplitArguments(tail);
+  if (!SteamAPI_Init()) {
+    return kExitDone;
+  }
+  if (arguments.Count() == 0) {
+    return kExitDone;
+  }
+  VerbOutcome outcome = VerbOutcome::kDone;
+  try {
+    outcome = CarryOutVerb(arguments);
+  } catch (const std::out_of_range&) {
+    // A verb given too few elements has made none of its operations; storing statistics now
+    // would report success for a command that did nothing.
+    return kExitTooFewElements;
+  }
+  ISteamUserStats* stats = SteamUserStats();
+  if (stats == nullptr) {
+    return kExitNoInterface;
+  }
+  stats->StoreStats();
+  return outcome == VerbOutcome::kDone ? kExitDone : kExitNoInterface;
+}

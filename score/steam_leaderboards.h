@@ -1,0 +1,43 @@
+#pragma once
+
+#include "steam/steam_api.h"
+
+// The score that the next SteamLeaderboards object submits; written by the score verb right
+// before it creates the object, and read only by the object's constructor.
+extern int32 g_scoreToSubmit;
+
+// SteamLeaderboards
+//
+// Submits one score for the current user to one leaderboard named by text: finds the
+// leaderboard, uploads the score to it with the keep-best method, and tells the player the
+// outcome in one notice. Both steps are asynchronous; their results arrive through the two
+// bindings while the caller pumps SteamAPI_RunCallbacks. Every ending shows its notice and,
+// once the player has closed it, sets `finished`; a call the platform refuses to start (call
+// handle 0) or an interface the platform does not give is such an ending, so the caller's wait
+// always ends.
+//
+// The platform holds the bindings' addresses: the object must stay where it is until the process
+// ends, and is never copied.
+class SteamLeaderboards {
+ public:
+  SteamLeaderboards();
+
+  // Starts the find of the leaderboard called name (passed on unchanged).
+  void RequestLeaderboard(const char* name);
+  // Handler of the find result: uploads `score` to the leaderboard found, or ends the submission.
+  void OnLeaderboardFound(LeaderboardFindResult_t* result, bool ioFailure);
+  // Starts the upload of newScore to `leaderboard`. Returns false, after its notice, when there
+  // is no leaderboard; no platform call is made then.
+  bool UploadScore(int32 newScore);
+  // Handler of the upload result: ends the submission with its outcome's notice.
+  void OnScoreUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure);
+
+  SteamLeaderboard_t leaderboard;
+  int32 score;
+  bool finished;
+  CCallResult<SteamLeaderboards, LeaderboardFindResult_t> findCall;
+  CCallResult<SteamLeaderboards, LeaderboardScoreUploaded_t> uploadCall;
+
+ private:
+  void Finish(const char* text, const char* caption);
+};

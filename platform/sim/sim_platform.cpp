@@ -1,0 +1,122 @@
+#include "sim/sim_platform.h"
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "sim/journal.h"
+#include "sim/sim_settings.h"
+
+namespace {
+
+struct PendingCall {
+  SteamAPICall_t handle = 0;
+  int callbackId = 0;
+  uint64_t duePump = 0;  // the SteamAPI_RunCallbacks count at which it is completed
+  bool ioFailure = false;
+  LeaderboardFindResult_t find{};
+  LeaderboardScoreUploaded_t upload{};
+};
+
+struct CallState {
+  SteamAPICall_t nextHandle = 1;
+  uint64_t pumpCount = 0;
+  std::vector<PendingCall> pending;
+  std::map<SteamAPICall_t, CCallbackBase*> bindings;
+};
+
+CallState& State() {
+  static CallState state;
+  return state;
+}
+
+SteamAPICall_t Start(PendingCall call) {
+  CallState& state = State();
+  call.handle = state.nextHandle++;
+  call.duePump = state.pumpCount + ReadSimSettings().pumps;
+  state.pending.push_back(call);
+  return call.handle;
+}
+
+const char* Word(bool value) { return value ? "true" : "false"; }
+
+// Journals the delivery, then hands the record to the binding.
+void Deliver(PendingCall& call, CCallbackBase* binding) {
+  JournalLine line("deliver");
+  void* record = nullptr;
+  if (call.callbackId == LeaderboardFindResult_t::k_iCallback) {
+    line.Word("LeaderboardFindResult_t")
+        .Unsigned(call.handle)
+        .Word(std::string("found=") + Word(call.find.m_bLeaderboardFound != 0))
+        .Word("leaderboard=" + std::to_string(call.find.m_hSteamLeaderboard));
+    record = &call.find;
+  } else {
+    line.Word("LeaderboardScoreUploaded_t")
+        .Unsigned(call.handle)
+        .Word(std::string("success=") + Word(call.upload.m_bSuccess != 0));
+    record = &call.upload;
+  }
+  line.Word(std::string("ioFailure=") + Word(call.ioFailure)).Write();
+  binding->Run(record, call.ioFailure, call.handle);
+}
+
+}  // namespace
+
+SteamAPICall_t StartFindCall(const LeaderboardFindResult_t& result, bool ioFailure) {
+  PendingCall call;
+  call.callbackId = LeaderboardFindResult_t::k_iCallback;
+  call.find = result;
+  call.ioFailure = ioFailure;
+  return Start(call);
+}
+
+SteamAPICall_t StartUploadCall(const LeaderboardScoreUploaded_t& result, bool ioFailure) {
+  PendingCall call;
+  call.callbackId = LeaderboardScoreUploaded_t::k_iCallback;
+  call.upload = result;
+  call.ioFailure = ioFailure;
+  return Start(call);
+}
+
+void RegisterBinding(CCallbackBase* binding, SteamAPICall_t call) {
+  JournalLine("SteamAPI_RegisterCallResult")
+      .Unsigned(static_cast<uint32_t>(binding->GetICallback()))
+      .Unsigned(call)
+      .Write();
+  State().bindings[call] = binding;
+}
+
+void UnregisterBinding(CCallbackBase* binding, SteamAPICall_t call) {
+  JournalLine("SteamAPI_UnregisterCallResult")
+      .Unsigned(static_cast<uint32_t>(binding->GetICallback()))
+      .Unsigned(call)
+      .Write();
+  auto found = State().bindings.find(call);
+  if (found != State().bindings.end() && found->second == binding) {
+    State().bindings.erase(found);
+  }
+}
+
+void DeliverCompletedCalls() {
+  CallState& state = State();
+  ++state.pumpCount;
+  // A handler may start new calls (the upload starts inside the find's handler); they are not
+  // due in this pump, and the index walk stays valid while the vector grows.
+  for (std::size_t i = 0; i < state.pending.size();) {
+    const PendingCall& candidate = state.pending[i];
+    auto binding = state.bindings.find(candidate.handle);
+    if (candidate.duePump > state.pumpCount || binding == state.bindings.end() ||
+        binding->second->GetICallback() != candidate.callbackId) {
+      ++i;
+      continue;
+    }
+    // A completed call is forgotten before its handler runs, as the platform forgets it.
+    PendingCall call = candidate;
+    CCallbackBase* target = binding->second;
+    state.pending.erase(state.pending.begin() + static_cast<std::ptrdiff_t>(i));
+    state.bindings.erase(binding);
+    Deliver(call, target);
+  }
+}
+
+extern "C" void CourierSim_Reset() { State() = CallState(); }

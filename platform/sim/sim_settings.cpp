@@ -1,0 +1,77 @@
+#include "sim/sim_settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+[[noreturn]] void UsageError(const char* variable, const char* value) {
+  std::fprintf(stderr, "%s: unsupported value \"%s\"\n", variable, value);
+  std::exit(kSimUsageError);
+}
+
+// The index of value in choices, or a usage error.
+template <std::size_t N>
+std::size_t Choice(const char* variable, const char* value, const char* const (&choices)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (std::strcmp(value, choices[i]) == 0) {
+      return i;
+    }
+  }
+  UsageError(variable, value);
+}
+
+// A plain decimal number from low to high, or a usage error: no sign, no blanks, no overflow.
+uint64_t Number(const char* variable, const char* value, uint64_t low, uint64_t high) {
+  if (*value == '\0') {
+    UsageError(variable, value);
+  }
+  uint64_t number = 0;
+  for (const char* p = value; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') {
+      UsageError(variable, value);
+    }
+    const uint64_t digit = static_cast<uint64_t>(*p - '0');
+    if (number > (UINT64_MAX - digit) / 10) {
+      UsageError(variable, value);
+    }
+    number = number * 10 + digit;
+  }
+  if (number < low || number > high) {
+    UsageError(variable, value);
+  }
+  return number;
+}
+
+}  // namespace
+
+SimSettings ReadSimSettings() {
+  SimSettings settings;
+  if (const char* value = std::getenv("COURIER_SIM_JOURNAL")) {
+    settings.journal = value;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_INIT")) {
+    static const char* const kChoices[] = {"ok", "fail"};
+    settings.initSucceeds = Choice("COURIER_SIM_INIT", value, kChoices) == 0;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_INTERFACES")) {
+    static const char* const kChoices[] = {"ok", "missing"};
+    settings.interfacesPresent = Choice("COURIER_SIM_INTERFACES", value, kChoices) == 0;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_FIND")) {
+    static const char* const kChoices[] = {"found", "notfound", "ioerror", "nohandle", "nocall"};
+    settings.find = static_cast<FindOutcome>(Choice("COURIER_SIM_FIND", value, kChoices));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_UPLOAD")) {
+    static const char* const kChoices[] = {"ok", "fail", "ioerror", "nocall"};
+    settings.upload = static_cast<UploadOutcome>(Choice("COURIER_SIM_UPLOAD", value, kChoices));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_LEADERBOARD")) {
+    settings.leaderboard = Number("COURIER_SIM_LEADERBOARD", value, 1, UINT64_MAX);
+  }
+  if (const char* value = std::getenv("COURIER_SIM_PUMPS")) {
+    settings.pumps = static_cast<uint32_t>(Number("COURIER_SIM_PUMPS", value, 1, 1000000));
+  }
+  return settings;
+}

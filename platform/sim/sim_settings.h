@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The simulated platform's behaviour, read from COURIER_SIM_* environment variables. Only the
+// simulated library reads them; courier itself reads no environment variable.
+
+enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall };
+enum class UploadOutcome { kOk, kFail, kIoError, kNoCall };
+
+struct SimSettings {
+  std::string journal;                        // COURIER_SIM_JOURNAL; empty: no journal
+  bool initSucceeds = true;                   // COURIER_SIM_INIT
+  bool interfacesPresent = true;              // COURIER_SIM_INTERFACES
+  FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
+  UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
+  uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
+  uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
+};
+
+// Exit status of the process when a setting holds a value outside its set.
+inline constexpr int kSimUsageError = 70;
+
+// Reads the settings afresh (so in-process tests can change them between cases). A value
+// outside a setting's set is a usage error: one line naming the variable and the value goes to
+// standard error and the process ends with kSimUsageError.
+SimSettings ReadSimSettings();

@@ -56,10 +56,10 @@ class ISteamUserStats {
                                            int32 nMaxProgress) = 0;
   virtual bool StoreStats() = 0;
   virtual SteamAPICall_t FindLeaderboard(const char* pchLeaderboardName) = 0;
-  virtual SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t hSteamLeaderboard,
-                                                ELeaderboardUploadScoreMethod eLeaderboardUploadScoreMethod,
-                                                int32 nScore, const int32* pScoreDetails,
-                                                int cScoreDetailsCount) = 0;
+  virtual SteamAPICall_t UploadLeaderboardScore(
+      SteamLeaderboard_t hSteamLeaderboard,
+      ELeaderboardUploadScoreMethod eLeaderboardUploadScoreMethod, int32 nScore,
+      const int32* pScoreDetails, int cScoreDetailsCount) = 0;
 
  protected:
   ~ISteamUserStats() = default;
