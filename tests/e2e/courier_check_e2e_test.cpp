@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/settings.h"
+#include "digest/md5_digest.h"
+#include "tests/e2e/process.h"
+
+namespace {
+
+TEST(CourierCheck, PrintsTheCheckValueOfTheScoreText) {
+  for (const std::string scoreText : {"7", "007", "-5", "", "\xe9"}) {
+    SCOPED_TRACE(scoreText);
+    const ProcessResult result = RunProcess(COURIER_CHECK_EXE, {scoreText}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, Md5Hex(scoreText + ScoreCheckSecret) + "\n");
+    EXPECT_EQ(result.out.find(ScoreCheckSecret), std::string::npos);
+  }
+}
+
+TEST(CourierCheck, WantsExactlyOneScoreText) {
+  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"1", "2"}}) {
+    const ProcessResult result = RunProcess(COURIER_CHECK_EXE, args, {});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("usage"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+#include "digest/md5_digest.h"
+#include "tests/e2e/process.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+using Lines = std::vector<std::string>;
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;
+  Env env;
+  Lines journal;
+  int status;
+};
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const Lines kInit = {"SteamAPI_Init"};
+const Lines kStore = {"SteamUserStats", "StoreStats"};
+
+// The check value a game computes for a score text; worked out here from the digest and the
+// secret directly rather than through courier's own check code.
+std::string Check(const std::string& scoreText) {
+  return Md5Hex(scoreText + std::string(ScoreCheckSecret));
+}
+
+Lines Notice(const std::string& text, const std::string& caption) {
+  return {"MessageBoxA \"" + text + "\" \"" + caption + "\" 4096"};
+}
+
+Lines Found(const std::string& board) {
+  return {"SteamUserStats", "FindLeaderboard \"" + board + "\" -> 1",
+          "SteamAPI_RegisterCallResult 1104 1",
+          "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false"};
+}
+
+Lines Uploaded(const std::string& score, const std::string& success = "true",
+               const std::string& ioFailure = "false") {
+  return {"SteamUserStats", "UploadLeaderboardScore 1001 1 " + score + " null 0 -> 2",
+          "SteamAPI_RegisterCallResult 1106 2",
+          "deliver LeaderboardScoreUploaded_t 2 success=" + success + " ioFailure=" + ioFailure};
+}
+
+const Lines kSubmitted = Notice("Score submited to Steam!", "Message");
+const Lines kCheckError = Notice("Check error", "Message");
+const Lines kFindFailed = Notice("Something got wrong... please try again later.", "Warning");
+const Lines kNoLeaderboard = Notice("Something got wrong... no leaderboard found.", "Warning");
+const Lines kUploadFailed =
+    Notice("Something got wrong... Score could not be uploaded to Steam.", "Warning");
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+class CourierRun : public ::testing::Test {
+ protected:
+  void Expect(const Case& c) {
+    SCOPED_TRACE(c.name);
+    const std::string journal = ::testing::TempDir() + "courier_e2e_journal.txt";
+    std::remove(journal.c_str());
+    Env env = c.env;
+    env.emplace_back("COURIER_SIM_JOURNAL", journal);
+    const ProcessResult result = RunProcess(COURIER_EXE, c.args, env);
+    const std::string journalText = ReadFile(journal);
+    EXPECT_EQ(SplitLines(journalText), c.journal);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "") << "courier writes nothing to standard output";
+    for (const std::string& text : {journalText, result.out, result.err}) {
+      EXPECT_EQ(text.find(ScoreCheckSecret), std::string::npos) << "the secret leaked";
+    }
+  }
+};
+
+TEST_F(CourierRun, SimpleVerbsMakeTheirOneCallThenStoreStatistics) {
+  const Case cases[] = {
+      {"achv",
+       {"-achv", "ACH_WIN_ONE_GAME"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetAchievement \"ACH_WIN_ONE_GAME\""} + kStore,
+       0},
+      {"achv uses the first word only",
+       {"-achv", "NAME", "more", "words"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetAchievement \"NAME\""} + kStore,
+       0},
+      {"achv with two spaces has an empty name",
+       {"-achv  NAME"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetAchievement \"\""} + kStore,
+       0},
+      {"an empty argument is an empty element",
+       {"-achv", "", "NAME"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetAchievement \"\""} + kStore,
+       0},
+      {"names keep quotes, backslashes and high bytes",
+       {"-achv", "\"a\\b\xe9\t"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetAchievement \"\\\"a\\\\b\\xe9\\x09\""} + kStore,
+       0},
+      {"stats 12abc",
+       {"-stats", "S", "12abc"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetStat \"S\" 12"} + kStore,
+       0},
+      {"stats abc",
+       {"-stats", "S", "abc"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetStat \"S\" 0"} + kStore,
+       0},
+      {"stats -7",
+       {"-stats", "S", "-7"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetStat \"S\" -7"} + kStore,
+       0},
+      {"stats with two trailing spaces",
+       {"-stats S  "},
+       {},
+       kInit + Lines{"SteamUserStats", "SetStat \"S\" 0"} + kStore,
+       0},
+      {"stats beyond 32 bits",
+       {"-stats", "S", "99999999999"},
+       {},
+       kInit + Lines{"SteamUserStats", "SetStat \"S\" 2147483647"} + kStore,
+       0},
+      {"indicate",
+       {"-indicate", "A", "3", "10"},
+       {},
+       kInit + Lines{"SteamUserStats", "IndicateAchievementProgress \"A\" 3 10"} + kStore,
+       0},
+      {"clear ignores further elements",
+       {"-clear", "x", "y"},
+       {},
+       kInit + Lines{"SteamUserStats", "ResetAllStats true"} + kStore,
+       0},
+      {"showleaderboards",
+       {"-showleaderboards"},
+       {},
+       kInit +
+           Lines{"SteamFriends",
+                 "ActivateGameOverlayToWebPage \"" + std::string(OverlayPageAddress) + "\""} +
+           kStore,
+       0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, OnlyAnExactVerbIsCarriedOut) {
+  const Case cases[] = {
+      {"empty tail", {}, {}, kInit, 0},
+      {"upper case", {"-ACHV", "X"}, {}, kInit + kStore, 0},
+      {"a byte more", {"-achvx", "X"}, {}, kInit + kStore, 0},
+      {"a prefix", {"-ach", "X"}, {}, kInit + kStore, 0},
+      {"tab and argument joined", {"-achv\tX"}, {}, kInit + kStore, 0},
+      {"leading space", {" -achv", "X"}, {}, kInit + kStore, 0},
+      {"empty verb", {"", "-achv", "X"}, {}, kInit + kStore, 0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, AFailedInitialisationEndsTheRunSilently) {
+  const Env fail = {{"COURIER_SIM_INIT", "fail"}};
+  const Case cases[] = {
+      {"achv", {"-achv", "X"}, fail, kInit, 0},
+      {"score", {"-score", "7", "B", Check("7")}, fail, kInit, 0},
+      {"too few elements", {"-indicate"}, fail, kInit, 0},
+      {"empty", {}, fail, kInit, 0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, TooFewElementsDoNothingAndEndWithStatus2) {
+  const Case cases[] = {
+      {"achv", {"-achv"}, {}, kInit + Lines{"SteamUserStats"}, 2},
+      {"stats", {"-stats", "S"}, {}, kInit + Lines{"SteamUserStats"}, 2},
+      {"indicate", {"-indicate", "A", "3"}, {}, kInit + Lines{"SteamUserStats"}, 2},
+      {"score without a check value", {"-score", "7", "B"}, {}, kInit, 2},
+      {"score alone", {"-score"}, {}, kInit, 2},
+      {"a trailing space adds no element", {"-achv "}, {}, kInit + Lines{"SteamUserStats"}, 2},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
+  const Env missing = {{"COURIER_SIM_INTERFACES", "missing"}};
+  const Case cases[] = {
+      {"achv", {"-achv", "X"}, missing, kInit + Lines{"SteamUserStats", "SteamUserStats"}, 1},
+      {"showleaderboards",
+       {"-showleaderboards"},
+       missing,
+       kInit + Lines{"SteamFriends", "SteamUserStats"},
+       1},
+      {"unknown verb", {"-nothing"}, missing, kInit + Lines{"SteamUserStats"}, 1},
+      {"score",
+       {"-score", "7", "B", Check("7")},
+       missing,
+       kInit + Lines{"SteamUserStats"} + kFindFailed + Lines{"SteamUserStats"},
+       1},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, TheScoreCheckCoversTheTextExactly) {
+  const std::string check7 = Check("7");
+  const Case cases[] = {
+      {"007 with its own value",
+       {"-score", "007", "B", Check("007")},
+       {},
+       kInit + Found("B") + Uploaded("7") + kSubmitted + kStore,
+       0},
+      {"007 with the value of 7",
+       {"-score", "007", "B", check7},
+       {},
+       kInit + kCheckError + kStore,
+       0},
+      {"-5",
+       {"-score", "-5", "B", Check("-5")},
+       {},
+       kInit + Found("B") + Uploaded("-5") + kSubmitted + kStore,
+       0},
+      {"+5",
+       {"-score", "+5", "B", Check("+5")},
+       {},
+       kInit + Found("B") + Uploaded("5") + kSubmitted + kStore,
+       0},
+      {"12abc",
+       {"-score", "12abc", "B", Check("12abc")},
+       {},
+       kInit + Found("B") + Uploaded("12") + kSubmitted + kStore,
+       0},
+      {"letters",
+       {"-score", "abc", "B", Check("abc")},
+       {},
+       kInit + Found("B") + Uploaded("0") + kSubmitted + kStore,
+       0},
+      {"empty score text",
+       {"-score", "", "B", Check("")},
+       {},
+       kInit + Found("B") + Uploaded("0") + kSubmitted + kStore,
+       0},
+      {"a fifth element is ignored",
+       {"-score", "7", "B", check7, "extra"},
+       {},
+       kInit + Found("B") + Uploaded("7") + kSubmitted + kStore,
+       0},
+      {"upper-case digits",
+       {"-score", "7", "B", "ABCDEF" + check7.substr(6)},
+       {},
+       kInit + kCheckError + kStore,
+       0},
+      {"a character more", {"-score", "7", "B", check7 + "0"}, {}, kInit + kCheckError + kStore, 0},
+      {"a character less",
+       {"-score", "7", "B", check7.substr(1)},
+       {},
+       kInit + kCheckError + kStore,
+       0},
+      {"empty check value", {"-score", "7", "B", "", "x"}, {}, kInit + kCheckError + kStore, 0},
+      {"empty leaderboard name",
+       {"-score", "7", "", check7},
+       {},
+       kInit + Found("") + Uploaded("7") + kSubmitted + kStore,
+       0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
+  const std::vector<std::string> score = {"-score", "7", "B", Check("7")};
+  const Lines notFound = {
+      "SteamUserStats", "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      "deliver LeaderboardFindResult_t 1 found=false leaderboard=0 ioFailure=false"};
+  const Lines ioFailed = {
+      "SteamUserStats", "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=true"};
+  const Lines noHandle = {
+      "SteamUserStats", "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      "deliver LeaderboardFindResult_t 1 found=true leaderboard=0 ioFailure=false"};
+  const Case cases[] = {
+      {"find not found",
+       score,
+       {{"COURIER_SIM_FIND", "notfound"}},
+       kInit + notFound + kFindFailed + kStore,
+       0},
+      {"find I/O failure",
+       score,
+       {{"COURIER_SIM_FIND", "ioerror"}},
+       kInit + ioFailed + kFindFailed + kStore,
+       0},
+      {"found with handle 0",
+       score,
+       {{"COURIER_SIM_FIND", "nohandle"}},
+       kInit + noHandle + kNoLeaderboard + kStore,
+       0},
+      {"find hands back no call",
+       score,
+       {{"COURIER_SIM_FIND", "nocall"}},
+       kInit + Lines{"SteamUserStats", "FindLeaderboard \"B\" -> 0"} + kFindFailed + kStore,
+       0},
+      {"upload fails",
+       score,
+       {{"COURIER_SIM_UPLOAD", "fail"}},
+       kInit + Found("B") + Uploaded("7", "false") + kUploadFailed + kStore,
+       0},
+      {"upload I/O failure",
+       score,
+       {{"COURIER_SIM_UPLOAD", "ioerror"}},
+       kInit + Found("B") + Uploaded("7", "true", "true") + kUploadFailed + kStore,
+       0},
+      {"upload hands back no call",
+       score,
+       {{"COURIER_SIM_UPLOAD", "nocall"}},
+       kInit + Found("B") + Lines{"SteamUserStats", "UploadLeaderboardScore 1001 1 7 null 0 -> 0"} +
+           kUploadFailed + kStore,
+       0},
+      {"slow platform, other leaderboard handle",
+       score,
+       {{"COURIER_SIM_PUMPS", "1000"}, {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}},
+       kInit +
+           Lines{"SteamUserStats", "FindLeaderboard \"B\" -> 1",
+                 "SteamAPI_RegisterCallResult 1104 1",
+                 "deliver LeaderboardFindResult_t 1 found=true leaderboard=18446744073709551615 "
+                 "ioFailure=false",
+                 "SteamUserStats", "UploadLeaderboardScore 18446744073709551615 1 7 null 0 -> 2",
+                 "SteamAPI_RegisterCallResult 1106 2",
+                 "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"} +
+           kSubmitted + kStore,
+       0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_F(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
+  for (const auto& [name, value] : Env{{"COURIER_SIM_FIND", "maybe"},
+                                       {"COURIER_SIM_INIT", ""},
+                                       {"COURIER_SIM_PUMPS", "0"},
+                                       {"COURIER_SIM_PUMPS", "1000001"},
+                                       {"COURIER_SIM_LEADERBOARD", "0"},
+                                       {"COURIER_SIM_LEADERBOARD", "-1"}}) {
+    SCOPED_TRACE(name + "=" + value);
+    const ProcessResult result =
+        RunProcess(COURIER_EXE, {"-score", "7", "B", Check("7")}, {{name, value}});
+    EXPECT_EQ(result.status, 70);
+    EXPECT_NE(result.err.find(name), std::string::npos);
+    EXPECT_NE(result.err.find("\"" + value + "\""), std::string::npos);
+  }
+}
+
+}  // namespace

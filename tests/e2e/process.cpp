@@ -1,0 +1,80 @@
+#include "tests/e2e/process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& env) {
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("COURIER_SIM_", 0) != 0) {
+      envStrings.emplace_back(*e);
+    }
+  }
+  for (const auto& [name, value] : env) {
+    envStrings.push_back(name + "=" + value);
+  }
+  std::vector<char*> envp;
+  for (std::string& s : envStrings) {
+    envp.push_back(s.data());
+  }
+  envp.push_back(nullptr);
+
+  std::vector<std::string> argStrings = {program};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& s : argStrings) {
+    argv.push_back(s.data());
+  }
+  argv.push_back(nullptr);
+
+  char outPath[] = "/tmp/courier_e2e_out_XXXXXX";
+  char errPath[] = "/tmp/courier_e2e_err_XXXXXX";
+  const int outFd = mkstemp(outPath);
+  const int errFd = mkstemp(errPath);
+  if (outFd < 0 || errFd < 0) {
+    throw std::runtime_error("cannot make temporary files");
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(outFd);
+  close(errFd);
+
+  ProcessResult result;
+  if (spawned == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  result.out = ReadFile(outPath);
+  result.err = ReadFile(errPath);
+  std::remove(outPath);
+  std::remove(errPath);
+  if (spawned != 0) {
+    throw std::runtime_error("cannot start " + program);
+  }
+  return result;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a finished child process left behind.
+struct ProcessResult {
+  int status = -1;  // exit status, or -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args (argv[1..]) and no standard input. Its environment is ours without any
+// COURIER_SIM_* variable, plus env.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& env);
+
+std::string ReadFile(const std::string& path);
