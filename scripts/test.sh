@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs every check of courier on a Debian 12 machine, installing what it needs first:
+# formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
+# (FUZZ_SECONDS each, 60 by default), and the Windows builds with their tests under Wine.
+# Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure-packages.sh \
+  cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev hyperfine \
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
+  xvfb xauth xdotool imagemagick python3 python3-pefile unzip || exit 1
+
+passed=0
+failed=0
+failures=()
+stage() {
+  local name=$1
+  shift
+  echo "=== $name"
+  local start=$SECONDS
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "=== $name: passed ($((SECONDS - start)) s)"
+  else
+    failed=$((failed + 1))
+    failures+=("$name")
+    echo "=== $name: FAILED ($((SECONDS - start)) s)"
+  fi
+}
+
+sources() { git ls-files -- 'app/*.cpp' 'app/*.h' 'score/*.cpp' 'score/*.h' 'digest/*.cpp' \
+  'digest/*.h' 'platform/*.cpp' 'platform/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
+  'fuzz/*.cpp'; }
+
+format_check() { sources | xargs clang-format --dry-run -Werror; }
+
+build_and_test() {
+  cmake --preset "$1" && cmake --build --preset "$1" && ctest --preset "$1" -j2
+}
+
+tidy_check() {
+  # Our own code only, against the native build's compile commands (tests and stubs excluded).
+  git ls-files -- 'app/*.cpp' 'score/*.cpp' 'digest/*.cpp' 'platform/*.cpp' \
+    | grep -v '_win32\.cpp$' \
+    | xargs -P 2 -n 4 clang-tidy -p build/native --quiet
+}
+
+stage "format" format_check
+stage "native build and tests" build_and_test native
+stage "clang-tidy" tidy_check
+stage "ASan+UBSan build and tests" build_and_test sanitize
+stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+stage "Windows builds and tests under Wine" scripts/test-windows.sh
+
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "failed stages: ${failures[*]}"
+fi
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

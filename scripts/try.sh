@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs courier once on the simulated platform and shows what it asked of the platform.
+#
+#   scripts/try.sh                                  # -achv ACH_WIN_ONE_GAME
+#   scripts/try.sh -stats NumGames 12
+#   COURIER_SIM_FIND=notfound scripts/try.sh -score 7 Best "$(build/native/score/courier-check 7)"
+#
+# Installs the build tools it needs, builds the native preset, runs build/native/app/courier
+# with the arguments given (joined by single spaces, as a game's command line would give them)
+# and prints the journal and the exit status. COURIER_SIM_* settings in the environment are
+# passed on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libssl-dev
+cmake --preset native >/dev/null
+cmake --build --preset native --target courier courier-check >/dev/null
+[ $# -gt 0 ] || set -- -achv ACH_WIN_ONE_GAME
+journal=$(mktemp)
+trap 'rm -f "$journal"' EXIT
+status=0
+COURIER_SIM_JOURNAL="$journal" build/native/app/courier "$@" || status=$?
+echo "--- journal of: courier $*"
+cat "$journal"
+echo "--- exit status: $status"
