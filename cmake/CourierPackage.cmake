@@ -1,0 +1,29 @@
+# The release package: one zip that a game developer unpacks into the game's folder.
+#
+#   courier.exe, courier-check.exe, README.md, LICENSE   at the top, beside the game
+#   simulated-platform/steam_api.dll                      the stand-in client, to try courier
+#                                                         without the platform; never ship it
+#
+# The simulated DLL sits in a folder of its own so that unpacking the zip into a game's folder
+# cannot replace the platform's real client DLL there. Outside Windows the build is for
+# development and testing and makes no package.
+if(NOT WIN32)
+  return()
+endif()
+
+install(TARGETS courier RUNTIME DESTINATION .)
+install(TARGETS courier-check RUNTIME DESTINATION .)
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
+install(FILES "$<TARGET_FILE:steam_api>" DESTINATION simulated-platform)
+
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(_courier_package_arch win64)
+else()
+  set(_courier_package_arch win32)
+endif()
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME courier)
+set(CPACK_PACKAGE_VENDOR "courier")
+set(CPACK_PACKAGE_FILE_NAME "courier-${PROJECT_VERSION}-${_courier_package_arch}")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+include(CPack)

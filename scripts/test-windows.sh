@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2317 # its functions run through step() and the trap
+# Builds courier for Windows and runs the Windows tests, headless:
+#   - both cross builds (presets windows-x86, the release, and windows-x64, to run under wine64);
+#   - static checks of the executables (tests/windows/check_pe.py) and of the release zip;
+#   - end-to-end runs under wine64 with the simulated platform (tests/windows/run_e2e.py);
+#   - the build against an SDK folder (tests/windows/vendor_sdk.sh);
+#   - the five notices as real boxes under Xvfb (tests/windows/notice_boxes.sh).
+# Needs: cmake, ninja, g++-mingw-w64-i686-posix, g++-mingw-w64-x86-64-posix, mingw-w64-tools,
+# wine64, xvfb, xauth, xdotool, imagemagick, python3-pefile (Debian's /usr/bin/python3).
+# Prints a PASS/FAIL line per step and exits with status 1 if any step failed.
+set -uo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root" || exit 1
+python=/usr/bin/python3
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+
+# Without a display every message box returns at once, which the runs under wine64 rely on; the
+# notice step brings its own display.
+unset DISPLAY WAYLAND_DISPLAY
+export WINEDEBUG=-all
+tmp="$(mktemp -d /tmp/courier-windows-tests.XXXXXX)"
+export WINEPREFIX="$tmp/prefix"
+cleanup() {
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+summary=()
+failed=0
+step() {
+  local name="$1"
+  shift
+  local start=$SECONDS
+  echo "== $name"
+  if "$@"; then
+    summary+=("PASS  $name ($((SECONDS - start)) s)")
+  else
+    summary+=("FAIL  $name ($((SECONDS - start)) s)")
+    failed=1
+  fi
+}
+finish() {
+  echo
+  echo "Windows tests:"
+  printf '  %s\n' "${summary[@]}"
+  echo "  total $SECONDS s"
+  exit "$failed"
+}
+
+build() {
+  cmake --preset "$1" >"$tmp/configure-$1.log" 2>&1 || { cat "$tmp/configure-$1.log"; return 1; }
+  cmake --build --preset "$1"
+}
+
+package_layout() {
+  cmake --build --preset windows-x86 --target package >"$tmp/package.log" 2>&1 ||
+    { cat "$tmp/package.log"; return 1; }
+  "$python" - build/windows-x86/courier-*-win32.zip <<'EOF'
+import sys, zipfile
+names = sorted(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if not n.endswith("/"))
+expected = sorted(["courier.exe", "courier-check.exe", "README.md", "LICENSE",
+                   "simulated-platform/steam_api.dll"])
+if names != expected:
+    sys.exit(f"{sys.argv[1]} holds {names}, expected {expected}")
+print(f"ok   {sys.argv[1]}: {', '.join(expected)}")
+EOF
+}
+
+prepare_wine() {
+  x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O2 -static -s \
+    -o "$tmp/launch.exe" tests/windows/launch.c || return 1
+  "$wine" wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; return 1; }
+  # Kept up between runs: a run then takes a tenth of a second instead of a second.
+  "$wineserver" -p
+  # Wine's relay trace, limited to the one call, shows each notice's text, caption and style.
+  "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
+    /d 'user32.MessageBoxA' /f >/dev/null 2>&1
+}
+
+notice_boxes() {
+  # The server started without a display would keep every later box off the screen.
+  "$wineserver" -k 2>/dev/null
+  "$wineserver" -w 2>/dev/null
+  xvfb-run -a -s '-screen 0 1024x768x24' \
+    tests/windows/notice_boxes.sh build/windows-x64 "$tmp/notices"
+}
+
+step "build windows-x86" build windows-x86
+step "build windows-x64" build windows-x64
+if [[ $failed -ne 0 ]]; then
+  finish
+fi
+step "PE checks x86" "$python" tests/windows/check_pe.py x86 build/windows-x86
+step "PE checks x64" "$python" tests/windows/check_pe.py x64 build/windows-x64
+step "release package" package_layout
+step "wine prefix and launcher" prepare_wine
+if [[ $failed -ne 0 ]]; then
+  finish
+fi
+step "end to end under wine64" "$python" tests/windows/run_e2e.py build/windows-x64 \
+  "$tmp/launch.exe" "$tmp/e2e"
+step "vendor SDK switch" tests/windows/vendor_sdk.sh . build/windows-x64 "$tmp/vendor"
+step "notices under Xvfb" notice_boxes
+finish

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""Static checks of a Windows build: what a player's machine needs to run courier.exe.
+
+    check_pe.py x86|x64 BUILD_DIR
+
+Looks at app/courier.exe, score/courier-check.exe and the simulated platform's DLL: machine and
+PE format, subsystem, the exact DLLs imported (no mingw runtime DLL, no api-ms-win-crt-*),
+stripped symbols, and courier.exe's icon and manifest. Prints one line per failed check and exits
+with status 1 if there was any.
+"""
+
+import struct
+import sys
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+import pefile
+
+ARCHES = {
+    # machine, optional header magic, the simulated platform's DLL
+    "x86": (0x14C, 0x10B, "steam_api.dll"),
+    "x64": (0x8664, 0x20B, "steam_api64.dll"),
+}
+GUI, CONSOLE = 2, 3
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+ICON_SIZES = {16, 32, 48, 256}
+MANIFEST_NS = "{urn:schemas-microsoft-com:asm.v3}"
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def imported_dlls(pe):
+    entries = getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
+    return {entry.dll.decode("ascii").lower() for entry in entries}
+
+
+def resources_of_type(pe, type_id):
+    """(name id, data bytes) of every language version of every resource of one type."""
+    found = []
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return found
+    for type_entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if type_entry.id != type_id:
+            continue
+        for name_entry in type_entry.directory.entries:
+            for language_entry in name_entry.directory.entries:
+                data = language_entry.data.struct
+                found.append((name_entry.id, pe.get_data(data.OffsetToData, data.Size)))
+    return found
+
+
+def load(path):
+    if not path.is_file():
+        check(False, f"{path}: missing")
+        return None
+    return pefile.PE(str(path))
+
+
+def check_format(pe, name, machine, magic, subsystem):
+    check(pe.FILE_HEADER.Machine == machine,
+          f"{name}: machine {pe.FILE_HEADER.Machine:#x}, expected {machine:#x}")
+    check(pe.OPTIONAL_HEADER.Magic == magic,
+          f"{name}: optional header magic {pe.OPTIONAL_HEADER.Magic:#x}, expected {magic:#x}")
+    if subsystem is not None:
+        check(pe.OPTIONAL_HEADER.Subsystem == subsystem,
+              f"{name}: subsystem {pe.OPTIONAL_HEADER.Subsystem}, expected {subsystem}")
+    check(pe.FILE_HEADER.NumberOfSymbols == 0, f"{name}: carries a symbol table (not stripped)")
+
+
+def check_imports(pe, name, required, allowed):
+    dlls = imported_dlls(pe)
+    check(required <= dlls, f"{name}: imports {sorted(dlls)}, missing {sorted(required - dlls)}")
+    check(dlls <= allowed, f"{name}: imports {sorted(dlls - allowed)}, which a player lacks")
+
+
+def check_icon(pe, name):
+    groups = resources_of_type(pe, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
+    check(len(groups) == 1, f"{name}: {len(groups)} icon groups, expected 1")
+    icon_ids = {icon_id for icon_id, _ in resources_of_type(pe, pefile.RESOURCE_TYPE["RT_ICON"])}
+    for _, data in groups:
+        _, kind, count = struct.unpack_from("<HHH", data, 0)
+        check(kind == 1, f"{name}: icon group of type {kind}")
+        sizes = set()
+        for i in range(count):
+            width, height = struct.unpack_from("<BB", data, 6 + 14 * i)
+            (icon_id,) = struct.unpack_from("<H", data, 6 + 14 * i + 12)
+            check(width == height, f"{name}: icon image {width}x{height} is not square")
+            check(icon_id in icon_ids, f"{name}: icon group names image {icon_id}, not present")
+            sizes.add(width or 256)  # a width of 0 stands for 256
+        check(sizes == ICON_SIZES,
+              f"{name}: icon sizes {sorted(sizes)}, expected {sorted(ICON_SIZES)}")
+
+
+def check_manifest(pe, name):
+    manifests = resources_of_type(pe, pefile.RESOURCE_TYPE["RT_MANIFEST"])
+    check(len(manifests) == 1, f"{name}: {len(manifests)} manifests, expected exactly 1")
+    for manifest_id, data in manifests:
+        check(manifest_id == 1, f"{name}: manifest id {manifest_id}, expected 1 (process manifest)")
+        try:
+            root = ElementTree.fromstring(data)
+        except ElementTree.ParseError as error:
+            check(False, f"{name}: manifest is not well-formed XML: {error}")
+            continue
+        levels = root.findall(f".//{MANIFEST_NS}requestedExecutionLevel")
+        check(len(levels) == 1, f"{name}: {len(levels)} requestedExecutionLevel elements")
+        for level in levels:
+            check(level.get("level") == "asInvoker",
+                  f"{name}: execution level {level.get('level')!r}, expected 'asInvoker'")
+            check(level.get("uiAccess") == "false",
+                  f"{name}: uiAccess {level.get('uiAccess')!r}, expected 'false'")
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in ARCHES:
+        sys.exit("usage: check_pe.py x86|x64 BUILD_DIR")
+    machine, magic, client_dll = ARCHES[sys.argv[1]]
+    build = Path(sys.argv[2])
+
+    courier = load(build / "app" / "courier.exe")
+    if courier:
+        check_format(courier, "courier.exe", machine, magic, GUI)
+        required = SYSTEM_DLLS | {client_dll}
+        check_imports(courier, "courier.exe", required, required)
+        check_icon(courier, "courier.exe")
+        check_manifest(courier, "courier.exe")
+
+    tool = load(build / "score" / "courier-check.exe")
+    if tool:
+        check_format(tool, "courier-check.exe", machine, magic, CONSOLE)
+        check_imports(tool, "courier-check.exe", {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
+        check(len(resources_of_type(tool, pefile.RESOURCE_TYPE["RT_MANIFEST"])) <= 1,
+              "courier-check.exe: more than one manifest")
+
+    client = load(build / "platform" / client_dll)
+    if client:
+        check_format(client, client_dll, machine, magic, None)
+        check_imports(client, client_dll, {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
+
+    for failure in failures:
+        print(f"FAIL {sys.argv[1]}: {failure}")
+    if not failures:
+        print(f"ok {sys.argv[1]}: courier.exe, courier-check.exe and {client_dll}")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

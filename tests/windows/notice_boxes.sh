@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# shellcheck disable=SC2317 # stop_wine runs from the trap
+# The five notices as a player meets them: real message boxes, drawn by Wine on an X display.
+#
+#   xvfb-run -a -s '-screen 0 1024x768x24' tests/windows/notice_boxes.sh BUILD_DIR OUT_DIR
+#
+# For each notice courier.exe (64-bit build, simulated platform beside it) is started, the box is
+# awaited by its caption, the screen is shot and the box cropped to OUT_DIR/notice-NAME.png, and
+# OK is pressed. Checked: the box holds the run (statistics are not stored while it is open), and
+# after OK the run stores statistics and exits with status 0. WINEPREFIX comes from the caller;
+# the wine server this script starts on the display is ended before it returns.
+set -euo pipefail
+
+if [[ $# -ne 2 || -z "${DISPLAY:-}" ]]; then
+  echo "usage (on an X display): notice_boxes.sh BUILD_DIR OUT_DIR" >&2
+  exit 2
+fi
+build="$(cd "$1" && pwd)"
+mkdir -p "$2"
+out="$(cd "$2" && pwd)"
+: "${WINEPREFIX:?WINEPREFIX must name the prefix to use}"
+export WINEDEBUG=-all
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+
+work="$(mktemp -d /tmp/courier-notices.XXXXXX)"
+stop_wine() {
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop_wine EXIT
+
+# Wine itself draws the title bar (Decorated=N), so the caption shows in the shot; unmanaged
+# windows (Managed=N) appear and close at once without a window manager.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+
+cp "$build/app/courier.exe" "$build/platform/steam_api64.dll" "$build/score/courier-check.exe" \
+  "$work/"
+journal="$work/journal.txt"
+journal_windows="Z:${journal//\//\\}"
+check_of_7="$("$wine" "$work/courier-check.exe" 7 2>/dev/null | tr -d '\r\n')"
+zeros=00000000000000000000000000000000
+
+failures=0
+fail() {
+  echo "FAIL notice $1: ${*:2}"
+  failures=$((failures + 1))
+}
+
+# name, caption, check value, simulated platform settings
+notices=(
+  "check-error|Message|$zeros|"
+  "submitted|Message|$check_of_7|"
+  "find-failed|Warning|$check_of_7|COURIER_SIM_FIND=notfound"
+  "no-leaderboard|Warning|$check_of_7|COURIER_SIM_FIND=nohandle"
+  "upload-failed|Warning|$check_of_7|COURIER_SIM_UPLOAD=fail"
+)
+
+for row in "${notices[@]}"; do
+  IFS='|' read -r name caption check settings <<<"$row"
+  failures_before=$failures
+  rm -f "$journal"
+  # shellcheck disable=SC2086 # settings is zero or one NAME=VALUE word
+  env COURIER_SIM_JOURNAL="$journal_windows" $settings \
+    "$wine" "$work/courier.exe" -score 7 BOARD "$check" >/dev/null 2>&1 &
+  pid=$!
+
+  window=""
+  for _ in $(seq 300); do
+    window="$(xdotool search --name "^${caption}\$" 2>/dev/null | head -n 1 || true)"
+    [[ -n "$window" ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -z "$window" ]]; then
+    fail "$name" "no box with the caption \"$caption\" appeared"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    continue
+  fi
+  sleep 0.3  # let Wine finish painting the box before the shot
+  if grep -q '^StoreStats$' "$journal" 2>/dev/null; then
+    fail "$name" "statistics were stored while the box was still open"
+  fi
+  /usr/bin/import -window root "$work/screen.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  /usr/bin/convert "$work/screen.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip \
+    "$out/notice-$name.png"
+
+  xdotool windowfocus --sync "$window" key Return
+  status=0
+  wait "$pid" || status=$?
+  if [[ $status -ne 0 ]]; then
+    fail "$name" "courier exited with status $status after OK"
+  fi
+  if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "SteamUserStats StoreStats " ]]; then
+    fail "$name" "the journal does not end with SteamUserStats, StoreStats:" \
+      "$(tr '\n' ' ' <"$journal")"
+  fi
+  if [[ $failures -eq $failures_before ]]; then
+    echo "ok   notice $name ($caption): shown, held the run, closed by OK"
+  fi
+done
+
+exit $((failures > 0))
