@@ -1,5 +1,4 @@
-#ifndef COURIER_DIGEST_MD5_DIGEST_H_
-#define COURIER_DIGEST_MD5_DIGEST_H_
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -45,5 +44,3 @@ class Md5Digest {
 
 // Lowercase hexadecimal MD5 digest (32 characters) of all bytes of `text`.
 std::string Md5Hex(const std::string& text);
-
-#endif  // COURIER_DIGEST_MD5_DIGEST_H_

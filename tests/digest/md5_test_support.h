@@ -1,5 +1,4 @@
-#ifndef COURIER_TESTS_DIGEST_MD5_TEST_SUPPORT_H_
-#define COURIER_TESTS_DIGEST_MD5_TEST_SUPPORT_H_
+#pragma once
 
 #include <array>
 #include <cstddef>
@@ -35,5 +34,3 @@ std::string HexOf(const unsigned char* digest);
 // OpenSSL's MD5 of `length` bytes, in lowercase hex.
 std::string OpenSslMd5Hex(const unsigned char* bytes, size_t length);
 std::string OpenSslMd5Hex(const std::string& text);
-
-#endif  // COURIER_TESTS_DIGEST_MD5_TEST_SUPPORT_H_
