@@ -1,0 +1,141 @@
+// Drives whole runs against the simulated platform: the input is a full Windows command line,
+// preceded by two control bytes that choose what the platform answers.
+//
+//   byte 0  bit 0     give a "-score" command its correct check value, so the submission runs
+//           bit 1     SteamAPI_Init fails
+//           bit 2     the accessors give no interface
+//           bits 3-4  the upload outcome (ok, fail, ioerror, nocall)
+//           bits 5-7  the find outcome (found, notfound, ioerror, nohandle, nocall), modulo 5
+//   byte 1            result delivered by the 1st, 2nd or 3rd pump, modulo 3
+//   the rest          the command line, cut at its first NUL byte as GetCommandLineA() would be
+//
+// Every run also has to end with a status that fits what the platform answered.
+//
+// A submission's SteamLeaderboards object is never destroyed (the platform keeps its bindings),
+// so each accepted "-score" leaves one object behind on purpose: leak detection is off by
+// default, and the notices the stand-in message box writes to stderr are best silenced with
+// -close_fd_mask=2:
+//
+//   build/fuzz/fuzz/courier_run_fuzz -close_fd_mask=2 -max_total_time=60 CORPUS fuzz/corpus/run
+//
+// scripts/fuzz.sh runs it that way, on a copy of the seeds.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/argument_list.h"
+#include "app/command_tail.h"
+#include "app/run.h"
+#include "score/score_check.h"
+#include "sim/sim_platform.h"
+
+namespace {
+
+constexpr size_t kControlBytes = 2;
+
+// libFuzzer's per-input leak check; placed before the caller's flags, which can still override it.
+char noLeakDetection[] = "-detect_leaks=0";
+
+// The tail of a "-score" command whose element 3 is the check value of element 1. Elements
+// missing up to element 3 are added empty; those after it are kept.
+std::string WithCorrectCheckValue(const ArgumentList& arguments) {
+  std::vector<std::string> elements;
+  for (size_t i = 0; i < arguments.Count(); ++i) {
+    elements.push_back(arguments.At(i));
+  }
+  if (elements.size() < 4) {
+    elements.resize(4);
+  }
+  elements[3] = ExpectedCheckValue(elements[1]);
+  std::string tail;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) {
+      tail += ' ';
+    }
+    tail += elements[i];
+  }
+  // A single trailing space adds no element, so an empty last element needs a second one.
+  if (elements.back().empty()) {
+    tail += ' ';
+  }
+  return tail;
+}
+
+void SetPlatformAnswers(uint8_t control, uint8_t pumpControl) {
+  static const char* const kFind[] = {"found", "notfound", "ioerror", "nohandle", "nocall"};
+  static const char* const kUpload[] = {"ok", "fail", "ioerror", "nocall"};
+  static const char* const kPumps[] = {"1", "2", "3"};
+  setenv("COURIER_SIM_INIT", (control & 2) != 0 ? "fail" : "ok", 1);
+  setenv("COURIER_SIM_INTERFACES", (control & 4) != 0 ? "missing" : "ok", 1);
+  setenv("COURIER_SIM_UPLOAD", kUpload[(control >> 3) & 3], 1);
+  setenv("COURIER_SIM_FIND", kFind[(control >> 5) % 5], 1);
+  setenv("COURIER_SIM_PUMPS", kPumps[pumpControl % 3], 1);
+}
+
+// Without the platform, or without a command, nothing happens; with every interface there is
+// none to miss; without them, a command always misses one or lacks elements.
+bool StatusFits(int status, bool nothingHappens, bool interfacesMissing) {
+  if (nothingHappens) {
+    return status == kExitDone;
+  }
+  if (interfacesMissing) {
+    return status == kExitNoInterface || status == kExitTooFewElements;
+  }
+  return status == kExitDone || status == kExitTooFewElements;
+}
+
+}  // namespace
+
+// The sanitizer's own check at exit would report the submissions' objects too. The runtime looks
+// the hook up by this name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // Runs must not write a journal, and every other setting is chosen per input.
+  unsetenv("COURIER_SIM_JOURNAL");
+  unsetenv("COURIER_SIM_LEADERBOARD");
+
+  static std::vector<char*> arguments;
+  arguments.assign(*argv, *argv + *argc);
+  arguments.insert(arguments.begin() + 1, noLeakDetection);
+  arguments.push_back(nullptr);
+  *argc += 1;
+  *argv = arguments.data();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kControlBytes) {
+    return 0;
+  }
+  const uint8_t control = data[0];
+  const bool passCheck = (control & 1) != 0;
+  const bool initFails = (control & 2) != 0;
+  const bool interfacesMissing = (control & 4) != 0;
+  SetPlatformAnswers(control, data[1]);
+
+  // Exactly as long as the line, so reading past its NUL is caught.
+  std::vector<char> commandLine(size - kControlBytes + 1, '\0');
+  std::memcpy(commandLine.data(), data + kControlBytes, size - kControlBytes);
+  std::string tail = CommandLineTail(commandLine.data());
+
+  if (passCheck) {
+    const ArgumentList arguments = SplitArguments(tail);
+    if (arguments.Count() >= 2 && arguments.At(0) == "-score") {
+      tail = WithCorrectCheckValue(arguments);
+    }
+  }
+
+  CourierSim_Reset();
+  const int status = Run(tail);
+
+  if (!StatusFits(status, initFails || tail.empty(), interfacesMissing)) {
+    __builtin_trap();
+  }
+  return 0;
+}
