@@ -59,7 +59,7 @@ void JournalLine::Write() const {
   }
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (file == nullptr) {
-    std::fprintf(stderr, "COURIER_SIM_JOURNAL: cannot open %s for appending\n", path.c_str());
+    std::fprintf(stderr, "COURIER_SIM_JOURNAL: cannot open \"%s\" for appending\n", path.c_str());
     std::exit(kSimUsageError);
   }
   std::fwrite(line_.data(), 1, line_.size(), file);

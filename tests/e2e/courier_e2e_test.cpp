@@ -367,7 +367,8 @@ TEST_F(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_PUMPS", "0"},
                                        {"COURIER_SIM_PUMPS", "1000001"},
                                        {"COURIER_SIM_LEADERBOARD", "0"},
-                                       {"COURIER_SIM_LEADERBOARD", "-1"}}) {
+                                       {"COURIER_SIM_LEADERBOARD", "-1"},
+                                       {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
     SCOPED_TRACE(name + "=" + value);
     const ProcessResult result =
         RunProcess(COURIER_EXE, {"-score", "7", "B", Check("7")}, {{name, value}});
