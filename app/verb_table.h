@@ -11,7 +11,8 @@ enum class VerbOutcome {
 //
 // Carries out the verb that element 0 of arguments names ("-achv", "-stats", "-clear",
 // "-indicate", "-score", "-showleaderboards"; compared byte for byte, case-sensitive, no prefix).
-// An element 0 that names no verb does nothing. The verb's accessor is called before its elements
-// are read, and all elements are read before any is converted. Throws std::out_of_range when the
-// verb needs an element that the list does not have; no operation of the verb has been made then.
+// An element 0 that names no verb does nothing. A simple verb calls its accessor before it reads
+// its elements, and reads them all before it converts any; "-score" checks its request before it
+// calls any accessor. Throws std::out_of_range when the verb needs an element that the list does
+// not have; no operation of the verb has been made then.
 VerbOutcome CarryOutVerb(const ArgumentList& arguments);

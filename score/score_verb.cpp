@@ -1,7 +1,5 @@
 #include "score/score_verb.h"
 
-#include <string>
-
 #include "app/numeric_text.h"
 #include "platform/notice.h"
 #include "score/score_check.h"
@@ -9,8 +7,7 @@
 #include "steam/steam_api.h"
 
 void RunScoreVerb(const ArgumentList& arguments) {
-  const std::string expected = ExpectedCheckValue(arguments.At(1));
-  if (arguments.At(3) != expected) {
+  if (!CheckValueMatches(arguments.At(1), arguments.At(3))) {
     ShowNotice("Check error", "Message");
     return;
   }

@@ -6,13 +6,14 @@
 #   - end-to-end runs under wine64 with the simulated platform (tests/windows/run_e2e.py);
 #   - the build against an SDK folder (tests/windows/vendor_sdk.sh);
 #   - the five notices as real boxes under Xvfb (tests/windows/notice_boxes.sh).
-# Needs: cmake, ninja, g++-mingw-w64-i686-posix, g++-mingw-w64-x86-64-posix, mingw-w64-tools,
-# wine64, xvfb, xauth, xdotool, imagemagick, python3-pefile (Debian's /usr/bin/python3).
+# Installs what it needs (Debian's packages; python3-pefile is for Debian's /usr/bin/python3).
 # Prints a PASS/FAIL line per step and exits with status 1 if any step failed.
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root" || exit 1
+scripts/ensure-packages.sh cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
+  mingw-w64-tools wine64 xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
 python=/usr/bin/python3
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver

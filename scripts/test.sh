@@ -7,10 +7,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh \
-  cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev libssl-dev hyperfine \
+  cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
-  xvfb xauth xdotool imagemagick python3 python3-pefile unzip || exit 1
+  xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
 
 passed=0
 failed=0
@@ -41,8 +40,8 @@ build_and_test() {
 }
 
 tidy_check() {
-  # Our own code only, against the native build's compile commands (tests and stubs excluded).
-  git ls-files -- 'app/*.cpp' 'score/*.cpp' 'digest/*.cpp' 'platform/*.cpp' \
+  # Everything the native build compiles, against its compile commands.
+  git ls-files -- 'app/*.cpp' 'score/*.cpp' 'digest/*.cpp' 'platform/*.cpp' 'tests/*.cpp' \
     | grep -v '_win32\.cpp$' \
     | xargs -P 2 -n 4 clang-tidy -p build/native --quiet
 }

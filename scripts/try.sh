@@ -3,7 +3,10 @@
 #
 #   scripts/try.sh                                  # -achv ACH_WIN_ONE_GAME
 #   scripts/try.sh -stats NumGames 12
-#   COURIER_SIM_FIND=notfound scripts/try.sh -score 7 Best "$(build/native/score/courier-check 7)"
+#   COURIER_SIM_FIND=notfound scripts/try.sh -score 7 Best a0116fefab94e0d14a07d4f300448c64
+#
+# (that check value is for the development secret; build/native/score/courier-check SCORE
+# prints it for any score once a first run has built it)
 #
 # Installs the build tools it needs, builds the native preset, runs build/native/app/courier
 # with the arguments given (joined by single spaces, as a game's command line would give them)

@@ -23,8 +23,6 @@ class JournalLine {
 
   void Write() const;
 
-  const std::string& text() const { return line_; }
-
  private:
   std::string line_;
 };

@@ -49,6 +49,9 @@ uint64_t Number(const char* variable, const char* value, uint64_t low, uint64_t 
 SimSettings ReadSimSettings() {
   SimSettings settings;
   if (const char* value = std::getenv("COURIER_SIM_JOURNAL")) {
+    if (*value == '\0') {
+      UsageError("COURIER_SIM_JOURNAL", value);  // set, but to no path: no journal could be kept
+    }
     settings.journal = value;
   }
   if (const char* value = std::getenv("COURIER_SIM_INIT")) {

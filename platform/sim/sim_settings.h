@@ -10,7 +10,7 @@ enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall };
 enum class UploadOutcome { kOk, kFail, kIoError, kNoCall };
 
 struct SimSettings {
-  std::string journal;                        // COURIER_SIM_JOURNAL; empty: no journal
+  std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
   bool initSucceeds = true;                   // COURIER_SIM_INIT
   bool interfacesPresent = true;              // COURIER_SIM_INTERFACES
   FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND

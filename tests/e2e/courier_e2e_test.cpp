@@ -74,7 +74,7 @@ class CourierRun : public ::testing::Test {
  protected:
   void Expect(const Case& c) {
     SCOPED_TRACE(c.name);
-    const std::string journal = ::testing::TempDir() + "courier_e2e_journal.txt";
+    const std::string journal = UniqueTempPath("courier_e2e_journal");
     std::remove(journal.c_str());
     Env env = c.env;
     env.emplace_back("COURIER_SIM_JOURNAL", journal);
@@ -348,8 +348,8 @@ TEST_F(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
        kInit +
            Lines{"SteamUserStats", "FindLeaderboard \"B\" -> 1",
                  "SteamAPI_RegisterCallResult 1104 1",
-                 "deliver LeaderboardFindResult_t 1 found=true leaderboard=18446744073709551615 "
-                 "ioFailure=false",
+                 std::string("deliver LeaderboardFindResult_t 1 found=true ") +
+                     "leaderboard=18446744073709551615 ioFailure=false",
                  "SteamUserStats", "UploadLeaderboardScore 18446744073709551615 1 7 null 0 -> 2",
                  "SteamAPI_RegisterCallResult 1106 2",
                  "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"} +
@@ -368,13 +368,14 @@ TEST_F(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_PUMPS", "1000001"},
                                        {"COURIER_SIM_LEADERBOARD", "0"},
                                        {"COURIER_SIM_LEADERBOARD", "-1"},
+                                       {"COURIER_SIM_JOURNAL", ""},
                                        {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
-    SCOPED_TRACE(name + "=" + value);
+    SCOPED_TRACE(testing::Message() << name << "=" << value);
     const ProcessResult result =
         RunProcess(COURIER_EXE, {"-score", "7", "B", Check("7")}, {{name, value}});
     EXPECT_EQ(result.status, 70);
     EXPECT_NE(result.err.find(name), std::string::npos);
-    EXPECT_NE(result.err.find("\"" + value + "\""), std::string::npos);
+    EXPECT_NE(result.err.find('"' + std::string(value) + '"'), std::string::npos);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/process.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,10 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
+std::string UniqueTempPath(const std::string& stem) {
+  return ::testing::TempDir() + stem + "_" + std::to_string(getpid()) + ".txt";
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env) {
   std::vector<std::string> envStrings;
@@ -28,9 +33,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     }
   }
   for (const auto& [name, value] : env) {
-    envStrings.push_back(name + "=" + value);
+    envStrings.push_back(name);
+    envStrings.back() += '=';
+    envStrings.back() += value;
   }
   std::vector<char*> envp;
+  envp.reserve(envStrings.size() + 1);
   for (std::string& s : envStrings) {
     envp.push_back(s.data());
   }
@@ -39,6 +47,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   std::vector<std::string> argStrings = {program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(argStrings.size() + 1);
   for (std::string& s : argStrings) {
     argv.push_back(s.data());
   }

@@ -17,3 +17,6 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          const std::vector<std::pair<std::string, std::string>>& env);
 
 std::string ReadFile(const std::string& path);
+
+// A path in the temporary folder that no other test process uses: ctest runs tests in parallel.
+std::string UniqueTempPath(const std::string& stem);

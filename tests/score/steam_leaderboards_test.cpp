@@ -1,6 +1,7 @@
 #include "score/steam_leaderboards.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,8 @@ const char kSubmitted[] = "Score submited to Steam!";
 class SteamLeaderboardsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    journal_ = ::testing::TempDir() + "steam_leaderboards_journal.txt";
+    journal_ =
+        ::testing::TempDir() + "steam_leaderboards_journal_" + std::to_string(getpid()) + ".txt";
     std::remove(journal_.c_str());
     setenv("COURIER_SIM_JOURNAL", journal_.c_str(), 1);
     for (const char* name : {"COURIER_SIM_FIND", "COURIER_SIM_UPLOAD", "COURIER_SIM_INTERFACES",
