@@ -4,10 +4,13 @@
 
 #include "app/argument_list.h"
 #include "app/verb_table.h"
-#include "steam/steam_api.h"
+#include "platform/steam_platform.h"
 
 int Run(const std::string& tail) {
   const ArgumentList arguments = SplitArguments(tail);
+  if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
+    return kExitNoPlatformLibrary;
+  }
   if (!SteamAPI_Init()) {
     return kExitDone;
   }
@@ -22,10 +25,10 @@ int Run(const std::string& tail) {
     // would report success for a command that did nothing.
     return kExitTooFewElements;
   }
-  ISteamUserStats* stats = SteamUserStats();
-  if (stats == nullptr) {
+  const UserStats stats = SteamUserStats();
+  if (!stats) {
     return kExitNoInterface;
   }
-  stats->StoreStats();
+  stats.StoreStats();
   return outcome == VerbOutcome::kDone ? kExitDone : kExitNoInterface;
 }

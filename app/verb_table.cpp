@@ -5,51 +5,51 @@
 
 #include "app/numeric_text.h"
 #include "app/settings.h"
+#include "platform/steam_platform.h"
 #include "score/score_verb.h"
-#include "steam/steam_api.h"
 
 namespace {
 
 VerbOutcome UnlockAchievement(const ArgumentList& arguments) {
-  ISteamUserStats* stats = SteamUserStats();
+  const UserStats stats = SteamUserStats();
   const std::string& name = arguments.At(1);
-  if (stats == nullptr) {
+  if (!stats) {
     return VerbOutcome::kNoInterface;
   }
-  stats->SetAchievement(name.c_str());
+  stats.SetAchievement(name.c_str());
   return VerbOutcome::kDone;
 }
 
 VerbOutcome SetStatistic(const ArgumentList& arguments) {
-  ISteamUserStats* stats = SteamUserStats();
+  const UserStats stats = SteamUserStats();
   const std::string& value = arguments.At(2);
   const std::string& name = arguments.At(1);
-  if (stats == nullptr) {
+  if (!stats) {
     return VerbOutcome::kNoInterface;
   }
-  stats->SetStat(name.c_str(), NumberFromText(value.c_str()));
+  stats.SetStat(name.c_str(), NumberFromText(value.c_str()));
   return VerbOutcome::kDone;
 }
 
 VerbOutcome ResetStatistics(const ArgumentList& /*arguments*/) {
-  ISteamUserStats* stats = SteamUserStats();
-  if (stats == nullptr) {
+  const UserStats stats = SteamUserStats();
+  if (!stats) {
     return VerbOutcome::kNoInterface;
   }
-  stats->ResetAllStats(true);
+  stats.ResetAllStats(true);
   return VerbOutcome::kDone;
 }
 
 VerbOutcome ShowAchievementProgress(const ArgumentList& arguments) {
-  ISteamUserStats* stats = SteamUserStats();
+  const UserStats stats = SteamUserStats();
   const std::string& maximum = arguments.At(3);
   const std::string& current = arguments.At(2);
   const std::string& name = arguments.At(1);
-  if (stats == nullptr) {
+  if (!stats) {
     return VerbOutcome::kNoInterface;
   }
-  stats->IndicateAchievementProgress(name.c_str(), NumberFromText(current.c_str()),
-                                     NumberFromText(maximum.c_str()));
+  stats.IndicateAchievementProgress(name.c_str(), NumberFromText(current.c_str()),
+                                    NumberFromText(maximum.c_str()));
   return VerbOutcome::kDone;
 }
 
@@ -60,11 +60,11 @@ VerbOutcome SubmitScore(const ArgumentList& arguments) {
 }
 
 VerbOutcome ShowLeaderboards(const ArgumentList& /*arguments*/) {
-  ISteamFriends* friends = SteamFriends();
-  if (friends == nullptr) {
+  const Friends friends = SteamFriends();
+  if (!friends) {
     return VerbOutcome::kNoInterface;
   }
-  friends->ActivateGameOverlayToWebPage(OverlayPageAddress);
+  friends.ActivateGameOverlayToWebPage(OverlayPageAddress);
   return VerbOutcome::kDone;
 }
 

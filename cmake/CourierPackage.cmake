@@ -1,6 +1,7 @@
 # The release package: one zip that a game developer unpacks into the game's folder.
 #
-#   courier.exe, courier-check.exe, README.md, LICENSE   at the top, beside the game
+#   courier.exe, courier-doctor.exe, courier-check.exe,   at the top, beside the game
+#   README.md, LICENSE
 #   simulated-platform/steam_api.dll                      the stand-in client, to try courier
 #                                                         without the platform; never ship it
 #
@@ -13,6 +14,7 @@ endif()
 
 install(TARGETS courier RUNTIME DESTINATION .)
 install(TARGETS courier-check RUNTIME DESTINATION .)
+install(TARGETS courier-doctor RUNTIME DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
 install(FILES "$<TARGET_FILE:steam_api>" DESTINATION simulated-platform)
 

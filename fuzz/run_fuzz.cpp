@@ -3,10 +3,12 @@
 //
 //   byte 0  bit 0     give a "-score" command its correct check value, so the submission runs
 //           bit 1     SteamAPI_Init fails
-//           bit 2     the accessors give no interface
+//           bit 2     the platform serves no interface
 //           bits 3-4  the upload outcome (ok, fail, ioerror, nocall)
 //           bits 5-7  the find outcome (found, notfound, ioerror, nohandle, nocall), modulo 5
-//   byte 1            result delivered by the 1st, 2nd or 3rd pump, modulo 3
+//   byte 1  bits 0-3  result delivered by the 1st, 2nd or 3rd pump, modulo 3
+//           bits 4-5  when bit 2 of byte 0 is clear: every interface served, or all but the
+//                     user-statistics one, or all but the friends one (modulo 3)
 //   the rest          the command line, cut at its first NUL byte as GetCommandLineA() would be
 //
 // Every run also has to end with a status that fits what the platform answered.
@@ -30,8 +32,8 @@
 #include "app/argument_list.h"
 #include "app/command_tail.h"
 #include "app/run.h"
+#include "platform/steam_binding.h"
 #include "score/score_check.h"
-#include "sim/sim_platform.h"
 
 namespace {
 
@@ -65,25 +67,34 @@ std::string WithCorrectCheckValue(const ArgumentList& arguments) {
   return tail;
 }
 
-void SetPlatformAnswers(uint8_t control, uint8_t pumpControl) {
+// The simulated platform's reset, found in the library that courier's runs load.
+typedef void (*ResetFunction)();
+ResetFunction g_resetPlatform = nullptr;
+
+void SetPlatformAnswers(uint8_t control, uint8_t platformControl) {
   static const char* const kFind[] = {"found", "notfound", "ioerror", "nohandle", "nocall"};
   static const char* const kUpload[] = {"ok", "fail", "ioerror", "nocall"};
   static const char* const kPumps[] = {"1", "2", "3"};
+  static const char* const kInterfaces[] = {"ok", "nostats", "nofriends"};
   setenv("COURIER_SIM_INIT", (control & 2) != 0 ? "fail" : "ok", 1);
-  setenv("COURIER_SIM_INTERFACES", (control & 4) != 0 ? "missing" : "ok", 1);
+  setenv("COURIER_SIM_INTERFACES",
+         (control & 4) != 0 ? "missing" : kInterfaces[((platformControl >> 4) & 3) % 3], 1);
   setenv("COURIER_SIM_UPLOAD", kUpload[(control >> 3) & 3], 1);
   setenv("COURIER_SIM_FIND", kFind[(control >> 5) % 5], 1);
-  setenv("COURIER_SIM_PUMPS", kPumps[pumpControl % 3], 1);
+  setenv("COURIER_SIM_PUMPS", kPumps[(platformControl & 15) % 3], 1);
 }
 
 // Without the platform, or without a command, nothing happens; with every interface there is
-// none to miss; without them, a command always misses one or lacks elements.
-bool StatusFits(int status, bool nothingHappens, bool interfacesMissing) {
+// none to miss; without any, a command always misses one or lacks elements.
+bool StatusFits(int status, bool nothingHappens, bool allMissing, bool someMissing) {
   if (nothingHappens) {
     return status == kExitDone;
   }
-  if (interfacesMissing) {
+  if (allMissing) {
     return status == kExitNoInterface || status == kExitTooFewElements;
+  }
+  if (someMissing) {
+    return status == kExitDone || status == kExitNoInterface || status == kExitTooFewElements;
   }
   return status == kExitDone || status == kExitTooFewElements;
 }
@@ -99,6 +110,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Runs must not write a journal, and every other setting is chosen per input.
   unsetenv("COURIER_SIM_JOURNAL");
   unsetenv("COURIER_SIM_LEADERBOARD");
+  // The simulated library sits beside this program, where each run loads it.
+  if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
+    return 1;
+  }
+  g_resetPlatform =
+      reinterpret_cast<ResetFunction>(CurrentPlatformBinding().library.Symbol("CourierSim_Reset"));
+  if (g_resetPlatform == nullptr) {
+    return 1;
+  }
 
   static std::vector<char*> arguments;
   arguments.assign(*argv, *argv + *argc);
@@ -116,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   const bool passCheck = (control & 1) != 0;
   const bool initFails = (control & 2) != 0;
-  const bool interfacesMissing = (control & 4) != 0;
+  const bool allMissing = (control & 4) != 0;
+  const bool someMissing = ((data[1] >> 4) & 3) % 3 != 0;
   SetPlatformAnswers(control, data[1]);
 
   // Exactly as long as the line, so reading past its NUL is caught.
@@ -131,10 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  CourierSim_Reset();
+  g_resetPlatform();
   const int status = Run(tail);
 
-  if (!StatusFits(status, initFails || tail.empty(), interfacesMissing)) {
+  if (!StatusFits(status, initFails || tail.empty(), allMissing, someMissing)) {
     __builtin_trap();
   }
   return 0;

@@ -2,9 +2,9 @@
 
 #include "app/numeric_text.h"
 #include "platform/notice.h"
+#include "platform/steam_platform.h"
 #include "score/score_check.h"
 #include "score/steam_leaderboards.h"
-#include "steam/steam_api.h"
 
 void RunScoreVerb(const ArgumentList& arguments) {
   if (!CheckValueMatches(arguments.At(1), arguments.At(3))) {

@@ -24,12 +24,12 @@ void SteamLeaderboards::Finish(const char* text, const char* caption) {
 
 void SteamLeaderboards::RequestLeaderboard(const char* name) {
   leaderboard = 0;
-  ISteamUserStats* stats = SteamUserStats();
-  if (stats == nullptr) {
+  const UserStats stats = SteamUserStats();
+  if (!stats) {
     Finish(kFindFailed, kWarning);
     return;
   }
-  const SteamAPICall_t call = stats->FindLeaderboard(name);
+  const SteamAPICall_t call = stats.FindLeaderboard(name);
   if (call == k_uAPICallInvalid) {
     // No result will ever come for this call: waiting for it would hang the player's machine.
     Finish(kFindFailed, kWarning);
@@ -52,12 +52,12 @@ bool SteamLeaderboards::UploadScore(int32 newScore) {
     Finish(kNoLeaderboard, kWarning);
     return false;
   }
-  ISteamUserStats* stats = SteamUserStats();
-  if (stats == nullptr) {
+  const UserStats stats = SteamUserStats();
+  if (!stats) {
     Finish(kUploadFailed, kWarning);
     return true;
   }
-  const SteamAPICall_t call = stats->UploadLeaderboardScore(
+  const SteamAPICall_t call = stats.UploadLeaderboardScore(
       leaderboard, k_ELeaderboardUploadScoreMethodKeepBest, newScore, nullptr, 0);
   if (call == k_uAPICallInvalid) {
     // As for the find: no result will come, so the submission ends here.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "steam/steam_api.h"
+#include "platform/steam_platform.h"
 
 // The score that the next SteamLeaderboards object submits; written by the score verb right
 // before it creates the object, and read only by the object's constructor.

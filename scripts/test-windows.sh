@@ -2,9 +2,12 @@
 # shellcheck disable=SC2317 # its functions run through step() and the trap
 # Builds courier for Windows and runs the Windows tests, headless:
 #   - both cross builds (presets windows-x86, the release, and windows-x64, to run under wine64);
-#   - static checks of the executables (tests/windows/check_pe.py) and of the release zip;
-#   - end-to-end runs under wine64 with the simulated platform (tests/windows/run_e2e.py);
-#   - the build against an SDK folder (tests/windows/vendor_sdk.sh);
+#   - static checks of the executables and simulated DLLs (tests/windows/check_pe.py) and of the
+#     release zip;
+#   - end-to-end runs under wine64 beside both families of the simulated platform, and beside no
+#     usable library (tests/windows/run_e2e.py);
+#   - courier beside the platform's real client libraries, fetched into a cache outside the
+#     repository by scripts/fetch-real-libraries.sh (tests/windows/real_libraries.py);
 #   - the five notices as real boxes under Xvfb (tests/windows/notice_boxes.sh).
 # Installs what it needs (Debian's packages; python3-pefile is for Debian's /usr/bin/python3).
 # Prints a PASS/FAIL line per step and exits with status 1 if any step failed.
@@ -61,13 +64,16 @@ build() {
 package_layout() {
   cmake --build --preset windows-x86 --target package >"$tmp/package.log" 2>&1 ||
     { cat "$tmp/package.log"; return 1; }
-  "$python" - build/windows-x86/courier-*-win32.zip <<'EOF'
+  "$python" - build/windows-x86/courier-*-win32.zip build/windows-x86/app/steam_api.dll <<'EOF'
 import sys, zipfile
-names = sorted(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if not n.endswith("/"))
-expected = sorted(["courier.exe", "courier-check.exe", "README.md", "LICENSE",
-                   "simulated-platform/steam_api.dll"])
+package = zipfile.ZipFile(sys.argv[1])
+names = sorted(n for n in package.namelist() if not n.endswith("/"))
+expected = sorted(["courier.exe", "courier-doctor.exe", "courier-check.exe", "README.md",
+                   "LICENSE", "simulated-platform/steam_api.dll"])
 if names != expected:
     sys.exit(f"{sys.argv[1]} holds {names}, expected {expected}")
+if package.read("simulated-platform/steam_api.dll") != open(sys.argv[2], "rb").read():
+    sys.exit(f"{sys.argv[1]}: simulated-platform/steam_api.dll is not {sys.argv[2]}")
 print(f"ok   {sys.argv[1]}: {', '.join(expected)}")
 EOF
 }
@@ -104,7 +110,8 @@ if [[ $failed -ne 0 ]]; then
   finish
 fi
 step "end to end under wine64" "$python" tests/windows/run_e2e.py build/windows-x64 \
-  "$tmp/launch.exe" "$tmp/e2e"
-step "vendor SDK switch" tests/windows/vendor_sdk.sh . build/windows-x64 "$tmp/vendor"
+  build/windows-x86 "$tmp/launch.exe" "$tmp/e2e"
+step "beside the real libraries" "$python" tests/windows/real_libraries.py build/windows-x64 \
+  build/windows-x86 "$tmp/real"
 step "notices under Xvfb" notice_boxes
 finish

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
-# (FUZZ_SECONDS each, 60 by default), and the Windows builds with their tests under Wine.
+# (FUZZ_SECONDS each, 60 by default), runs beside real releases of the platform's library, and
+# the Windows builds with their tests under Wine.
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
-  xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
+  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone npm || exit 1
 
 passed=0
 failed=0
@@ -46,8 +47,17 @@ tidy_check() {
     | xargs -P 2 -n 4 clang-tidy -p build/native --quiet
 }
 
+real_libraries() {
+  # Real releases of the platform's library, from npm packages, cached outside the tree.
+  local cache
+  cache=$(scripts/fetch-real-libraries.sh) || return 1
+  /usr/bin/python3 tests/real/flat_slots.py . "$cache" &&
+    tests/real/native_real_libraries.sh build/native "$cache"
+}
+
 stage "format" format_check
 stage "native build and tests" build_and_test native
+stage "beside the real libraries (Linux)" real_libraries
 stage "clang-tidy" tidy_check
 stage "ASan+UBSan build and tests" build_and_test sanitize
 stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

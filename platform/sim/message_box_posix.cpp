@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "sim/journal.h"
+#include "sim/sim_export.h"
 
-extern "C" int MessageBoxA(void* /*hWnd*/, const char* lpText, const char* lpCaption,
-                           unsigned int uType) {
+COURIER_SIM_EXPORT int MessageBoxA(void* /*hWnd*/, const char* lpText, const char* lpCaption,
+                                   unsigned int uType) {
   JournalLine("MessageBoxA").Text(lpText).Text(lpCaption).Unsigned(uType).Write();
   std::fprintf(stderr, "%s: %s\n", lpCaption, lpText);
   return 1;  // IDOK

@@ -1,17 +1,20 @@
 #include "sim/sim_platform.h"
 
 #include <cstddef>
+#include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "sim/journal.h"
+#include "sim/sim_interfaces.h"
 #include "sim/sim_settings.h"
 
 namespace {
 
 struct PendingCall {
   SteamAPICall_t handle = 0;
-  int callbackId = 0;
+  int32_t callbackId = 0;
   uint64_t duePump = 0;  // the SteamAPI_RunCallbacks count at which it is completed
   bool ioFailure = false;
   LeaderboardFindResult_t find{};
@@ -22,7 +25,7 @@ struct CallState {
   SteamAPICall_t nextHandle = 1;
   uint64_t pumpCount = 0;
   std::vector<PendingCall> pending;
-  std::map<SteamAPICall_t, CCallbackBase*> bindings;
+  std::map<SteamAPICall_t, void*> bindings;
 };
 
 CallState& State() {
@@ -30,10 +33,10 @@ CallState& State() {
   return state;
 }
 
-SteamAPICall_t Start(PendingCall call) {
+SteamAPICall_t Start(PendingCall call, bool delivered) {
   CallState& state = State();
   call.handle = state.nextHandle++;
-  call.duePump = state.pumpCount + ReadSimSettings().pumps;
+  call.duePump = delivered ? state.pumpCount + ReadSimSettings().pumps : UINT64_MAX;
   state.pending.push_back(call);
   return call.handle;
 }
@@ -41,7 +44,7 @@ SteamAPICall_t Start(PendingCall call) {
 const char* Word(bool value) { return value ? "true" : "false"; }
 
 // Journals the delivery, then hands the record to the binding.
-void Deliver(PendingCall& call, CCallbackBase* binding) {
+void Deliver(PendingCall& call, void* binding) {
   JournalLine line("deliver");
   void* record = nullptr;
   if (call.callbackId == LeaderboardFindResult_t::k_iCallback) {
@@ -57,38 +60,48 @@ void Deliver(PendingCall& call, CCallbackBase* binding) {
     record = &call.upload;
   }
   line.Word(std::string("ioFailure=") + Word(call.ioFailure)).Write();
-  binding->Run(record, call.ioFailure, call.handle);
+  RunBinding(binding, record, call.ioFailure, call.handle);
 }
 
 }  // namespace
 
-SteamAPICall_t StartFindCall(const LeaderboardFindResult_t& result, bool ioFailure) {
+int32_t CallbackIdOf(const void* binding) {
+  // A binding: the address of its table, a flags byte, then the identifier, aligned to 4.
+  int32_t callbackId = 0;
+  std::memcpy(&callbackId, static_cast<const char*>(binding) + sizeof(void*) + 4,
+              sizeof callbackId);
+  return callbackId;
+}
+
+SteamAPICall_t StartFindCall(const LeaderboardFindResult_t& result, bool ioFailure,
+                             bool delivered) {
   PendingCall call;
   call.callbackId = LeaderboardFindResult_t::k_iCallback;
   call.find = result;
   call.ioFailure = ioFailure;
-  return Start(call);
+  return Start(call, delivered);
 }
 
-SteamAPICall_t StartUploadCall(const LeaderboardScoreUploaded_t& result, bool ioFailure) {
+SteamAPICall_t StartUploadCall(const LeaderboardScoreUploaded_t& result, bool ioFailure,
+                               bool delivered) {
   PendingCall call;
   call.callbackId = LeaderboardScoreUploaded_t::k_iCallback;
   call.upload = result;
   call.ioFailure = ioFailure;
-  return Start(call);
+  return Start(call, delivered);
 }
 
-void RegisterBinding(CCallbackBase* binding, SteamAPICall_t call) {
+void RegisterBinding(void* binding, SteamAPICall_t call) {
   JournalLine("SteamAPI_RegisterCallResult")
-      .Unsigned(static_cast<uint32_t>(binding->GetICallback()))
+      .Unsigned(static_cast<uint32_t>(CallbackIdOf(binding)))
       .Unsigned(call)
       .Write();
   State().bindings[call] = binding;
 }
 
-void UnregisterBinding(CCallbackBase* binding, SteamAPICall_t call) {
+void UnregisterBinding(void* binding, SteamAPICall_t call) {
   JournalLine("SteamAPI_UnregisterCallResult")
-      .Unsigned(static_cast<uint32_t>(binding->GetICallback()))
+      .Unsigned(static_cast<uint32_t>(CallbackIdOf(binding)))
       .Unsigned(call)
       .Write();
   auto found = State().bindings.find(call);
@@ -106,17 +119,17 @@ void DeliverCompletedCalls() {
     const PendingCall& candidate = state.pending[i];
     auto binding = state.bindings.find(candidate.handle);
     if (candidate.duePump > state.pumpCount || binding == state.bindings.end() ||
-        binding->second->GetICallback() != candidate.callbackId) {
+        CallbackIdOf(binding->second) != candidate.callbackId) {
       ++i;
       continue;
     }
     // A completed call is forgotten before its handler runs, as the platform forgets it.
     PendingCall call = candidate;
-    CCallbackBase* target = binding->second;
+    void* target = binding->second;
     state.pending.erase(state.pending.begin() + static_cast<std::ptrdiff_t>(i));
     state.bindings.erase(binding);
     Deliver(call, target);
   }
 }
 
-extern "C" void CourierSim_Reset() { State() = CallState(); }
+COURIER_SIM_EXPORT void CourierSim_Reset() { State() = CallState(); }

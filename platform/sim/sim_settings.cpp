@@ -59,15 +59,18 @@ SimSettings ReadSimSettings() {
     settings.initSucceeds = Choice("COURIER_SIM_INIT", value, kChoices) == 0;
   }
   if (const char* value = std::getenv("COURIER_SIM_INTERFACES")) {
-    static const char* const kChoices[] = {"ok", "missing"};
-    settings.interfacesPresent = Choice("COURIER_SIM_INTERFACES", value, kChoices) == 0;
+    static const char* const kChoices[] = {"ok", "missing", "nostats", "nofriends"};
+    const std::size_t choice = Choice("COURIER_SIM_INTERFACES", value, kChoices);
+    settings.statsServed = choice == 0 || choice == 3;
+    settings.friendsServed = choice == 0 || choice == 2;
   }
   if (const char* value = std::getenv("COURIER_SIM_FIND")) {
-    static const char* const kChoices[] = {"found", "notfound", "ioerror", "nohandle", "nocall"};
+    static const char* const kChoices[] = {"found",    "notfound", "ioerror",
+                                           "nohandle", "nocall",   "never"};
     settings.find = static_cast<FindOutcome>(Choice("COURIER_SIM_FIND", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_UPLOAD")) {
-    static const char* const kChoices[] = {"ok", "fail", "ioerror", "nocall"};
+    static const char* const kChoices[] = {"ok", "fail", "ioerror", "nocall", "never"};
     settings.upload = static_cast<UploadOutcome>(Choice("COURIER_SIM_UPLOAD", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_LEADERBOARD")) {

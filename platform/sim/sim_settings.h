@@ -6,13 +6,15 @@
 // The simulated platform's behaviour, read from COURIER_SIM_* environment variables. Only the
 // simulated library reads them; courier itself reads no environment variable.
 
-enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall };
-enum class UploadOutcome { kOk, kFail, kIoError, kNoCall };
+// kNever: the call hands out a handle, and its result never comes.
+enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall, kNever };
+enum class UploadOutcome { kOk, kFail, kIoError, kNoCall, kNever };
 
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
   bool initSucceeds = true;                   // COURIER_SIM_INIT
-  bool interfacesPresent = true;              // COURIER_SIM_INTERFACES
+  bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
+  bool friendsServed = true;                  // COURIER_SIM_INTERFACES: ok or nostats
   FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD

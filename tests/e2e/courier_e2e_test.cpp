@@ -28,8 +28,12 @@ Lines operator+(Lines a, const Lines& b) {
   return a;
 }
 
-const Lines kInit = {"SteamAPI_Init"};
-const Lines kStore = {"SteamUserStats", "StoreStats"};
+// Stands for the initialiser's line, which depends on the family of the library beside courier.
+const char kInitLine[] = "(init)";
+const Lines kInit = {kInitLine};
+const char kStats[] = "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char kFriends[] = "GetISteamFriends 1 1 \"SteamFriends015\"";
+const Lines kStore = {kStats, "StoreStats"};
 
 // The check value a game computes for a score text; worked out here from the digest and the
 // secret directly rather than through courier's own check code.
@@ -42,14 +46,13 @@ Lines Notice(const std::string& text, const std::string& caption) {
 }
 
 Lines Found(const std::string& board) {
-  return {"SteamUserStats", "FindLeaderboard \"" + board + "\" -> 1",
-          "SteamAPI_RegisterCallResult 1104 1",
+  return {kStats, "FindLeaderboard \"" + board + "\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
           "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false"};
 }
 
 Lines Uploaded(const std::string& score, const std::string& success = "true",
                const std::string& ioFailure = "false") {
-  return {"SteamUserStats", "UploadLeaderboardScore 1001 1 " + score + " null 0 -> 2",
+  return {kStats, "UploadLeaderboardScore 1001 1 " + score + " null 0 -> 2",
           "SteamAPI_RegisterCallResult 1106 2",
           "deliver LeaderboardScoreUploaded_t 2 success=" + success + " ioFailure=" + ioFailure};
 }
@@ -70,15 +73,34 @@ Lines SplitLines(const std::string& text) {
   return lines;
 }
 
-class CourierRun : public ::testing::Test {
+// A courier beside a simulated library of one family of the platform's releases.
+struct Family {
+  const char* name;
+  const char* program;
+  const char* initLine;
+};
+
+const Family kFamilies[] = {
+    {"internal", COURIER_EXE, "SteamInternal_SteamAPI_Init null"},
+    {"classic", COURIER_CLASSIC_EXE, "SteamAPI_Init"},
+};
+
+void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
+
+class CourierRun : public ::testing::TestWithParam<Family> {
  protected:
-  void Expect(const Case& c) {
+  void Expect(Case c) {
     SCOPED_TRACE(c.name);
+    for (std::string& line : c.journal) {
+      if (line == kInitLine) {
+        line = GetParam().initLine;
+      }
+    }
     const std::string journal = UniqueTempPath("courier_e2e_journal");
     std::remove(journal.c_str());
     Env env = c.env;
     env.emplace_back("COURIER_SIM_JOURNAL", journal);
-    const ProcessResult result = RunProcess(COURIER_EXE, c.args, env);
+    const ProcessResult result = RunProcess(GetParam().program, c.args, env);
     const std::string journalText = ReadFile(journal);
     EXPECT_EQ(SplitLines(journalText), c.journal);
     EXPECT_EQ(result.status, c.status);
@@ -89,73 +111,73 @@ class CourierRun : public ::testing::Test {
   }
 };
 
-TEST_F(CourierRun, SimpleVerbsMakeTheirOneCallThenStoreStatistics) {
+TEST_P(CourierRun, SimpleVerbsMakeTheirOneCallThenStoreStatistics) {
   const Case cases[] = {
       {"achv",
        {"-achv", "ACH_WIN_ONE_GAME"},
        {},
-       kInit + Lines{"SteamUserStats", "SetAchievement \"ACH_WIN_ONE_GAME\""} + kStore,
+       kInit + Lines{kStats, "SetAchievement \"ACH_WIN_ONE_GAME\""} + kStore,
        0},
       {"achv uses the first word only",
        {"-achv", "NAME", "more", "words"},
        {},
-       kInit + Lines{"SteamUserStats", "SetAchievement \"NAME\""} + kStore,
+       kInit + Lines{kStats, "SetAchievement \"NAME\""} + kStore,
        0},
       {"achv with two spaces has an empty name",
        {"-achv  NAME"},
        {},
-       kInit + Lines{"SteamUserStats", "SetAchievement \"\""} + kStore,
+       kInit + Lines{kStats, "SetAchievement \"\""} + kStore,
        0},
       {"an empty argument is an empty element",
        {"-achv", "", "NAME"},
        {},
-       kInit + Lines{"SteamUserStats", "SetAchievement \"\""} + kStore,
+       kInit + Lines{kStats, "SetAchievement \"\""} + kStore,
        0},
       {"names keep quotes, backslashes and high bytes",
        {"-achv", "\"a\\b\xe9\t"},
        {},
-       kInit + Lines{"SteamUserStats", "SetAchievement \"\\\"a\\\\b\\xe9\\x09\""} + kStore,
+       kInit + Lines{kStats, "SetAchievement \"\\\"a\\\\b\\xe9\\x09\""} + kStore,
        0},
       {"stats 12abc",
        {"-stats", "S", "12abc"},
        {},
-       kInit + Lines{"SteamUserStats", "SetStat \"S\" 12"} + kStore,
+       kInit + Lines{kStats, "SetStat \"S\" 12"} + kStore,
        0},
       {"stats abc",
        {"-stats", "S", "abc"},
        {},
-       kInit + Lines{"SteamUserStats", "SetStat \"S\" 0"} + kStore,
+       kInit + Lines{kStats, "SetStat \"S\" 0"} + kStore,
        0},
       {"stats -7",
        {"-stats", "S", "-7"},
        {},
-       kInit + Lines{"SteamUserStats", "SetStat \"S\" -7"} + kStore,
+       kInit + Lines{kStats, "SetStat \"S\" -7"} + kStore,
        0},
       {"stats with two trailing spaces",
        {"-stats S  "},
        {},
-       kInit + Lines{"SteamUserStats", "SetStat \"S\" 0"} + kStore,
+       kInit + Lines{kStats, "SetStat \"S\" 0"} + kStore,
        0},
       {"stats beyond 32 bits",
        {"-stats", "S", "99999999999"},
        {},
-       kInit + Lines{"SteamUserStats", "SetStat \"S\" 2147483647"} + kStore,
+       kInit + Lines{kStats, "SetStat \"S\" 2147483647"} + kStore,
        0},
       {"indicate",
        {"-indicate", "A", "3", "10"},
        {},
-       kInit + Lines{"SteamUserStats", "IndicateAchievementProgress \"A\" 3 10"} + kStore,
+       kInit + Lines{kStats, "IndicateAchievementProgress \"A\" 3 10"} + kStore,
        0},
       {"clear ignores further elements",
        {"-clear", "x", "y"},
        {},
-       kInit + Lines{"SteamUserStats", "ResetAllStats true"} + kStore,
+       kInit + Lines{kStats, "ResetAllStats true"} + kStore,
        0},
       {"showleaderboards",
        {"-showleaderboards"},
        {},
        kInit +
-           Lines{"SteamFriends",
+           Lines{kFriends,
                  "ActivateGameOverlayToWebPage \"" + std::string(OverlayPageAddress) + "\""} +
            kStore,
        0},
@@ -165,7 +187,7 @@ TEST_F(CourierRun, SimpleVerbsMakeTheirOneCallThenStoreStatistics) {
   }
 }
 
-TEST_F(CourierRun, OnlyAnExactVerbIsCarriedOut) {
+TEST_P(CourierRun, OnlyAnExactVerbIsCarriedOut) {
   const Case cases[] = {
       {"empty tail", {}, {}, kInit, 0},
       {"upper case", {"-ACHV", "X"}, {}, kInit + kStore, 0},
@@ -180,7 +202,7 @@ TEST_F(CourierRun, OnlyAnExactVerbIsCarriedOut) {
   }
 }
 
-TEST_F(CourierRun, AFailedInitialisationEndsTheRunSilently) {
+TEST_P(CourierRun, AFailedInitialisationEndsTheRunSilently) {
   const Env fail = {{"COURIER_SIM_INIT", "fail"}};
   const Case cases[] = {
       {"achv", {"-achv", "X"}, fail, kInit, 0},
@@ -193,34 +215,30 @@ TEST_F(CourierRun, AFailedInitialisationEndsTheRunSilently) {
   }
 }
 
-TEST_F(CourierRun, TooFewElementsDoNothingAndEndWithStatus2) {
+TEST_P(CourierRun, TooFewElementsDoNothingAndEndWithStatus2) {
   const Case cases[] = {
-      {"achv", {"-achv"}, {}, kInit + Lines{"SteamUserStats"}, 2},
-      {"stats", {"-stats", "S"}, {}, kInit + Lines{"SteamUserStats"}, 2},
-      {"indicate", {"-indicate", "A", "3"}, {}, kInit + Lines{"SteamUserStats"}, 2},
+      {"achv", {"-achv"}, {}, kInit + Lines{kStats}, 2},
+      {"stats", {"-stats", "S"}, {}, kInit + Lines{kStats}, 2},
+      {"indicate", {"-indicate", "A", "3"}, {}, kInit + Lines{kStats}, 2},
       {"score without a check value", {"-score", "7", "B"}, {}, kInit, 2},
       {"score alone", {"-score"}, {}, kInit, 2},
-      {"a trailing space adds no element", {"-achv "}, {}, kInit + Lines{"SteamUserStats"}, 2},
+      {"a trailing space adds no element", {"-achv "}, {}, kInit + Lines{kStats}, 2},
   };
   for (const Case& c : cases) {
     Expect(c);
   }
 }
 
-TEST_F(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
+TEST_P(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
   const Env missing = {{"COURIER_SIM_INTERFACES", "missing"}};
   const Case cases[] = {
-      {"achv", {"-achv", "X"}, missing, kInit + Lines{"SteamUserStats", "SteamUserStats"}, 1},
-      {"showleaderboards",
-       {"-showleaderboards"},
-       missing,
-       kInit + Lines{"SteamFriends", "SteamUserStats"},
-       1},
-      {"unknown verb", {"-nothing"}, missing, kInit + Lines{"SteamUserStats"}, 1},
+      {"achv", {"-achv", "X"}, missing, kInit + Lines{kStats, kStats}, 1},
+      {"showleaderboards", {"-showleaderboards"}, missing, kInit + Lines{kFriends, kStats}, 1},
+      {"unknown verb", {"-nothing"}, missing, kInit + Lines{kStats}, 1},
       {"score",
        {"-score", "7", "B", Check("7")},
        missing,
-       kInit + Lines{"SteamUserStats"} + kFindFailed + Lines{"SteamUserStats"},
+       kInit + Lines{kStats} + kFindFailed + Lines{kStats},
        1},
   };
   for (const Case& c : cases) {
@@ -228,7 +246,7 @@ TEST_F(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
   }
 }
 
-TEST_F(CourierRun, TheScoreCheckCoversTheTextExactly) {
+TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
   const std::string check7 = Check("7");
   const Case cases[] = {
       {"007 with its own value",
@@ -294,16 +312,16 @@ TEST_F(CourierRun, TheScoreCheckCoversTheTextExactly) {
   }
 }
 
-TEST_F(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
+TEST_P(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
   const std::vector<std::string> score = {"-score", "7", "B", Check("7")};
   const Lines notFound = {
-      "SteamUserStats", "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
       "deliver LeaderboardFindResult_t 1 found=false leaderboard=0 ioFailure=false"};
   const Lines ioFailed = {
-      "SteamUserStats", "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
       "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=true"};
   const Lines noHandle = {
-      "SteamUserStats", "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
       "deliver LeaderboardFindResult_t 1 found=true leaderboard=0 ioFailure=false"};
   const Case cases[] = {
       {"find not found",
@@ -324,7 +342,7 @@ TEST_F(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
       {"find hands back no call",
        score,
        {{"COURIER_SIM_FIND", "nocall"}},
-       kInit + Lines{"SteamUserStats", "FindLeaderboard \"B\" -> 0"} + kFindFailed + kStore,
+       kInit + Lines{kStats, "FindLeaderboard \"B\" -> 0"} + kFindFailed + kStore,
        0},
       {"upload fails",
        score,
@@ -339,18 +357,17 @@ TEST_F(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
       {"upload hands back no call",
        score,
        {{"COURIER_SIM_UPLOAD", "nocall"}},
-       kInit + Found("B") + Lines{"SteamUserStats", "UploadLeaderboardScore 1001 1 7 null 0 -> 0"} +
+       kInit + Found("B") + Lines{kStats, "UploadLeaderboardScore 1001 1 7 null 0 -> 0"} +
            kUploadFailed + kStore,
        0},
       {"slow platform, other leaderboard handle",
        score,
        {{"COURIER_SIM_PUMPS", "1000"}, {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}},
        kInit +
-           Lines{"SteamUserStats", "FindLeaderboard \"B\" -> 1",
-                 "SteamAPI_RegisterCallResult 1104 1",
+           Lines{kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
                  std::string("deliver LeaderboardFindResult_t 1 found=true ") +
                      "leaderboard=18446744073709551615 ioFailure=false",
-                 "SteamUserStats", "UploadLeaderboardScore 18446744073709551615 1 7 null 0 -> 2",
+                 kStats, "UploadLeaderboardScore 18446744073709551615 1 7 null 0 -> 2",
                  "SteamAPI_RegisterCallResult 1106 2",
                  "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"} +
            kSubmitted + kStore,
@@ -361,7 +378,7 @@ TEST_F(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
   }
 }
 
-TEST_F(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
+TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
   for (const auto& [name, value] : Env{{"COURIER_SIM_FIND", "maybe"},
                                        {"COURIER_SIM_INIT", ""},
                                        {"COURIER_SIM_PUMPS", "0"},
@@ -372,11 +389,16 @@ TEST_F(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);
     const ProcessResult result =
-        RunProcess(COURIER_EXE, {"-score", "7", "B", Check("7")}, {{name, value}});
+        RunProcess(GetParam().program, {"-score", "7", "B", Check("7")}, {{name, value}});
     EXPECT_EQ(result.status, 70);
     EXPECT_NE(result.err.find(name), std::string::npos);
     EXPECT_NE(result.err.find('"' + std::string(value) + '"'), std::string::npos);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, CourierRun, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<Family>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

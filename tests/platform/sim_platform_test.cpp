@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "steam/steam_api.h"
+#include "platform/steam_platform.h"
 
 namespace {
 
@@ -28,6 +28,7 @@ class SimPlatformTest : public ::testing::Test {
     for (const char* name : {"COURIER_SIM_JOURNAL", "COURIER_SIM_FIND", "COURIER_SIM_PUMPS"}) {
       unsetenv(name);
     }
+    ASSERT_EQ(LoadPlatformLibraryAt(COURIER_SIM_LIBRARY), PlatformLibrary::kReady);
     CourierSim_Reset();
   }
 };
@@ -39,7 +40,7 @@ TEST_F(SimPlatformTest, AResultArrivesInTheNthPumpAfterItsCall) {
     setenv("COURIER_SIM_PUMPS", std::to_string(pumps).c_str(), 1);
     Receiver receiver;
     CCallResult<Receiver, LeaderboardFindResult_t> binding;
-    binding.Set(SteamUserStats()->FindLeaderboard("B"), &receiver, &Receiver::OnFound);
+    binding.Set(SteamUserStats().FindLeaderboard("B"), &receiver, &Receiver::OnFound);
     for (receiver.pump = 1; receiver.pump <= pumps + 3; ++receiver.pump) {
       SteamAPI_RunCallbacks();
     }
@@ -48,26 +49,26 @@ TEST_F(SimPlatformTest, AResultArrivesInTheNthPumpAfterItsCall) {
 }
 
 TEST_F(SimPlatformTest, CallHandlesCountUpAndACallHandingBackNoneTakesNoNumber) {
-  ISteamUserStats* stats = SteamUserStats();
-  EXPECT_EQ(stats->FindLeaderboard("A"), 1u);
+  const UserStats stats = SteamUserStats();
+  EXPECT_EQ(stats.FindLeaderboard("A"), 1u);
   setenv("COURIER_SIM_FIND", "nocall", 1);
-  EXPECT_EQ(stats->FindLeaderboard("B"), 0u);
+  EXPECT_EQ(stats.FindLeaderboard("B"), 0u);
   unsetenv("COURIER_SIM_FIND");
   EXPECT_EQ(
-      stats->UploadLeaderboardScore(1001, k_ELeaderboardUploadScoreMethodKeepBest, 5, nullptr, 0),
+      stats.UploadLeaderboardScore(1001, k_ELeaderboardUploadScoreMethodKeepBest, 5, nullptr, 0),
       2u);
-  EXPECT_EQ(stats->FindLeaderboard("C"), 3u);
+  EXPECT_EQ(stats.FindLeaderboard("C"), 3u);
 }
 
 TEST_F(SimPlatformTest, AResultWaitsForItsBindingAndGoesOnlyToIt) {
   setenv("COURIER_SIM_PUMPS", "1", 1);
-  ISteamUserStats* stats = SteamUserStats();
+  const UserStats stats = SteamUserStats();
   Receiver first;
   Receiver second;
   CCallResult<Receiver, LeaderboardFindResult_t> firstBinding;
   CCallResult<Receiver, LeaderboardFindResult_t> secondBinding;
-  const SteamAPICall_t firstCall = stats->FindLeaderboard("A");
-  const SteamAPICall_t secondCall = stats->FindLeaderboard("B");
+  const SteamAPICall_t firstCall = stats.FindLeaderboard("A");
+  const SteamAPICall_t secondCall = stats.FindLeaderboard("B");
   secondBinding.Set(secondCall, &second, &Receiver::OnFound);
   SteamAPI_RunCallbacks();  // the first call is complete but nobody waits for it yet
   EXPECT_TRUE(first.foundAtPump.empty());

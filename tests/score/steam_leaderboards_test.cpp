@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sim/sim_platform.h"
+#include "steam/abi.h"
 
 // The notices are observed here rather than through the simulated platform: this definition takes
 // the place of the simulated message box for this test program, and records whether the
@@ -36,6 +37,13 @@ extern "C" int MessageBoxA(void* /*hWnd*/, const char* text, const char* caption
 
 namespace {
 
+// Hands a result to a binding as the platform's library does: through the binding's own table.
+void RunAsTheLibrary(CCallbackBase* binding, void* result, SteamAPICall_t call) {
+  typedef void(COURIER_THISCALL * RunForCall)(void*, void*, bool, SteamAPICall_t);
+  reinterpret_cast<RunForCall>(binding->m_pTable[steam_abi::kCallbackRunForCall.Index()])(
+      binding, result, false, call);
+}
+
 const char kFindFailed[] = "Something got wrong... please try again later.";
 const char kNoLeaderboard[] = "Something got wrong... no leaderboard found.";
 const char kUploadFailed[] = "Something got wrong... Score could not be uploaded to Steam.";
@@ -52,6 +60,7 @@ class SteamLeaderboardsTest : public ::testing::Test {
                              "COURIER_SIM_LEADERBOARD", "COURIER_SIM_PUMPS"}) {
       unsetenv(name);
     }
+    ASSERT_EQ(LoadPlatformLibraryAt(COURIER_SIM_LIBRARY), PlatformLibrary::kReady);
     CourierSim_Reset();
     g_notices.clear();
     g_scoreToSubmit = 0;
@@ -203,12 +212,12 @@ TEST_F(SteamLeaderboardsTest, AResultForAnotherCallIsIgnored) {
   submitter.RequestLeaderboard("BOARD");  // call 1 is pending
   LeaderboardFindResult_t result{};
   result.m_bLeaderboardFound = 0;
-  submitter.findCall.Run(&result, false, 2);
+  RunAsTheLibrary(submitter.findCall.AsCallbackBase(), &result, 2);
   EXPECT_TRUE(g_notices.empty());
   EXPECT_FALSE(submitter.finished);
   EXPECT_TRUE(submitter.findCall.IsActive());
 
-  submitter.findCall.Run(&result, false, 1);
+  RunAsTheLibrary(submitter.findCall.AsCallbackBase(), &result, 1);
   ExpectOneNotice(kFindFailed, "Warning");
   EXPECT_FALSE(submitter.findCall.IsActive());
 }
@@ -222,11 +231,11 @@ TEST_F(SteamLeaderboardsTest, UploadsTheScoreTakenAtConstructionWithKeepBestAndN
     g_scoreToSubmit = 12345;  // a later change does not reach the upload
     Submit(submitter, "BOARD");
     const std::vector<std::string> expected = {
-        "SteamUserStats",
+        "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
         "FindLeaderboard \"BOARD\" -> 1",
         "SteamAPI_RegisterCallResult 1104 1",
         "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false",
-        "SteamUserStats",
+        "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
         "UploadLeaderboardScore 1001 1 " + std::to_string(score) + " null 0 -> 2",
         "SteamAPI_RegisterCallResult 1106 2",
         "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false",

@@ -3,10 +3,12 @@
 
     check_pe.py x86|x64 BUILD_DIR
 
-Looks at app/courier.exe, score/courier-check.exe and the simulated platform's DLL: machine and
-PE format, subsystem, the exact DLLs imported (no mingw runtime DLL, no api-ms-win-crt-*),
-stripped symbols, and courier.exe's icon and manifest. Prints one line per failed check and exits
-with status 1 if there was any.
+Looks at app/courier.exe, app/courier-doctor.exe, score/courier-check.exe and the simulated
+platform's three DLLs (app/, classic/, incomplete/): machine and PE format, subsystem, the exact
+DLLs imported (no mingw runtime DLL, no api-ms-win-crt-*, and never the platform's client library,
+which the programs load at run time), stripped symbols, courier.exe's icon and manifest, and the
+exact entry points each simulated DLL exports. Prints one line per failed check and exits with
+status 1 if there was any.
 """
 
 import struct
@@ -23,6 +25,15 @@ ARCHES = {
 }
 GUI, CONSOLE = 2, 3
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
+COMMON_ENTRY_POINTS = {"SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
+                       "SteamAPI_RunCallbacks", "SteamAPI_RegisterCallResult",
+                       "SteamAPI_UnregisterCallResult"}
+# The simulated platform's DLLs: build folder, the exact entry points exported.
+SIMULATED_LIBRARIES = {
+    "app": {"SteamInternal_SteamAPI_Init"} | COMMON_ENTRY_POINTS,
+    "classic": {"SteamAPI_Init"} | COMMON_ENTRY_POINTS,
+    "incomplete": {"SteamAPI_Init"},
+}
 ICON_SIZES = {16, 32, 48, 256}
 MANIFEST_NS = "{urn:schemas-microsoft-com:asm.v3}"
 
@@ -37,6 +48,14 @@ def check(condition, what):
 def imported_dlls(pe):
     entries = getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
     return {entry.dll.decode("ascii").lower() for entry in entries}
+
+
+def exported_names(pe):
+    entries = getattr(pe, "DIRECTORY_ENTRY_EXPORT", None)
+    if entries is None:
+        return set()
+    return {symbol.name.decode("ascii") if symbol.name else f"ordinal {symbol.ordinal}"
+            for symbol in entries.symbols}
 
 
 def resources_of_type(pe, type_id):
@@ -76,6 +95,8 @@ def check_imports(pe, name, required, allowed):
     dlls = imported_dlls(pe)
     check(required <= dlls, f"{name}: imports {sorted(dlls)}, missing {sorted(required - dlls)}")
     check(dlls <= allowed, f"{name}: imports {sorted(dlls - allowed)}, which a player lacks")
+    client = sorted(dll for dll in dlls if dll.startswith("steam_api"))
+    check(not client, f"{name}: imports {client}; the client library must be loaded at run time")
 
 
 def check_icon(pe, name):
@@ -124,27 +145,35 @@ def main():
     courier = load(build / "app" / "courier.exe")
     if courier:
         check_format(courier, "courier.exe", machine, magic, GUI)
-        required = SYSTEM_DLLS | {client_dll}
-        check_imports(courier, "courier.exe", required, required)
+        check_imports(courier, "courier.exe", SYSTEM_DLLS, SYSTEM_DLLS)
         check_icon(courier, "courier.exe")
         check_manifest(courier, "courier.exe")
 
-    tool = load(build / "score" / "courier-check.exe")
-    if tool:
-        check_format(tool, "courier-check.exe", machine, magic, CONSOLE)
-        check_imports(tool, "courier-check.exe", {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
-        check(len(resources_of_type(tool, pefile.RESOURCE_TYPE["RT_MANIFEST"])) <= 1,
-              "courier-check.exe: more than one manifest")
+    for tool_path in ("app/courier-doctor.exe", "score/courier-check.exe"):
+        name = Path(tool_path).name
+        tool = load(build / tool_path)
+        if tool:
+            check_format(tool, name, machine, magic, CONSOLE)
+            check_imports(tool, name, {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
+            check(len(resources_of_type(tool, pefile.RESOURCE_TYPE["RT_MANIFEST"])) <= 1,
+                  f"{name}: more than one manifest")
 
-    client = load(build / "platform" / client_dll)
-    if client:
-        check_format(client, client_dll, machine, magic, None)
-        check_imports(client, client_dll, {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
+    for folder, entry_points in SIMULATED_LIBRARIES.items():
+        name = f"{folder}/{client_dll}"
+        client = load(build / folder / client_dll)
+        if client:
+            check_format(client, name, machine, magic, None)
+            check_imports(client, name, {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
+            exported = exported_names(client)
+            check(exported == entry_points,
+                  f"{name}: exports {sorted(exported - entry_points)} beyond its family's list "
+                  f"and lacks {sorted(entry_points - exported)}")
 
     for failure in failures:
         print(f"FAIL {sys.argv[1]}: {failure}")
     if not failures:
-        print(f"ok {sys.argv[1]}: courier.exe, courier-check.exe and {client_dll}")
+        print(f"ok {sys.argv[1]}: courier.exe, courier-doctor.exe, courier-check.exe and "
+              f"{client_dll} in {', '.join(f'{folder}/' for folder in SIMULATED_LIBRARIES)}")
     sys.exit(1 if failures else 0)
 
 

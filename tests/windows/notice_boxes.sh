@@ -36,12 +36,12 @@ trap stop_wine EXIT
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
 
-cp "$build/app/courier.exe" "$build/platform/steam_api64.dll" "$build/score/courier-check.exe" \
-  "$work/"
+cp "$build/app/courier.exe" "$build/app/steam_api64.dll" "$build/score/courier-check.exe" "$work/"
 journal="$work/journal.txt"
 journal_windows="Z:${journal//\//\\}"
 check_of_7="$("$wine" "$work/courier-check.exe" 7 2>/dev/null | tr -d '\r\n')"
 zeros=00000000000000000000000000000000
+stored='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011" StoreStats'
 
 failures=0
 fail() {
@@ -95,8 +95,8 @@ for row in "${notices[@]}"; do
   if [[ $status -ne 0 ]]; then
     fail "$name" "courier exited with status $status after OK"
   fi
-  if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "SteamUserStats StoreStats " ]]; then
-    fail "$name" "the journal does not end with SteamUserStats, StoreStats:" \
+  if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "$stored " ]]; then
+    fail "$name" "the journal does not end with $stored:" \
       "$(tr '\n' ' ' <"$journal")"
   fi
   if [[ $failures -eq $failures_before ]]; then

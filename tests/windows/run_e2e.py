@@ -1,14 +1,21 @@
 #!/usr/bin/python3
 """End-to-end runs of the 64-bit Windows build under wine64, with the simulated platform.
 
-    run_e2e.py BUILD_DIR LAUNCH_EXE WORK_DIR
+    run_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR
 
-courier.exe starts from a folder with a space in its name, with the simulated platform's DLL
-beside it, through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it byte
-for byte. Each case compares the whole journal, the exit status and the notices; notices are read
-from Wine's relay trace of user32.MessageBoxA, which the caller enables in the prefix
-(HKCU\\Software\\Wine\\Debug RelayInclude). WINEPREFIX, and a running wineserver, come from the
-caller; without a display every message box returns at once.
+courier.exe and courier-doctor.exe start from game folders with a space in their names. Every case
+runs beside both families of the simulated client library: "My Game" holds the app/ folder's
+files (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
+(SteamAPI_Init). Three more folders hold no usable library: none at all, the incomplete/ folder's
+DLL, and the 32-bit build's DLL under the 64-bit name; there courier must end with status 3 having
+journaled and shown nothing.
+
+courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
+byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
+read from Wine's relay trace of user32.MessageBoxA, which the caller enables in the prefix
+(HKCU\\Software\\Wine\\Debug RelayInclude). courier-doctor.exe's cases compare its status and the
+lines it must print. WINEPREFIX, and a running wineserver, come from the caller; without a display
+every message box returns at once.
 
 Prints one line per case and exits with status 1 if any failed.
 """
@@ -24,6 +31,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 WINE = "/usr/lib/wine/wine64"
+DLL = "steam_api64.dll"
 SYSTEM_MODAL = "00001000"
 NOTICE_CALL = re.compile(rb'Call user32\.MessageBoxA\((\w+),\w+ "(.*?)",\w+ "(.*?)",(\w+)\)')
 
@@ -34,14 +42,49 @@ FIND_FAILED = ("Something got wrong... please try again later.", "Warning")
 NO_LEADERBOARD = ("Something got wrong... no leaderboard found.", "Warning")
 UPLOAD_FAILED = ("Something got wrong... Score could not be uploaded to Steam.", "Warning")
 
+# The accessors' journal lines: user 1, pipe 1, the version courier asks for.
+STATS = 'GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+FRIENDS = 'GetISteamFriends 1 1 "SteamFriends015"'
+
+
+@dataclass
+class Family:
+    folder: str  # the build's folder holding this family's simulated DLL
+    initialiser: str
+    init_line: str  # the initialiser's journal line
+    init_failed: str  # courier-doctor.exe's line when initialisation is made to fail
+
+
+FAMILIES = {
+    "My Game": Family("app", "SteamInternal_SteamAPI_Init", "SteamInternal_SteamAPI_Init null",
+                      "initialisation: failed: The simulated platform was told to fail "
+                      "(COURIER_SIM_INIT=fail)."),
+    "Old Game": Family("classic", "SteamAPI_Init", "SteamAPI_Init", "initialisation: failed"),
+}
+
+# Folders with no usable library: what courier-doctor.exe says of the library there.
+UNUSABLE = {
+    "No Library": "not loaded:",
+    "Half Library": "SteamClient not exported (needed)",
+    "Other Arch": "not loaded:",
+}
+
 
 @dataclass
 class Case:
     name: str
     command_line: bytes  # "{exe}" stands for the quoted Windows path of courier.exe
-    journal: list
+    journal: list  # empty: no journal may be written at all
     status: int = 0
     notices: list = field(default_factory=list)
+    env: dict = field(default_factory=dict)
+
+
+@dataclass
+class DoctorCase:
+    name: str
+    status: int
+    lines: list  # each must begin a line of its output, runs of blanks read as one space
     env: dict = field(default_factory=dict)
 
 
@@ -56,80 +99,97 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def cases(secret, overlay):
+def game_folders(x64, x86):
+    """Each game folder's files: name in the folder -> built file."""
+    programs = {name: x64 / "app" / name for name in ("courier.exe", "courier-doctor.exe")}
+    folders = {game: {name: x64 / family.folder / name for name in (*programs, DLL)}
+               for game, family in FAMILIES.items()}
+    folders["My Game"]["courier-check.exe"] = x64 / "score" / "courier-check.exe"
+    folders["No Library"] = programs
+    folders["Half Library"] = {name: x64 / "incomplete" / name for name in (*programs, DLL)}
+    folders["Other Arch"] = dict(programs, **{DLL: x86 / "app" / "steam_api.dll"})
+    return folders
+
+
+def tail(text):
+    return b"{exe} " + text
+
+
+def cases(secret, overlay, init_line):
     def check(score_text):
         return hashlib.md5(score_text + secret).hexdigest().encode()
 
-    def tail(text):
-        return b"{exe} " + text
-
-    init = ["SteamAPI_Init"]
-    store = ["SteamUserStats", "StoreStats"]
-    find = ["SteamUserStats", 'FindLeaderboard "BOARD" -> 1', "SteamAPI_RegisterCallResult 1104 1"]
+    init = [init_line]
+    store = [STATS, "StoreStats"]
+    find = [STATS, 'FindLeaderboard "BOARD" -> 1', "SteamAPI_RegisterCallResult 1104 1"]
     found = ["deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false"]
 
     def upload(score, handle="1001"):
-        return ["SteamUserStats", f"UploadLeaderboardScore {handle} 1 {score} null 0 -> 2",
+        return [STATS, f"UploadLeaderboardScore {handle} 1 {score} null 0 -> 2",
                 "SteamAPI_RegisterCallResult 1106 2"]
 
     uploaded = ["deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"]
+    overlay_shown = [FRIENDS, f'ActivateGameOverlayToWebPage "{overlay}"']
     seven = tail(b"-score 7 BOARD " + check(b"7"))
 
     return [
         # Which bytes of the command line make the tail.
         Case("quoted path with spaces, then the verb", tail(b"-achv ACH_WIN_ONE_GAME"),
-             init + ["SteamUserStats", 'SetAchievement "ACH_WIN_ONE_GAME"'] + store),
+             init + [STATS, 'SetAchievement "ACH_WIN_ONE_GAME"'] + store),
         Case("name, a tab and two spaces, then the verb", b"courier.exe\t  -clear",
-             init + ["SteamUserStats", "ResetAllStats true"] + store),
+             init + [STATS, "ResetAllStats true"] + store),
         Case("byte 0xE9 inside an unquoted name", b"jeu\xe9courier.exe -achv A",
-             init + ["SteamUserStats", 'SetAchievement "A"'] + store),
+             init + [STATS, 'SetAchievement "A"'] + store),
         Case("name ending in byte 0xE9", b"courier\xe9 -achv A",
-             init + ["SteamUserStats", 'SetAchievement "A"'] + store),
+             init + [STATS, 'SetAchievement "A"'] + store),
         Case("tail starting with byte 0xE9 is no blank", b"courier.exe \xe9verb",
              init + store),
         Case("byte 0xE9 before a verb keeps it unrecognised", b"courier.exe \xe9-achv A",
              init + store),
         Case("bytes 0x80-0xFF reach the platform unchanged", tail(b"-achv ACH_\xe9t\xe9\xff"),
-             init + ["SteamUserStats", 'SetAchievement "ACH_\\xe9t\\xe9\\xff"'] + store),
+             init + [STATS, 'SetAchievement "ACH_\\xe9t\\xe9\\xff"'] + store),
         Case("quoted path with more bytes after the quote", b'"C:\\My Game\\courier.exe"x -achv A',
-             init + ["SteamUserStats", 'SetAchievement "A"'] + store),
+             init + [STATS, 'SetAchievement "A"'] + store),
         Case("unclosed quote makes the whole line the name", b'"C:\\My Game\\courier.exe -achv A',
              init),
         Case("line starting with a blank has an empty name", b" -achv A",
-             init + ["SteamUserStats", 'SetAchievement "A"'] + store),
+             init + [STATS, 'SetAchievement "A"'] + store),
         Case("empty tail", b"{exe}", init),
         Case("only blanks after the name", b"{exe} \t ", init),
         # The verbs.
         Case("-achv uses only its first word", tail(b"-achv NAME more words"),
-             init + ["SteamUserStats", 'SetAchievement "NAME"'] + store),
+             init + [STATS, 'SetAchievement "NAME"'] + store),
         Case("-achv with two spaces gives an empty name", tail(b"-achv  NAME"),
-             init + ["SteamUserStats", 'SetAchievement ""'] + store),
+             init + [STATS, 'SetAchievement ""'] + store),
         Case("-stats reads the leading digits", tail(b"-stats NAME 12abc"),
-             init + ["SteamUserStats", 'SetStat "NAME" 12'] + store),
+             init + [STATS, 'SetStat "NAME" 12'] + store),
         Case("-stats negative value", tail(b"-stats NAME -7"),
-             init + ["SteamUserStats", 'SetStat "NAME" -7'] + store),
+             init + [STATS, 'SetStat "NAME" -7'] + store),
         Case("-stats with two trailing spaces", tail(b"-stats NAME  "),
-             init + ["SteamUserStats", 'SetStat "NAME" 0'] + store),
+             init + [STATS, 'SetStat "NAME" 0'] + store),
         Case("-clear ignores further elements", tail(b"-clear now please"),
-             init + ["SteamUserStats", "ResetAllStats true"] + store),
+             init + [STATS, "ResetAllStats true"] + store),
         Case("-indicate", tail(b"-indicate NAME 3 10"),
-             init + ["SteamUserStats", 'IndicateAchievementProgress "NAME" 3 10'] + store),
-        Case("-showleaderboards", tail(b"-showleaderboards"),
-             init + ["SteamFriends", f'ActivateGameOverlayToWebPage "{overlay}"'] + store),
+             init + [STATS, 'IndicateAchievementProgress "NAME" 3 10'] + store),
+        Case("-showleaderboards", tail(b"-showleaderboards"), init + overlay_shown + store),
         Case("verb in capitals is unrecognised", tail(b"-ACHV NAME"), init + store),
         Case("verb with a tab joined is unrecognised", tail(b"-achv\tNAME"), init + store),
         # Too few elements, and the platform's failures.
-        Case("-achv alone", tail(b"-achv"), init + ["SteamUserStats"], status=2),
-        Case("-stats without a value", tail(b"-stats NAME"), init + ["SteamUserStats"], status=2),
-        Case("-indicate without a maximum", tail(b"-indicate NAME 3"), init + ["SteamUserStats"],
-             status=2),
+        Case("-achv alone", tail(b"-achv"), init + [STATS], status=2),
+        Case("-stats without a value", tail(b"-stats NAME"), init + [STATS], status=2),
+        Case("-indicate without a maximum", tail(b"-indicate NAME 3"), init + [STATS], status=2),
         Case("-score without a check value", tail(b"-score 7 BOARD"), init, status=2),
         Case("initialisation fails", tail(b"-achv NAME"), init, env={"COURIER_SIM_INIT": "fail"}),
-        Case("no interface", tail(b"-achv NAME"), init + ["SteamUserStats", "SteamUserStats"],
-             status=1, env={"COURIER_SIM_INTERFACES": "missing"}),
-        Case("no friends interface", tail(b"-showleaderboards"),
-             init + ["SteamFriends", "SteamUserStats"], status=1,
+        Case("no interface", tail(b"-achv NAME"), init + [STATS, STATS], status=1,
              env={"COURIER_SIM_INTERFACES": "missing"}),
+        Case("no friends interface", tail(b"-showleaderboards"), init + [FRIENDS, STATS],
+             status=1, env={"COURIER_SIM_INTERFACES": "missing"}),
+        Case("only the user-stats interface missing", tail(b"-achv NAME"), init + [STATS, STATS],
+             status=1, env={"COURIER_SIM_INTERFACES": "nostats"}),
+        Case("only the user-stats interface missing, overlay shown", tail(b"-showleaderboards"),
+             init + overlay_shown + [STATS], status=1, env={"COURIER_SIM_INTERFACES": "nostats"}),
+        Case("only the friends interface missing, statistics stored", tail(b"-showleaderboards"),
+             init + [FRIENDS] + store, status=1, env={"COURIER_SIM_INTERFACES": "nofriends"}),
         # The score verb.
         Case("score accepted and uploaded", seven,
              init + find + found + upload(7) + uploaded + store, notices=[SUBMITTED]),
@@ -159,7 +219,7 @@ def cases(secret, overlay):
              init + find + [found[0].replace("leaderboard=1001", "leaderboard=0")] + store,
              notices=[NO_LEADERBOARD], env={"COURIER_SIM_FIND": "nohandle"}),
         Case("find hands back no call", seven,
-             init + ["SteamUserStats", 'FindLeaderboard "BOARD" -> 0'] + store,
+             init + [STATS, 'FindLeaderboard "BOARD" -> 0'] + store,
              notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "nocall"}),
         Case("upload refused", seven,
              init + find + found + upload(7)
@@ -170,8 +230,7 @@ def cases(secret, overlay):
              + [uploaded[0].replace("ioFailure=false", "ioFailure=true")] + store,
              notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "ioerror"}),
         Case("upload hands back no call", seven,
-             init + find + found
-             + ["SteamUserStats", "UploadLeaderboardScore 1001 1 7 null 0 -> 0"] + store,
+             init + find + found + [STATS, "UploadLeaderboardScore 1001 1 7 null 0 -> 0"] + store,
              notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "nocall"}),
         Case("64-bit leaderboard handle, late results", seven,
              init + find
@@ -179,8 +238,24 @@ def cases(secret, overlay):
              + upload(7, "18446744073709551615") + uploaded + store,
              notices=[SUBMITTED],
              env={"COURIER_SIM_LEADERBOARD": "18446744073709551615", "COURIER_SIM_PUMPS": "1000"}),
-        Case("score with no interface", seven, init + ["SteamUserStats", "SteamUserStats"],
+        Case("score with no interface", seven, init + [STATS, STATS],
              status=1, notices=[FIND_FAILED], env={"COURIER_SIM_INTERFACES": "missing"}),
+    ]
+
+
+def doctor_cases(family):
+    initialiser = "initialiser: " + family.initialiser
+    return [
+        DoctorCase("served", 0, [initialiser, "initialisation: succeeded",
+                                 "courier can work here."]),
+        DoctorCase("initialisation fails", 1, [initialiser, family.init_failed],
+                   env={"COURIER_SIM_INIT": "fail"}),
+        DoctorCase("no user-stats interface", 1,
+                   ["STEAMUSERSTATS_INTERFACE_VERSION011 not served", "SteamFriends015 served"],
+                   env={"COURIER_SIM_INTERFACES": "nostats"}),
+        DoctorCase("no friends interface", 1,
+                   ["STEAMUSERSTATS_INTERFACE_VERSION011 served", "SteamFriends015 not served"],
+                   env={"COURIER_SIM_INTERFACES": "nofriends"}),
     ]
 
 
@@ -205,11 +280,13 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
     result = run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
     problems = []
-    written = journal.read_bytes() if journal.exists() else b""
-    expected = "".join(line + "\n" for line in case.journal).encode()
+    written = journal.read_bytes() if journal.exists() else None
+    expected = "".join(line + "\n" for line in case.journal).encode() if case.journal else None
     if written != expected:
-        problems.append("journal differs:\n  expected: " + repr(case.journal)
-                        + "\n  written:  " + repr(written.decode("ascii", "replace").splitlines()))
+        problems.append("journal differs:\n  expected: " + repr(case.journal or "no journal")
+                        + "\n  written:  "
+                        + repr("no journal" if written is None
+                               else written.decode("ascii", "replace").splitlines()))
     if result.returncode != case.status:
         problems.append(f"status {result.returncode}, expected {case.status}")
     # The owner window must be none (0) and the style MB_SYSTEMMODAL alone.
@@ -218,10 +295,34 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     expected_notices = [(text, caption, 0, SYSTEM_MODAL) for text, caption in case.notices]
     if shown != expected_notices:
         problems.append(f"notices {shown}, expected {expected_notices}")
-    for name, data in (("journal", written), ("output", result.stdout + result.stderr)):
+    for name, data in (("journal", written or b""), ("output", result.stdout + result.stderr)):
         if secret in data:
             problems.append(f"the score check secret appears in the {name}")
     return problems
+
+
+def run_doctor(case, game, base_env):
+    """Returns a list of what went wrong. Its first line always names the library it looked for."""
+    result = run_wine([str(game / "courier-doctor.exe")], dict(base_env, **case.env))
+    printed = [" ".join(line.split()) for line in result.stdout.decode("ascii", "replace")
+               .splitlines()]
+    problems = []
+    if result.returncode != case.status:
+        problems.append(f"status {result.returncode}, expected {case.status}")
+    expected = [f"library: {windows_path(game / DLL)}"] + case.lines
+    missing = [line for line in expected
+               if not any(printed_line.startswith(line) for printed_line in printed)]
+    if missing or not printed or printed[0] != expected[0]:
+        problems.append(f"lines {missing or expected[:1]} not printed; printed:\n       "
+                        + "\n       ".join(printed))
+    return problems
+
+
+def report(name, problems):
+    print(("FAIL " if problems else "ok   ") + name)
+    for problem in problems:
+        print("     " + problem)
+    return bool(problems)
 
 
 def check_tool(tool, base_env, secret):
@@ -239,36 +340,48 @@ def check_tool(tool, base_env, secret):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: run_e2e.py BUILD_DIR LAUNCH_EXE WORK_DIR")
-    build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
-    secret = cache_value(build, "COURIER_SCORE_CHECK_SECRET").encode()
-    overlay = cache_value(build, "COURIER_OVERLAY_PAGE_ADDRESS")
+    if len(sys.argv) != 5:
+        sys.exit("usage: run_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR")
+    x64, x86, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
+    secret = cache_value(x64, "COURIER_SCORE_CHECK_SECRET").encode()
+    overlay = cache_value(x64, "COURIER_OVERLAY_PAGE_ADDRESS")
 
-    game = work / "My Game"
-    game.mkdir(parents=True, exist_ok=True)
-    for built in ("app/courier.exe", "platform/steam_api64.dll", "score/courier-check.exe"):
-        shutil.copy2(build / built, game)
+    for game, files in game_folders(x64, x86).items():
+        folder = work / game
+        if folder.exists():
+            shutil.rmtree(folder)
+        folder.mkdir(parents=True)
+        for name, built in files.items():
+            shutil.copy2(built, folder / name)
     journal = work / "journal.txt"
 
     base_env = {name: value for name, value in os.environ.items()
                 if not name.startswith("COURIER_SIM_")
                 and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    base_env["WINEDEBUG"] = "-all,+relay"
-
-    failed = 0
-    for case in cases(secret, overlay):
-        problems = run_case(case, game / "courier.exe", launcher, journal, base_env, secret)
-        print(("FAIL " if problems else "ok   ") + case.name)
-        for problem in problems:
-            print("     " + problem)
-        failed += bool(problems)
+    relay_env = dict(base_env, WINEDEBUG="-all,+relay")
     base_env["WINEDEBUG"] = "-all"
-    problems = check_tool(game / "courier-check.exe", base_env, secret)
-    print(("FAIL " if problems else "ok   ") + "courier-check.exe agrees with MD5")
-    for problem in problems:
-        print("     " + problem)
-    failed += bool(problems)
+
+    # A score whose check is refused would show a notice if courier went on without a library.
+    refused_score = tail(b"-score 7 BOARD " + b"0" * 32)
+    runs = [(game, case) for game, family in FAMILIES.items()
+            for case in cases(secret, overlay, family.init_line)]
+    runs += [(game, Case("no usable library", refused_score, [], status=3)) for game in UNUSABLE]
+    failed = 0
+    for game, case in runs:
+        problems = run_case(case, work / game / "courier.exe", launcher, journal, relay_env,
+                            secret)
+        failed += report(f"{game}: {case.name}", problems)
+
+    doctor_runs = [(game, case) for game, family in FAMILIES.items()
+                   for case in doctor_cases(family)]
+    doctor_runs += [(game, DoctorCase("no usable library", 3, [says])) for game, says in
+                    UNUSABLE.items()]
+    for game, case in doctor_runs:
+        failed += report(f"{game}: courier-doctor.exe, {case.name}",
+                         run_doctor(case, work / game, base_env))
+
+    failed += report("courier-check.exe agrees with MD5",
+                     check_tool(work / "My Game" / "courier-check.exe", base_env, secret))
     sys.exit(1 if failed else 0)
 
 

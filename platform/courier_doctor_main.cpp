@@ -1,0 +1,76 @@
+// courier-doctor: run beside a game (where courier.exe sits), it says what courier finds of the
+// platform there: which client library, which of its entry points, whether the platform could be
+// initialised (with the library's own words when it gives any) and whether each interface courier
+// uses is served. It calls nothing that changes the player's data.
+//
+// Exit status: 0 when courier can work here, 1 when the platform could not be initialised or an
+// interface was not served, 3 when there is no usable library (as courier's own status 3).
+
+#include <cstdio>
+#include <string>
+
+#include "platform/steam_binding.h"
+#include "platform/steam_platform.h"
+
+namespace {
+
+const char* FamilyOf(const char* initialiser) {
+  if (initialiser == nullptr) {
+    return "";
+  }
+  return std::string(initialiser) == steam_abi::kSteamApiInit ? " (a release up to SDK 1.57)"
+                                                              : " (a release from SDK 1.58 on)";
+}
+
+int Examine() {
+  const PlatformLibrary state = LoadPlatformLibrary();
+  const PlatformBinding& binding = CurrentPlatformBinding();
+  std::printf("library: %s\n", binding.library.Path().c_str());
+  if (state == PlatformLibrary::kMissing) {
+    std::printf("  not loaded: %s\n", binding.library.Error().c_str());
+    std::printf("courier does nothing here (status 3): put the platform's %s beside it.\n",
+                PlatformLibraryFileName());
+    return 3;
+  }
+  std::printf("  loaded\nentry points:\n");
+  for (const EntryPointLookup& lookup : binding.lookups) {
+    const char* found = lookup.found ? "found" : "not exported";
+    std::printf("  %-30s %s%s\n", lookup.name, found,
+                !lookup.found && lookup.needed ? " (needed)" : "");
+  }
+  if (state == PlatformLibrary::kMissingEntryPoint) {
+    std::printf(
+        "courier does nothing here (status 3): the library lacks an entry point it needs.\n");
+    return 3;
+  }
+  const char* initialiser = InitialiserName();
+  std::printf("initialiser: %s%s\n", initialiser, FamilyOf(initialiser));
+  std::string message;
+  if (!InitPlatform(&message)) {
+    std::printf("initialisation: failed%s%s\n", message.empty() ? "" : ": ", message.c_str());
+    std::printf(
+        "courier does nothing here: the platform's client must be running and logged in, "
+        "and the game's app ID known (steam_appid.txt in the working folder during "
+        "development).\n");
+    return 1;
+  }
+  std::printf("initialisation: succeeded\ninterfaces:\n");
+  const bool stats = static_cast<bool>(SteamUserStats());
+  const bool friends = static_cast<bool>(SteamFriends());
+  std::printf("  %-36s %s\n", steam_abi::kUserStatsVersion, stats ? "served" : "not served");
+  std::printf("  %-36s %s\n", steam_abi::kFriendsVersion, friends ? "served" : "not served");
+  if (!stats || !friends) {
+    std::printf("courier cannot do everything here: an interface was not served.\n");
+    return 1;
+  }
+  std::printf("courier can work here.\n");
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  const int status = Examine();
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+// A shared library loaded by full path, never from the system's search path, and kept for the
+// life of the process. The loader is a pair of files chosen by the build: library_loader_win32.cpp
+// and library_loader_posix.cpp.
+class LoadedLibrary {
+ public:
+  // Loads fileName from the folder that holds the running program.
+  static LoadedLibrary BesideProgram(const char* fileName);
+  // Loads the library at path.
+  static LoadedLibrary At(const std::string& path);
+
+  bool Loaded() const { return handle_ != nullptr; }
+  // The full path that was tried, in the system's narrow encoding.
+  const std::string& Path() const { return path_; }
+  // Why loading failed, as the system put it; empty once loaded.
+  const std::string& Error() const { return error_; }
+  // The address of an exported function or object, or null when the library does not export it.
+  void* Symbol(const char* name) const;
+
+ private:
+  void* handle_ = nullptr;
+  std::string path_;
+  std::string error_;
+};
+
+// The file name of the platform's client library for this build: steam_api.dll (32-bit Windows),
+// steam_api64.dll (64-bit Windows) or libsteam_api.so.
+const char* PlatformLibraryFileName();

@@ -1,0 +1,26 @@
+// The entry points that every release of the platform's library exports, as the simulated platform
+// provides them. The initialiser, which differs between release families, is in
+// sim_init_classic.cpp or sim_init_internal.cpp.
+
+#include "sim/sim_export.h"
+#include "sim/sim_interfaces.h"
+#include "sim/sim_platform.h"
+#include "steam/abi.h"
+
+COURIER_SIM_EXPORT void* COURIER_CDECL SteamClient() { return SimClient(); }
+
+COURIER_SIM_EXPORT HSteamUser COURIER_CDECL SteamAPI_GetHSteamUser() { return 1; }
+
+COURIER_SIM_EXPORT HSteamPipe COURIER_CDECL SteamAPI_GetHSteamPipe() { return 1; }
+
+COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_RunCallbacks() { DeliverCompletedCalls(); }
+
+COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_RegisterCallResult(void* binding,
+                                                                  SteamAPICall_t call) {
+  RegisterBinding(binding, call);
+}
+
+COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_UnregisterCallResult(void* binding,
+                                                                    SteamAPICall_t call) {
+  UnregisterBinding(binding, call);
+}

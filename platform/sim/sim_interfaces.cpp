@@ -1,0 +1,239 @@
+#include "sim/sim_interfaces.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "sim/journal.h"
+#include "sim/sim_declarations.h"
+#include "sim/sim_layout.h"
+#include "sim/sim_platform.h"
+#include "sim/sim_settings.h"
+#include "steam/abi.h"
+
+namespace {
+
+typedef void (*Entry)();
+
+enum InterfaceId { kClient, kUserStats, kFriends };
+
+struct Interface {
+  const char* name;
+  const std::vector<const char*>* declarations;
+};
+
+const Interface kInterfaces[] = {
+    {"ISteamClient", &ClientDeclarations()},
+    {"ISteamUserStats", &UserStatsDeclarations()},
+    {"ISteamFriends", &FriendsDeclarations()},
+};
+
+[[noreturn]] void Unexpected(int interface, std::size_t declaration) {
+  const Interface& called = kInterfaces[interface];
+  const std::vector<std::size_t> order =
+      DeclarationsBySlot(*called.declarations, steam_abi::kMsvcLayout);
+  std::size_t slot = 0;
+  while (order[slot] != declaration) {
+    ++slot;
+  }
+  const char* name = (*called.declarations)[declaration];
+  JournalLine("unexpected").Word(called.name).Word("slot").Unsigned(slot).Word(name).Write();
+  std::fprintf(stderr, "simulated platform: courier called %s slot %zu (%s)\n", called.name, slot,
+               name);
+  std::exit(kSimUnexpectedCall);
+}
+
+// One function per declaration, for the slots courier should never call.
+template <int InterfaceIndex, std::size_t Declaration>
+void COURIER_THISCALL UnexpectedCall(void* /*self*/) {
+  Unexpected(InterfaceIndex, Declaration);
+}
+
+template <int InterfaceIndex, std::size_t... Declarations>
+std::vector<Entry> UnexpectedCalls(std::index_sequence<Declarations...> /*unused*/) {
+  return {reinterpret_cast<Entry>(&UnexpectedCall<InterfaceIndex, Declarations>)...};
+}
+
+// A function the simulated platform implements: the overload-th declaration of name.
+struct Implemented {
+  const char* name;
+  int overload;
+  Entry function;
+};
+
+// A table in the platform compiler's order: the given functions at their declarations, every
+// other declaration answered by UnexpectedCall.
+template <int InterfaceIndex, std::size_t Count>
+std::vector<Entry> LayOut(const std::vector<Implemented>& implemented) {
+  const std::vector<const char*>& declarations = *kInterfaces[InterfaceIndex].declarations;
+  if (declarations.size() != Count) {
+    std::abort();  // the declaration list and its count of functions disagree
+  }
+  std::vector<Entry> byDeclaration =
+      UnexpectedCalls<InterfaceIndex>(std::make_index_sequence<Count>());
+  for (const Implemented& function : implemented) {
+    int overload = 0;
+    for (std::size_t i = 0; i < declarations.size(); ++i) {
+      if (std::strcmp(declarations[i], function.name) == 0 && overload++ == function.overload) {
+        byDeclaration[i] = function.function;
+      }
+    }
+  }
+  std::vector<Entry> bySlot;
+  for (std::size_t declaration : DeclarationsBySlot(declarations, steam_abi::kMsvcLayout)) {
+    bySlot.push_back(byDeclaration[declaration]);
+  }
+  return bySlot;
+}
+
+// An interface object: the address of its table.
+struct SimObject {
+  const Entry* table;
+};
+
+template <typename Function>
+Entry AsEntry(Function function) {
+  return reinterpret_cast<Entry>(function);
+}
+
+// ISteamUserStats
+
+bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
+  JournalLine("SetAchievement").Text(name).Write();
+  return true;
+}
+
+bool COURIER_THISCALL SetStatInt32(void* /*self*/, const char* name, int32 value) {
+  JournalLine("SetStat").Text(name).Signed(value).Write();
+  return true;
+}
+
+bool COURIER_THISCALL ResetAllStats(void* /*self*/, bool achievementsToo) {
+  JournalLine("ResetAllStats").Bool(achievementsToo).Write();
+  return true;
+}
+
+bool COURIER_THISCALL IndicateAchievementProgress(void* /*self*/, const char* name,
+                                                  uint32_t current, uint32_t maximum) {
+  // Journaled as the signed values a game gave on the command line.
+  JournalLine("IndicateAchievementProgress")
+      .Text(name)
+      .Signed(static_cast<int32>(current))
+      .Signed(static_cast<int32>(maximum))
+      .Write();
+  return true;
+}
+
+bool COURIER_THISCALL StoreStats(void* /*self*/) {
+  JournalLine("StoreStats").Write();
+  return true;
+}
+
+SteamAPICall_t COURIER_THISCALL FindLeaderboard(void* /*self*/, const char* name) {
+  const SimSettings settings = ReadSimSettings();
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (settings.find != FindOutcome::kNoCall) {
+    LeaderboardFindResult_t result{};
+    const bool found = settings.find != FindOutcome::kNotFound;
+    const bool withHandle = found && settings.find != FindOutcome::kNoHandle;
+    result.m_bLeaderboardFound = found ? 1 : 0;
+    result.m_hSteamLeaderboard = withHandle ? settings.leaderboard : 0;
+    call = StartFindCall(result, settings.find == FindOutcome::kIoError,
+                         settings.find != FindOutcome::kNever);
+  }
+  JournalLine("FindLeaderboard").Text(name).Returns(call).Write();
+  return call;
+}
+
+SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
+                                                       SteamLeaderboard_t leaderboard,
+                                                       ELeaderboardUploadScoreMethod method,
+                                                       int32 score, const int32* details,
+                                                       int detailCount) {
+  const SimSettings settings = ReadSimSettings();
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (settings.upload != UploadOutcome::kNoCall) {
+    LeaderboardScoreUploaded_t result{};
+    result.m_bSuccess = settings.upload == UploadOutcome::kFail ? 0 : 1;
+    result.m_hSteamLeaderboard = leaderboard;
+    result.m_nScore = score;
+    call = StartUploadCall(result, settings.upload == UploadOutcome::kIoError,
+                           settings.upload != UploadOutcome::kNever);
+  }
+  JournalLine line("UploadLeaderboardScore");
+  line.Unsigned(leaderboard).Signed(static_cast<int32>(method)).Signed(score);
+  if (details == nullptr) {
+    line.Null();
+  } else {
+    line.Word("details");
+  }
+  line.Signed(detailCount).Returns(call).Write();
+  return call;
+}
+
+// ISteamFriends
+
+void COURIER_THISCALL ActivateGameOverlayToWebPage(void* /*self*/, const char* url) {
+  JournalLine("ActivateGameOverlayToWebPage").Text(url).Write();
+}
+
+void* UserStatsObject() {
+  static const std::vector<Entry> table = LayOut<kUserStats, 32>({
+      {"SetAchievement", 0, AsEntry(&SetAchievement)},
+      {"SetStat", 0, AsEntry(&SetStatInt32)},  // the int32 form, declared first
+      {"ResetAllStats", 0, AsEntry(&ResetAllStats)},
+      {"IndicateAchievementProgress", 0, AsEntry(&IndicateAchievementProgress)},
+      {"StoreStats", 0, AsEntry(&StoreStats)},
+      {"FindLeaderboard", 0, AsEntry(&FindLeaderboard)},
+      {"UploadLeaderboardScore", 0, AsEntry(&UploadLeaderboardScore)},
+  });
+  static SimObject object{table.data()};
+  return &object;
+}
+
+void* FriendsObject() {
+  static const std::vector<Entry> table = LayOut<kFriends, 31>({
+      {"ActivateGameOverlayToWebPage", 0, AsEntry(&ActivateGameOverlayToWebPage)},
+  });
+  static SimObject object{table.data()};
+  return &object;
+}
+
+// ISteamClient
+
+void* COURIER_THISCALL GetISteamUserStats(void* /*self*/, HSteamUser user, HSteamPipe pipe,
+                                          const char* version) {
+  JournalLine("GetISteamUserStats").Signed(user).Signed(pipe).Text(version).Write();
+  const bool served = version != nullptr &&
+                      std::strcmp(version, "STEAMUSERSTATS_INTERFACE_VERSION011") == 0 &&
+                      ReadSimSettings().statsServed;
+  return served ? UserStatsObject() : nullptr;
+}
+
+void* COURIER_THISCALL GetISteamFriends(void* /*self*/, HSteamUser user, HSteamPipe pipe,
+                                        const char* version) {
+  JournalLine("GetISteamFriends").Signed(user).Signed(pipe).Text(version).Write();
+  const bool served = version != nullptr && std::strcmp(version, "SteamFriends015") == 0 &&
+                      ReadSimSettings().friendsServed;
+  return served ? FriendsObject() : nullptr;
+}
+
+}  // namespace
+
+void* SimClient() {
+  static const std::vector<Entry> table =
+      LayOut<kClient, 14>({{"GetISteamUserStats", 0, AsEntry(&GetISteamUserStats)},
+                           {"GetISteamFriends", 0, AsEntry(&GetISteamFriends)}});
+  static SimObject object{table.data()};
+  return &object;
+}
+
+void RunBinding(void* binding, void* record, bool ioFailure, SteamAPICall_t call) {
+  typedef void(COURIER_THISCALL * RunForCall)(void*, void*, bool, SteamAPICall_t);
+  static const int slot = SlotOf(CallbackDeclarations(), "Run", 1, steam_abi::kMsvcLayout);
+  const Entry* table = nullptr;
+  std::memcpy(&table, binding, sizeof table);
+  reinterpret_cast<RunForCall>(table[slot])(binding, record, ioFailure, call);
+}

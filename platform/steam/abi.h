@@ -1,0 +1,91 @@
+#pragma once
+
+// The platform library's binary interface as courier uses it, in one table: entry-point names,
+// interface versions, the slot of every virtual function courier calls or provides, calling
+// conventions and record packing. Every number is derived from the platform's public SDK headers;
+// the declaration each one comes from is named beside it (release, file, what is declared there).
+//
+// Two compilers build the platform's library, and they lay out a table of virtual functions
+// differently. GCC (the Linux library) keeps the order of declaration. MSVC (the Windows
+// libraries) puts all overloads of one name at the place of the first one, in reverse order of
+// declaration; so each slot below has an MSVC and a GCC number. On 32-bit Windows every virtual
+// function takes its object in ECX and pops its own arguments (__thiscall); entry points are
+// __cdecl. Elsewhere both are the platform's ordinary C convention with the object first.
+
+#if defined(_WIN32)
+#define COURIER_PLATFORM_MSVC_LAYOUT 1
+// Callback records are packed to 8 bytes in the Windows libraries.
+#define COURIER_CALLBACK_PACK_PUSH _Pragma("pack(push, 8)")
+#else
+#define COURIER_PLATFORM_MSVC_LAYOUT 0
+// ... and to 4 bytes elsewhere.
+#define COURIER_CALLBACK_PACK_PUSH _Pragma("pack(push, 4)")
+#endif
+#define COURIER_CALLBACK_PACK_POP _Pragma("pack(pop)")
+
+#if defined(_WIN32) && defined(__i386__)
+#define COURIER_THISCALL __attribute__((thiscall))
+#define COURIER_CDECL __attribute__((cdecl))
+#else
+#define COURIER_THISCALL
+#define COURIER_CDECL
+#endif
+
+namespace steam_abi {
+
+inline constexpr bool kMsvcLayout = COURIER_PLATFORM_MSVC_LAYOUT != 0;
+
+// A virtual function's place in its interface's table, as each compiler lays it out.
+struct Slot {
+  int msvc;
+  int gcc;
+  constexpr int Index() const { return kMsvcLayout ? msvc : gcc; }
+};
+
+// Entry points, looked up by name. steam_api.h declares each with S_API.
+inline constexpr char kSteamApiInit[] = "SteamAPI_Init";
+inline constexpr char kSteamInternalSteamApiInit[] = "SteamInternal_SteamAPI_Init";
+inline constexpr char kSteamClient[] = "SteamClient";
+inline constexpr char kGetHSteamUser[] = "SteamAPI_GetHSteamUser";
+inline constexpr char kGetHSteamPipe[] = "SteamAPI_GetHSteamPipe";
+inline constexpr char kRegisterCallResult[] = "SteamAPI_RegisterCallResult";
+inline constexpr char kUnregisterCallResult[] = "SteamAPI_UnregisterCallResult";
+inline constexpr char kRunCallbacks[] = "SteamAPI_RunCallbacks";
+
+// SteamInternal_SteamAPI_Init answers 0 for success and writes its reason for a failure into a
+// buffer of 1024 bytes.
+inline constexpr int kInitResultOk = 0;
+inline constexpr int kInitErrorTextSize = 1024;
+
+// The interface versions courier asks for. The platform's client serves old versions to the games
+// built with them, so these work whatever release the library beside courier is.
+inline constexpr char kUserStatsVersion[] = "STEAMUSERSTATS_INTERFACE_VERSION011";
+inline constexpr char kFriendsVersion[] = "SteamFriends015";
+
+// ISteamClient (the same slots in every release).
+inline constexpr Slot kClientGetISteamFriends = {8, 8};
+inline constexpr Slot kClientGetISteamUserStats = {13, 13};
+
+// ISteamUserStats, version 011.
+inline constexpr Slot kUserStatsSetStatInt32 = {4, 3};
+inline constexpr Slot kUserStatsSetAchievement = {7, 7};
+inline constexpr Slot kUserStatsStoreStats = {10, 10};
+inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
+inline constexpr Slot kUserStatsResetAllStats = {21, 21};
+inline constexpr Slot kUserStatsFindLeaderboard = {23, 23};
+inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};
+
+// ISteamFriends, version 015.
+inline constexpr Slot kFriendsActivateGameOverlayToWebPage = {30, 30};
+
+// CCallbackBase: the three functions of a call-result binding that the library calls.
+inline constexpr int kCallbackTableSize = 3;
+inline constexpr Slot kCallbackRunForCall = {0, 1};  // Run(result, I/O failure, call)
+inline constexpr Slot kCallbackRun = {1, 0};         // Run(result)
+inline constexpr Slot kCallbackGetSize = {2, 2};     // GetCallbackSizeBytes()
+
+// Sizes of the two result records as the library packs them.
+inline constexpr unsigned kLeaderboardFindResultSize = kMsvcLayout ? 16 : 12;
+inline constexpr unsigned kLeaderboardScoreUploadedSize = kMsvcLayout ? 32 : 28;
+
+}  // namespace steam_abi

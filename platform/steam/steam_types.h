@@ -1,0 +1,57 @@
+#pragma once
+
+// The platform's handles and the two result records courier reads, declared as the platform lays
+// them out. The records are packed as the platform's library packs its callback records: to 8
+// bytes on Windows, to 4 elsewhere (platform/steam/abi.h).
+
+#include <cstdint>
+
+#include "steam/abi.h"
+
+typedef uint8_t uint8;
+typedef int32_t int32;
+typedef uint64_t uint64;
+
+// Handle of a pending asynchronous call; 0 means none.
+typedef uint64 SteamAPICall_t;
+const SteamAPICall_t k_uAPICallInvalid = 0;
+
+// Handle of a leaderboard; 0 means none.
+typedef uint64 SteamLeaderboard_t;
+
+// A user and a pipe to the platform's client, as the library hands them out.
+typedef int32 HSteamUser;
+typedef int32 HSteamPipe;
+
+enum ELeaderboardUploadScoreMethod {
+  k_ELeaderboardUploadScoreMethodNone = 0,
+  k_ELeaderboardUploadScoreMethodKeepBest = 1,  // keep the user's best score
+  k_ELeaderboardUploadScoreMethodForceUpdate = 2,
+};
+
+COURIER_CALLBACK_PACK_PUSH
+
+// Result of FindLeaderboard.
+struct LeaderboardFindResult_t {
+  enum { k_iCallback = 1104 };
+  SteamLeaderboard_t m_hSteamLeaderboard;  // 0 when no leaderboard was found
+  uint8 m_bLeaderboardFound;               // non-zero when the leaderboard was found
+};
+
+// Result of UploadLeaderboardScore.
+struct LeaderboardScoreUploaded_t {
+  enum { k_iCallback = 1106 };
+  uint8 m_bSuccess;  // non-zero when the score was taken
+  SteamLeaderboard_t m_hSteamLeaderboard;
+  int32 m_nScore;
+  uint8 m_bScoreChanged;
+  int32 m_nGlobalRankNew;
+  int32 m_nGlobalRankPrevious;
+};
+
+COURIER_CALLBACK_PACK_POP
+
+static_assert(sizeof(LeaderboardFindResult_t) == steam_abi::kLeaderboardFindResultSize,
+              "the platform's find result record");
+static_assert(sizeof(LeaderboardScoreUploaded_t) == steam_abi::kLeaderboardScoreUploadedSize,
+              "the platform's upload result record");

@@ -1,0 +1,113 @@
+#include "platform/steam_binding.h"
+
+#include <utility>
+
+namespace {
+
+PlatformBinding& Binding() {
+  static PlatformBinding binding;
+  return binding;
+}
+
+template <typename Function>
+bool Resolve(const LoadedLibrary& library, const char* name, Function* function) {
+  void* symbol = library.Symbol(name);
+  *function = reinterpret_cast<Function>(symbol);
+  return symbol != nullptr;
+}
+
+PlatformLibrary Bind(LoadedLibrary library) {
+  PlatformBinding& binding = Binding();
+  binding = PlatformBinding();
+  binding.library = std::move(library);
+  if (!binding.library.Loaded()) {
+    return binding.state = PlatformLibrary::kMissing;
+  }
+  const LoadedLibrary& loaded = binding.library;
+  EntryPoints& entries = binding.entries;
+  const bool classicInit = Resolve(loaded, steam_abi::kSteamApiInit, &entries.init);
+  const bool internalInit =
+      Resolve(loaded, steam_abi::kSteamInternalSteamApiInit, &entries.internalInit);
+  const bool anyInit = classicInit || internalInit;
+  binding.lookups = {
+      {steam_abi::kSteamApiInit, classicInit, classicInit || !anyInit},
+      {steam_abi::kSteamInternalSteamApiInit, internalInit, !classicInit},
+      {steam_abi::kSteamClient, Resolve(loaded, steam_abi::kSteamClient, &entries.client), true},
+      {steam_abi::kGetHSteamUser, Resolve(loaded, steam_abi::kGetHSteamUser, &entries.getUser),
+       true},
+      {steam_abi::kGetHSteamPipe, Resolve(loaded, steam_abi::kGetHSteamPipe, &entries.getPipe),
+       true},
+      {steam_abi::kRegisterCallResult,
+       Resolve(loaded, steam_abi::kRegisterCallResult, &entries.registerCallResult), true},
+      {steam_abi::kUnregisterCallResult,
+       Resolve(loaded, steam_abi::kUnregisterCallResult, &entries.unregisterCallResult), true},
+      {steam_abi::kRunCallbacks, Resolve(loaded, steam_abi::kRunCallbacks, &entries.runCallbacks),
+       true},
+  };
+  for (const EntryPointLookup& lookup : binding.lookups) {
+    if (lookup.needed && !lookup.found) {
+      // Half a binding is no binding: nothing of this library will be called.
+      binding.entries = EntryPoints();
+      return binding.state = PlatformLibrary::kMissingEntryPoint;
+    }
+  }
+  return binding.state = PlatformLibrary::kReady;
+}
+
+}  // namespace
+
+const PlatformBinding& CurrentPlatformBinding() { return Binding(); }
+
+PlatformLibrary LoadPlatformLibrary() {
+  return Bind(LoadedLibrary::BesideProgram(PlatformLibraryFileName()));
+}
+
+PlatformLibrary LoadPlatformLibraryAt(const std::string& path) {
+  return Bind(LoadedLibrary::At(path));
+}
+
+const char* InitialiserName() {
+  const EntryPoints& entries = Binding().entries;
+  if (entries.init != nullptr) {
+    return steam_abi::kSteamApiInit;
+  }
+  return entries.internalInit != nullptr ? steam_abi::kSteamInternalSteamApiInit : nullptr;
+}
+
+bool InitPlatform(std::string* message) {
+  const EntryPoints& entries = Binding().entries;
+  if (entries.init != nullptr) {
+    return entries.init();
+  }
+  if (entries.internalInit == nullptr) {
+    return false;
+  }
+  // No list of interface versions to check: courier asks for each interface by its own version.
+  char errorText[steam_abi::kInitErrorTextSize] = {};
+  const bool ready = entries.internalInit(nullptr, errorText) == steam_abi::kInitResultOk;
+  if (!ready && message != nullptr) {
+    errorText[sizeof errorText - 1] = '\0';
+    *message = errorText;
+  }
+  return ready;
+}
+
+bool SteamAPI_Init() { return InitPlatform(nullptr); }
+
+void SteamAPI_RunCallbacks() {
+  if (Binding().entries.runCallbacks != nullptr) {
+    Binding().entries.runCallbacks();
+  }
+}
+
+void SteamAPI_RegisterCallResult(CCallbackBase* binding, SteamAPICall_t call) {
+  if (Binding().entries.registerCallResult != nullptr) {
+    Binding().entries.registerCallResult(binding, call);
+  }
+}
+
+void SteamAPI_UnregisterCallResult(CCallbackBase* binding, SteamAPICall_t call) {
+  if (Binding().entries.unregisterCallResult != nullptr) {
+    Binding().entries.unregisterCallResult(binding, call);
+  }
+}

@@ -1,0 +1,82 @@
+// The interfaces, called through the library's own tables: each operation is the function at its
+// slot (platform/steam/abi.h), called with the platform compiler's convention and the interface
+// object's address first.
+
+#include <cstring>
+
+#include "platform/steam_binding.h"
+#include "platform/steam_platform.h"
+#include "steam/abi.h"
+
+namespace {
+
+template <typename Result, typename... Arguments>
+Result CallSlot(void* object, steam_abi::Slot slot, Arguments... arguments) {
+  typedef Result(COURIER_THISCALL * Function)(void*, Arguments...);
+  void* const* table = nullptr;
+  std::memcpy(&table, object, sizeof table);
+  return reinterpret_cast<Function>(table[slot.Index()])(object, arguments...);
+}
+
+// Asks the platform's client for one interface by version, for the current user and pipe.
+void* ClientInterface(steam_abi::Slot accessor, const char* version) {
+  const EntryPoints& entries = CurrentPlatformBinding().entries;
+  if (entries.client == nullptr) {
+    return nullptr;
+  }
+  void* client = entries.client();
+  if (client == nullptr) {
+    return nullptr;
+  }
+  const HSteamUser user = entries.getUser();
+  const HSteamPipe pipe = entries.getPipe();
+  return CallSlot<void*>(client, accessor, user, pipe, version);
+}
+
+}  // namespace
+
+UserStats SteamUserStats() {
+  return UserStats(
+      ClientInterface(steam_abi::kClientGetISteamUserStats, steam_abi::kUserStatsVersion));
+}
+
+Friends SteamFriends() {
+  return Friends(ClientInterface(steam_abi::kClientGetISteamFriends, steam_abi::kFriendsVersion));
+}
+
+bool UserStats::SetAchievement(const char* name) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsSetAchievement, name);
+}
+
+bool UserStats::SetStat(const char* name, int32 value) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsSetStatInt32, name, value);
+}
+
+bool UserStats::ResetAllStats(bool achievementsToo) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsResetAllStats, achievementsToo);
+}
+
+bool UserStats::IndicateAchievementProgress(const char* name, int32 current, int32 maximum) const {
+  // The platform takes both counts unsigned; the bits are passed on unchanged.
+  return CallSlot<bool>(object_, steam_abi::kUserStatsIndicateAchievementProgress, name,
+                        static_cast<uint32_t>(current), static_cast<uint32_t>(maximum));
+}
+
+bool UserStats::StoreStats() const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsStoreStats);
+}
+
+SteamAPICall_t UserStats::FindLeaderboard(const char* name) const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsFindLeaderboard, name);
+}
+
+SteamAPICall_t UserStats::UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
+                                                 ELeaderboardUploadScoreMethod method, int32 score,
+                                                 const int32* details, int detailCount) const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsUploadLeaderboardScore, leaderboard,
+                                  method, score, details, detailCount);
+}
+
+void Friends::ActivateGameOverlayToWebPage(const char* url) const {
+  CallSlot<void>(object_, steam_abi::kFriendsActivateGameOverlayToWebPage, url);
+}

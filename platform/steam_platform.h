@@ -1,0 +1,66 @@
+#pragma once
+
+// What courier asks of the platform, as plain functions: load the platform's client library from
+// the program's own folder, initialise it, fetch the user-statistics and friends interfaces, pump
+// call results. Which release of the library is there, how its entry points are found and where
+// each operation sits in its interface's table are this folder's business alone.
+
+#include <string>
+
+#include "steam/call_result.h"
+#include "steam/steam_types.h"
+
+enum class PlatformLibrary {
+  kReady,              // loaded, with every entry point courier needs
+  kMissing,            // no library beside the program, or one that cannot be loaded
+  kMissingEntryPoint,  // a library that lacks an entry point courier needs
+};
+
+// Loads the platform's client library from the folder that holds the running program (never from
+// the search path) and resolves its entry points. Call once, before anything below.
+PlatformLibrary LoadPlatformLibrary();
+// The same from an explicit path; for tests that run courier's code in their own process.
+PlatformLibrary LoadPlatformLibraryAt(const std::string& path);
+
+// Initialises the platform for the running game; false when it cannot be used.
+bool SteamAPI_Init();
+// Delivers every completed call result that has a binding registered for it, on this thread.
+void SteamAPI_RunCallbacks();
+
+// The current user's statistics, achievements and leaderboards in the running game.
+class UserStats {
+ public:
+  explicit UserStats(void* object) : object_(object) {}
+  // False when the platform served no interface: nothing may be called through it.
+  explicit operator bool() const { return object_ != nullptr; }
+
+  bool SetAchievement(const char* name) const;
+  // The 32-bit integer form.
+  bool SetStat(const char* name, int32 value) const;
+  bool ResetAllStats(bool achievementsToo) const;
+  bool IndicateAchievementProgress(const char* name, int32 current, int32 maximum) const;
+  bool StoreStats() const;
+  SteamAPICall_t FindLeaderboard(const char* name) const;
+  SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
+                                        ELeaderboardUploadScoreMethod method, int32 score,
+                                        const int32* details, int detailCount) const;
+
+ private:
+  void* object_;
+};
+
+// The platform's friends and overlay services.
+class Friends {
+ public:
+  explicit Friends(void* object) : object_(object) {}
+  explicit operator bool() const { return object_ != nullptr; }
+
+  void ActivateGameOverlayToWebPage(const char* url) const;
+
+ private:
+  void* object_;
+};
+
+// Fetch an interface right before each use; never keep one.
+UserStats SteamUserStats();
+Friends SteamFriends();

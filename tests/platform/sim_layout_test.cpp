@@ -1,0 +1,65 @@
+// Two derivations of the platform's slot numbers must agree: the table courier calls through
+// (steam/abi.h, one number per compiler) and the simulated platform's layout, worked out from the
+// order of declaration and each compiler's rule for overloads.
+
+#include "sim/sim_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/sim_declarations.h"
+#include "steam/abi.h"
+
+namespace {
+
+struct Row {
+  const char* what;
+  const std::vector<const char*>& declarations;
+  const char* name;
+  int overload;
+  steam_abi::Slot slot;
+};
+
+TEST(SlotTable, AgreesWithTheLayoutOfTheDeclarationsForBothCompilers) {
+  const Row rows[] = {
+      {"client GetISteamFriends", ClientDeclarations(), "GetISteamFriends", 0,
+       steam_abi::kClientGetISteamFriends},
+      {"client GetISteamUserStats", ClientDeclarations(), "GetISteamUserStats", 0,
+       steam_abi::kClientGetISteamUserStats},
+      {"SetStat, int32 form", UserStatsDeclarations(), "SetStat", 0,
+       steam_abi::kUserStatsSetStatInt32},
+      {"SetAchievement", UserStatsDeclarations(), "SetAchievement", 0,
+       steam_abi::kUserStatsSetAchievement},
+      {"StoreStats", UserStatsDeclarations(), "StoreStats", 0, steam_abi::kUserStatsStoreStats},
+      {"IndicateAchievementProgress", UserStatsDeclarations(), "IndicateAchievementProgress", 0,
+       steam_abi::kUserStatsIndicateAchievementProgress},
+      {"ResetAllStats", UserStatsDeclarations(), "ResetAllStats", 0,
+       steam_abi::kUserStatsResetAllStats},
+      {"FindLeaderboard", UserStatsDeclarations(), "FindLeaderboard", 0,
+       steam_abi::kUserStatsFindLeaderboard},
+      {"UploadLeaderboardScore", UserStatsDeclarations(), "UploadLeaderboardScore", 0,
+       steam_abi::kUserStatsUploadLeaderboardScore},
+      {"ActivateGameOverlayToWebPage", FriendsDeclarations(), "ActivateGameOverlayToWebPage", 0,
+       steam_abi::kFriendsActivateGameOverlayToWebPage},
+      {"binding Run(result, I/O failure, call)", CallbackDeclarations(), "Run", 1,
+       steam_abi::kCallbackRunForCall},
+      {"binding Run(result)", CallbackDeclarations(), "Run", 0, steam_abi::kCallbackRun},
+      {"binding GetCallbackSizeBytes", CallbackDeclarations(), "GetCallbackSizeBytes", 0,
+       steam_abi::kCallbackGetSize},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(SlotOf(row.declarations, row.name, row.overload, true), row.slot.msvc);
+    EXPECT_EQ(SlotOf(row.declarations, row.name, row.overload, false), row.slot.gcc);
+  }
+  EXPECT_EQ(CallbackDeclarations().size(), static_cast<size_t>(steam_abi::kCallbackTableSize));
+}
+
+TEST(SimLayout, MsvcGroupsOverloadsAtTheFirstInReverseOrder) {
+  const std::vector<const char*> declared = {"A", "F", "B", "F", "C", "F"};
+  EXPECT_EQ(DeclarationsBySlot(declared, false), (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(DeclarationsBySlot(declared, true), (std::vector<size_t>{0, 5, 3, 1, 2, 4}));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# courier and courier-doctor of a Linux build beside each real release of the platform's Linux
+# library (SDK 1.37, 1.60 and 1.62, fetched by scripts/fetch-real-libraries.sh). No platform client
+# runs here, so initialisation fails: courier must start, bind, initialise and end with status 0
+# writing nothing; courier-doctor must name the release's initialiser and report the failure.
+#
+#   native_real_libraries.sh BUILD_DIR LIBRARY_CACHE
+set -uo pipefail
+
+build="$(cd "$1" && pwd)"
+cache="$2"
+work="$(mktemp -d /tmp/courier-real-libraries.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what"
+    failures=$((failures + 1))
+  fi
+}
+
+for release in 1.37:SteamAPI_Init 1.60:SteamInternal_SteamAPI_Init 1.62:SteamInternal_SteamAPI_Init; do
+  sdk=${release%%:*}
+  initialiser=${release#*:}
+  folder="$work/sdk-$sdk"
+  mkdir -p "$folder"
+  cp "$cache/sdk-$sdk/linux64/libsteam_api.so" "$build/app/courier" "$build/app/courier-doctor" \
+    "$folder/"
+  # The library writes its own complaints on standard error; courier itself writes nothing.
+  (cd "$work" && "$folder/courier" -achv ACH_WIN_ONE_GAME >"$folder/out" 2>"$folder/err")
+  status=$?
+  check "SDK $sdk: courier -achv ends with status 0 (got $status)" test "$status" -eq 0
+  check "SDK $sdk: courier writes nothing on standard output" test ! -s "$folder/out"
+  (cd "$work" && "$folder/courier-doctor" >"$folder/doctor" 2>/dev/null)
+  status=$?
+  check "SDK $sdk: courier-doctor ends with status 1 (got $status)" test "$status" -eq 1
+  check "SDK $sdk: courier-doctor names $initialiser" grep -q "^initialiser: $initialiser " \
+    "$folder/doctor"
+  check "SDK $sdk: courier-doctor reports the failed initialisation" \
+    grep -q "^initialisation: failed" "$folder/doctor"
+done
+exit $((failures > 0))
