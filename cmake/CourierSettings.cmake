@@ -1,4 +1,4 @@
-# The two build settings of courier. Both are checked here, so a bad value stops the configure
+# The three build settings of courier. Both are checked here, so a bad value stops the configure
 # step instead of producing a program that silently refuses every score or opens a broken page.
 # The generated source spells every byte as a number, so quotes, backslashes and the like reach
 # the program unchanged. The secret is never printed, not even when it is refused.
@@ -7,6 +7,8 @@ set(COURIER_OVERLAY_PAGE_ADDRESS "https://example.com/leaderboards"
     CACHE STRING "Absolute http(s) address of the page that -showleaderboards opens in the overlay")
 set(COURIER_SCORE_CHECK_SECRET "dev-secret12"
     CACHE STRING "Exactly 12 printable ASCII characters that courier and the game share for the score check")
+set(COURIER_RESULT_TIMEOUT_SECONDS 60
+    CACHE STRING "Whole seconds (1 to 3600) that a score submission waits for each platform result")
 mark_as_advanced(COURIER_SCORE_CHECK_SECRET)
 
 string(LENGTH "${COURIER_SCORE_CHECK_SECRET}" _courier_secret_length)
@@ -24,6 +26,13 @@ if(NOT COURIER_OVERLAY_PAGE_ADDRESS MATCHES "^[hH][tT][tT][pP][sS]?://[^/?#]+([/
     "got \"${COURIER_OVERLAY_PAGE_ADDRESS}\".")
 endif()
 
+if(NOT COURIER_RESULT_TIMEOUT_SECONDS MATCHES "^[1-9][0-9]*$"
+   OR COURIER_RESULT_TIMEOUT_SECONDS GREATER 3600)
+  message(FATAL_ERROR
+    "COURIER_RESULT_TIMEOUT_SECONDS must be a whole number of seconds from 1 to 3600; "
+    "got \"${COURIER_RESULT_TIMEOUT_SECONDS}\".")
+endif()
+
 # Turns a text into the body of a char array initialiser: 0x68, 0x74, ..., 0
 function(_courier_bytes_of text out_var)
   string(HEX "${text}" hex)
@@ -39,5 +48,6 @@ file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated/courier_settings.cpp" CONTE
 
 const char OverlayPageAddress[] = {@COURIER_OVERLAY_PAGE_ADDRESS_BYTES@};
 const char ScoreCheckSecret[kScoreCheckSecretLength + 1] = {@COURIER_SCORE_CHECK_SECRET_BYTES@};
+const int ResultTimeoutSeconds = @COURIER_RESULT_TIMEOUT_SECONDS@;
 ]] @ONLY)
 unset(COURIER_SCORE_CHECK_SECRET_BYTES)

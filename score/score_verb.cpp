@@ -1,10 +1,55 @@
 #include "score/score_verb.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/numeric_text.h"
+#include "app/settings.h"
 #include "platform/notice.h"
 #include "platform/steam_platform.h"
 #include "score/score_check.h"
 #include "score/steam_leaderboards.h"
+
+namespace {
+
+// Between two pumps the wait sleeps about a frame: a result that is already complete is still
+// delivered by the next pump, and courier leaves the player's processor to the game meanwhile.
+constexpr std::chrono::milliseconds kPumpInterval(10);
+
+// Which call the submission waits for: 0 none, 1 the find, 2 the upload.
+int PendingStep(const SteamLeaderboards& submitter) {
+  if (submitter.findCall.IsActive()) {
+    return 1;
+  }
+  return submitter.uploadCall.IsActive() ? 2 : 0;
+}
+
+// Pumps the platform's callbacks until the submission has finished. Each pending call gets
+// ResultTimeoutSeconds from when the wait first sees it; a call whose result has not come by then
+// is given up, with that step's notice, so that courier always ends.
+void WaitUntilFinished(SteamLeaderboards& submitter) {
+  typedef std::chrono::steady_clock Clock;
+  const std::chrono::seconds limit(ResultTimeoutSeconds);
+  int step = PendingStep(submitter);
+  Clock::time_point deadline = Clock::now() + limit;
+  while (!submitter.finished) {
+    SteamAPI_RunCallbacks();
+    if (submitter.finished) {
+      break;
+    }
+    const int now = PendingStep(submitter);
+    if (now != step) {
+      step = now;
+      deadline = Clock::now() + limit;
+    } else if (Clock::now() >= deadline) {
+      submitter.GiveUp();
+      break;
+    }
+    std::this_thread::sleep_for(kPumpInterval);
+  }
+}
+
+}  // namespace
 
 void RunScoreVerb(const ArgumentList& arguments) {
   if (!CheckValueMatches(arguments.At(1), arguments.At(3))) {
@@ -17,7 +62,5 @@ void RunScoreVerb(const ArgumentList& arguments) {
   static SteamLeaderboards* submitter = nullptr;
   submitter = new SteamLeaderboards();
   submitter->RequestLeaderboard(arguments.At(2).c_str());
-  while (!submitter->finished) {
-    SteamAPI_RunCallbacks();
-  }
+  WaitUntilFinished(*submitter);
 }

@@ -75,3 +75,16 @@ void SteamLeaderboards::OnScoreUploaded(LeaderboardScoreUploaded_t* result, bool
     Finish(kUploadFailed, kWarning);
   }
 }
+
+void SteamLeaderboards::GiveUp() {
+  if (finished) {
+    return;
+  }
+  if (uploadCall.IsActive()) {
+    uploadCall.Cancel();
+    Finish(kUploadFailed, kWarning);
+    return;
+  }
+  findCall.Cancel();
+  Finish(kFindFailed, kWarning);
+}

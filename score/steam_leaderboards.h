@@ -31,6 +31,9 @@ class SteamLeaderboards {
   bool UploadScore(int32 newScore);
   // Handler of the upload result: ends the submission with its outcome's notice.
   void OnScoreUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure);
+  // Stops waiting for the pending find or upload, whose result has not come in time: the platform
+  // forgets the call, and the submission ends with that step's failure notice.
+  void GiveUp();
 
   SteamLeaderboard_t leaderboard;
   int32 score;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -39,6 +40,13 @@ const Lines kStore = {kStats, "StoreStats"};
 // secret directly rather than through courier's own check code.
 std::string Check(const std::string& scoreText) {
   return Md5Hex(scoreText + std::string(ScoreCheckSecret));
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
 }
 
 Lines Notice(const std::string& text, const std::string& caption) {
@@ -133,10 +141,10 @@ TEST_P(CourierRun, SimpleVerbsMakeTheirOneCallThenStoreStatistics) {
        {},
        kInit + Lines{kStats, "SetAchievement \"\""} + kStore,
        0},
-      {"names keep quotes, backslashes and high bytes",
-       {"-achv", "\"a\\b\xe9\t"},
+      {"names keep quotes, backslashes, control and high bytes",
+       {"-achv", "\"a\\b\xe9\t\x7f\x1f~"},
        {},
-       kInit + Lines{kStats, "SetAchievement \"\\\"a\\\\b\\xe9\\x09\""} + kStore,
+       kInit + Lines{kStats, "SetAchievement \"\\\"a\\\\b\\xe9\\x09\\x7f\\x1f~\""} + kStore,
        0},
       {"stats 12abc",
        {"-stats", "S", "12abc"},
@@ -230,16 +238,57 @@ TEST_P(CourierRun, TooFewElementsDoNothingAndEndWithStatus2) {
 }
 
 TEST_P(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
+  // Every verb against each interface withheld: a verb fails only for the interface it uses, and
+  // statistics are stored whenever the statistics interface is there.
+  const Env missing = {{"COURIER_SIM_INTERFACES", "missing"}};
+  const Env noStats = {{"COURIER_SIM_INTERFACES", "nostats"}};
+  const Env noFriends = {{"COURIER_SIM_INTERFACES", "nofriends"}};
+  const std::vector<std::string> achv = {"-achv", "X"};
+  const std::vector<std::string> stats = {"-stats", "S", "5"};
+  const std::vector<std::string> clear = {"-clear"};
+  const std::vector<std::string> indicate = {"-indicate", "A", "3", "10"};
+  const std::vector<std::string> score = {"-score", "7", "B", Check("7")};
+  const std::vector<std::string> overlay = {"-showleaderboards"};
+  const Lines overlayLine = {"ActivateGameOverlayToWebPage \"" + std::string(OverlayPageAddress) +
+                             "\""};
+  const Case cases[] = {
+      {"achv, none", achv, missing, kInit + Lines{kStats, kStats}, 1},
+      {"achv, no stats", achv, noStats, kInit + Lines{kStats, kStats}, 1},
+      {"achv, no friends", achv, noFriends, kInit + Lines{kStats, "SetAchievement \"X\""} + kStore,
+       0},
+      {"stats, no stats", stats, noStats, kInit + Lines{kStats, kStats}, 1},
+      {"stats, no friends", stats, noFriends, kInit + Lines{kStats, "SetStat \"S\" 5"} + kStore, 0},
+      {"clear, no stats", clear, noStats, kInit + Lines{kStats, kStats}, 1},
+      {"clear, no friends", clear, noFriends, kInit + Lines{kStats, "ResetAllStats true"} + kStore,
+       0},
+      {"indicate, no stats", indicate, noStats, kInit + Lines{kStats, kStats}, 1},
+      {"indicate, no friends", indicate, noFriends,
+       kInit + Lines{kStats, "IndicateAchievementProgress \"A\" 3 10"} + kStore, 0},
+      {"showleaderboards, none", overlay, missing, kInit + Lines{kFriends, kStats}, 1},
+      {"showleaderboards, no friends", overlay, noFriends, kInit + Lines{kFriends} + kStore, 1},
+      {"showleaderboards, no stats", overlay, noStats,
+       kInit + Lines{kFriends} + overlayLine + Lines{kStats}, 1},
+      {"unknown verb, none", {"-nothing"}, missing, kInit + Lines{kStats}, 1},
+      {"unknown verb, no friends", {"-nothing"}, noFriends, kInit + kStore, 0},
+      {"score, none", score, missing, kInit + Lines{kStats} + kFindFailed + Lines{kStats}, 1},
+      {"score, no stats", score, noStats, kInit + Lines{kStats} + kFindFailed + Lines{kStats}, 1},
+      {"score, no friends", score, noFriends,
+       kInit + Found("B") + Uploaded("7") + kSubmitted + kStore, 0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_P(CourierRun, TooFewElementsWinOverAMissingInterface) {
+  // The accessor is called first, the elements read next: a command lacking elements ends with
+  // status 2 even when the interface is missing too.
   const Env missing = {{"COURIER_SIM_INTERFACES", "missing"}};
   const Case cases[] = {
-      {"achv", {"-achv", "X"}, missing, kInit + Lines{kStats, kStats}, 1},
-      {"showleaderboards", {"-showleaderboards"}, missing, kInit + Lines{kFriends, kStats}, 1},
-      {"unknown verb", {"-nothing"}, missing, kInit + Lines{kStats}, 1},
-      {"score",
-       {"-score", "7", "B", Check("7")},
-       missing,
-       kInit + Lines{kStats} + kFindFailed + Lines{kStats},
-       1},
+      {"achv", {"-achv"}, missing, kInit + Lines{kStats}, 2},
+      {"stats", {"-stats", "S"}, missing, kInit + Lines{kStats}, 2},
+      {"indicate", {"-indicate", "A", "3"}, missing, kInit + Lines{kStats}, 2},
+      {"score", {"-score", "7", "B"}, missing, kInit, 2},
   };
   for (const Case& c : cases) {
     Expect(c);
@@ -290,7 +339,7 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
        kInit + Found("B") + Uploaded("7") + kSubmitted + kStore,
        0},
       {"upper-case digits",
-       {"-score", "7", "B", "ABCDEF" + check7.substr(6)},
+       {"-score", "7", "B", UpperCase(check7)},
        {},
        kInit + kCheckError + kStore,
        0},

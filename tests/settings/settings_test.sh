@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The two build settings: a bad value stops the configure step with a clear message that never
-# shows the secret, and any printable value, quotes and backslashes included, reaches courier
-# byte for byte without the secret showing in the build's output.
+# The build settings: a bad value stops the configure step with a clear message that never shows
+# the secret, and any printable value, quotes and backslashes included, reaches courier byte for
+# byte without the secret showing in the build's output. The same build, with a result time limit
+# of one second, shows that a submission never waits longer than the limit for a result.
 set -u
 source_dir=$1
 work=$2
@@ -42,11 +43,39 @@ for address in "ftp://example.com/x" "example.com/x" "https://" "https://exa mpl
   refused "address $address" COURIER_OVERLAY_PAGE_ADDRESS "" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address"
 done
 
+for timeout in 0 3601 -1 1.5 abc ""; do
+  refused "time limit '$timeout'" COURIER_RESULT_TIMEOUT_SECONDS "" \
+    "-DCOURIER_RESULT_TIMEOUT_SECONDS=$timeout"
+done
+
+# Runs one submission with the 1 s limit; checks its journal lines (as a regex, in order), its
+# status and that it took between MIN and MAX seconds.
+timed_submission() {  # timed_submission WHAT MIN MAX ENV... -- EXPECTED_JOURNAL_REGEX
+  local what=$1 min=$2 max=$3
+  shift 3
+  local env=()
+  while [ "$1" != "--" ]; do env+=("$1"); shift; done
+  local expected=$2
+  rm -f "$journal"
+  local start end status
+  start=$(date +%s.%N)
+  env "${env[@]}" COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -score 7 B "$check" 2>/dev/null
+  status=$?
+  end=$(date +%s.%N)
+  local took
+  took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
+  [ "$status" -eq 0 ] || fail "$what: status $status"
+  awk -v t="$took" -v lo="$min" -v hi="$max" 'BEGIN { exit !(t >= lo && t < hi) }' ||
+    fail "$what: took $took s"
+  tr '\n' '|' <"$journal" | grep -q -E -x -- "$expected" || { fail "$what: journal"; cat "$journal"; }
+}
+
 # Quotes, backslashes, a dollar sign and a semicolon: all must arrive unchanged.
 secret='a"b\c'"'"'d$e;f#'
 address='https://example.com/p?q="x"&r=\y;z'
 dir="$work/odd"
-if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address"; then
+if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address" \
+  -DCOURIER_RESULT_TIMEOUT_SECONDS=1; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
   cmake --build "$dir" --target courier courier-check -- -v >>"$dir.log" 2>&1 || fail "build failed"
@@ -61,6 +90,16 @@ else
   COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -score 7 B "$check" 2>/dev/null
   grep -q -F "Score submited to Steam!" "$journal" || { fail "courier refused the check value"; cat "$journal"; }
   grep -q -F -- "$secret" "$journal" && fail "the secret shows in the journal"
+
+  # A result that never comes: the call is forgotten, the step's notice shown, statistics stored.
+  stats='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+  timed_submission "a find that never ends" 1 2 COURIER_SIM_FIND=never -- \
+    "SteamInternal_SteamAPI_Init null\|$stats\|FindLeaderboard \"B\" -> 1\|SteamAPI_RegisterCallResult 1104 1\|SteamAPI_UnregisterCallResult 1104 1\|MessageBoxA \"Something got wrong\.\.\. please try again later\.\" \"Warning\" 4096\|$stats\|StoreStats\|"
+  timed_submission "an upload that never ends" 1 2 COURIER_SIM_UPLOAD=never -- \
+    ".*UploadLeaderboardScore 1001 1 7 null 0 -> 2\|SteamAPI_RegisterCallResult 1106 2\|SteamAPI_UnregisterCallResult 1106 2\|MessageBoxA \"Something got wrong\.\.\. Score could not be uploaded to Steam\.\" \"Warning\" 4096\|$stats\|StoreStats\|"
+  # Each call has its own limit: two results that each come just before it are both taken.
+  timed_submission "results just before the limit" 1 3 COURIER_SIM_PUMPS=70 -- \
+    ".*deliver LeaderboardFindResult_t 1 .*deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false\|MessageBoxA \"Score submited to Steam!\" \"Message\" 4096\|$stats\|StoreStats\|"
 fi
 
 [ "$failures" -eq 0 ] && echo "settings: all checks passed"
