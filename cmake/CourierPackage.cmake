@@ -1,7 +1,8 @@
 # The release package: one zip that a game developer unpacks into the game's folder.
 #
-#   courier.exe, courier-doctor.exe, courier-check.exe,   at the top, beside the game
-#   README.md, LICENSE
+#   courier.exe, courier-doctor.exe, README.md, LICENSE   at the top, beside the game
+#   developer-tools/courier-check.exe                     computes check values: never ship it
+#   developer-tools/NEVER-SHIP-THESE.txt                  says why
 #   simulated-platform/steam_api.dll                      the stand-in client, to try courier
 #                                                         without the platform; never ship it
 #
@@ -13,7 +14,9 @@ if(NOT WIN32)
 endif()
 
 install(TARGETS courier RUNTIME DESTINATION .)
-install(TARGETS courier-check RUNTIME DESTINATION .)
+# Anyone who can run courier-check can forge a score, so it stays out of the folder a game ships.
+install(TARGETS courier-check RUNTIME DESTINATION developer-tools)
+install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION developer-tools)
 install(TARGETS courier-doctor RUNTIME DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
 install(FILES "$<TARGET_FILE:steam_api>" DESTINATION simulated-platform)

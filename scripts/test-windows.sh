@@ -68,10 +68,17 @@ package_layout() {
 import sys, zipfile
 package = zipfile.ZipFile(sys.argv[1])
 names = sorted(n for n in package.namelist() if not n.endswith("/"))
-expected = sorted(["courier.exe", "courier-doctor.exe", "courier-check.exe", "README.md",
-                   "LICENSE", "simulated-platform/steam_api.dll"])
+expected = sorted(["courier.exe", "courier-doctor.exe", "README.md", "LICENSE",
+                   "developer-tools/courier-check.exe", "developer-tools/NEVER-SHIP-THESE.txt",
+                   "simulated-platform/steam_api.dll"])
 if names != expected:
     sys.exit(f"{sys.argv[1]} holds {names}, expected {expected}")
+# Unpacked into a game's folder, the top level must hold nothing that computes check values.
+top = [n for n in names if "/" not in n]
+if any("check" in n.lower() for n in top):
+    sys.exit(f"{sys.argv[1]}: a check-value tool at the top level: {top}")
+if b"never" not in package.read("developer-tools/NEVER-SHIP-THESE.txt").lower():
+    sys.exit(f"{sys.argv[1]}: developer-tools/NEVER-SHIP-THESE.txt does not say why")
 if package.read("simulated-platform/steam_api.dll") != open(sys.argv[2], "rb").read():
     sys.exit(f"{sys.argv[1]}: simulated-platform/steam_api.dll is not {sys.argv[2]}")
 print(f"ok   {sys.argv[1]}: {', '.join(expected)}")
@@ -87,6 +94,15 @@ prepare_wine() {
   # Wine's relay trace, limited to the one call, shows each notice's text, caption and style.
   "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
     /d 'user32.MessageBoxA' /f >/dev/null 2>&1
+}
+
+timeout_runs() {
+  # A build whose submission waits one second for each result, against results that never come.
+  cmake --preset windows-x64 -B build/windows-x64-timeout -DCOURIER_RESULT_TIMEOUT_SECONDS=1 \
+    >"$tmp/configure-timeout.log" 2>&1 || { cat "$tmp/configure-timeout.log"; return 1; }
+  cmake --build build/windows-x64-timeout --target courier >"$tmp/build-timeout.log" 2>&1 ||
+    { cat "$tmp/build-timeout.log"; return 1; }
+  "$python" tests/windows/timeout_e2e.py build/windows-x64-timeout "$tmp/launch.exe" "$tmp/timeout"
 }
 
 notice_boxes() {
@@ -113,5 +129,6 @@ step "end to end under wine64" "$python" tests/windows/run_e2e.py build/windows-
   build/windows-x86 "$tmp/launch.exe" "$tmp/e2e"
 step "beside the real libraries" "$python" tests/windows/real_libraries.py build/windows-x64 \
   build/windows-x86 "$tmp/real"
+step "result time limit under wine64" timeout_runs
 step "notices under Xvfb" notice_boxes
 finish
