@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
-  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone npm || exit 1
+  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone || exit 1
 
 passed=0
 failed=0
@@ -50,6 +50,8 @@ tidy_check() {
 real_libraries() {
   # Real releases of the platform's library, from npm packages, cached outside the tree.
   local cache
+  # npm comes with the machine's Node.js where there is one; Debian's package otherwise.
+  command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
   cache=$(scripts/fetch-real-libraries.sh) || return 1
   /usr/bin/python3 tests/real/flat_slots.py . "$cache" &&
     tests/real/native_real_libraries.sh build/native "$cache"
