@@ -26,6 +26,8 @@ from pathlib import Path
 
 import pefile
 
+from run_e2e import report
+
 WINE = "/usr/lib/wine/wine64"
 FETCH = Path(__file__).resolve().parents[2] / "scripts" / "fetch-real-libraries.sh"
 CLASSIC_INIT = "SteamAPI_Init"
@@ -98,13 +100,6 @@ def beside(library, initialiser, x64, work, env):
         problems.append(f"courier-doctor.exe: status {status}, expected 1; lines {missing} not "
                         "printed; printed:\n       " + "\n       ".join(lines))
     return problems
-
-
-def report(name, problems):
-    print(("FAIL " if problems else "ok   ") + name)
-    for problem in problems:
-        print("     " + problem)
-    return bool(problems)
 
 
 def main():
