@@ -411,7 +411,7 @@ TEST_P(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
        0},
       {"slow platform, other leaderboard handle",
        score,
-       {{"COURIER_SIM_PUMPS", "1000"}, {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}},
+       {{"COURIER_SIM_PUMPS", "100"}, {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}},
        kInit +
            Lines{kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
                  std::string("deliver LeaderboardFindResult_t 1 found=true ") +

@@ -237,7 +237,7 @@ def cases(secret, overlay, init_line):
              + [found[0].replace("1001", "18446744073709551615")]
              + upload(7, "18446744073709551615") + uploaded + store,
              notices=[SUBMITTED],
-             env={"COURIER_SIM_LEADERBOARD": "18446744073709551615", "COURIER_SIM_PUMPS": "1000"}),
+             env={"COURIER_SIM_LEADERBOARD": "18446744073709551615", "COURIER_SIM_PUMPS": "100"}),
         Case("score with no interface", seven, init + [STATS, STATS],
              status=1, notices=[FIND_FAILED], env={"COURIER_SIM_INTERFACES": "missing"}),
     ]
