@@ -2,6 +2,7 @@
 #
 #   courier.exe, courier-doctor.exe, README.md, LICENSE   at the top, beside the game
 #   developer-tools/courier-check.exe                     computes check values: never ship it
+#   developer-tools/courier-configure.exe                 sets the secret: never ship it
 #   developer-tools/NEVER-SHIP-THESE.txt                  says why
 #   simulated-platform/steam_api.dll                      the stand-in client, to try courier
 #                                                         without the platform; never ship it
@@ -15,7 +16,7 @@ endif()
 
 install(TARGETS courier RUNTIME DESTINATION .)
 # Anyone who can run courier-check can forge a score, so it stays out of the folder a game ships.
-install(TARGETS courier-check RUNTIME DESTINATION developer-tools)
+install(TARGETS courier-check courier-configure RUNTIME DESTINATION developer-tools)
 install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION developer-tools)
 install(TARGETS courier-doctor RUNTIME DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)

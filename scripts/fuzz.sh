@@ -54,4 +54,5 @@ status=0
 # The stand-in message box writes every notice to stderr; libFuzzer keeps its own report.
 fuzz courier_run_fuzz fuzz/corpus/run -close_fd_mask=2 || status=1
 fuzz courier_md5_fuzz "" || status=1
+fuzz courier_settings_patch_fuzz "" -dict=fuzz/settings_patch.dict || status=1
 exit $status

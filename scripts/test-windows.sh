@@ -69,14 +69,15 @@ import sys, zipfile
 package = zipfile.ZipFile(sys.argv[1])
 names = sorted(n for n in package.namelist() if not n.endswith("/"))
 expected = sorted(["courier.exe", "courier-doctor.exe", "README.md", "LICENSE",
-                   "developer-tools/courier-check.exe", "developer-tools/NEVER-SHIP-THESE.txt",
+                   "developer-tools/courier-check.exe", "developer-tools/courier-configure.exe",
+                   "developer-tools/NEVER-SHIP-THESE.txt",
                    "simulated-platform/steam_api.dll"])
 if names != expected:
     sys.exit(f"{sys.argv[1]} holds {names}, expected {expected}")
 # Unpacked into a game's folder, the top level must hold nothing that computes check values.
 top = [n for n in names if "/" not in n]
-if any("check" in n.lower() for n in top):
-    sys.exit(f"{sys.argv[1]}: a check-value tool at the top level: {top}")
+if any("check" in n.lower() or "configure" in n.lower() for n in top):
+    sys.exit(f"{sys.argv[1]}: a tool that computes or sets the secret at the top level: {top}")
 if b"never" not in package.read("developer-tools/NEVER-SHIP-THESE.txt").lower():
     sys.exit(f"{sys.argv[1]}: developer-tools/NEVER-SHIP-THESE.txt does not say why")
 if package.read("simulated-platform/steam_api.dll") != open(sys.argv[2], "rb").read():
@@ -129,6 +130,8 @@ step "end to end under wine64" "$python" tests/windows/run_e2e.py build/windows-
   build/windows-x86 "$tmp/launch.exe" "$tmp/e2e"
 step "beside the real libraries" "$python" tests/windows/real_libraries.py build/windows-x64 \
   build/windows-x86 "$tmp/real"
+step "courier-configure under wine64" "$python" tests/windows/configure_e2e.py build/windows-x64 \
+  build/windows-x86 "$tmp/launch.exe" "$tmp/configure"
 step "result time limit under wine64" timeout_runs
 step "notices under Xvfb" notice_boxes
 finish

@@ -78,7 +78,8 @@ if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_
   -DCOURIER_RESULT_TIMEOUT_SECONDS=1; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
-  cmake --build "$dir" --target courier courier-check -- -v >>"$dir.log" 2>&1 || fail "build failed"
+  cmake --build "$dir" --target courier courier-check courier-configure -- -v >>"$dir.log" 2>&1 ||
+    fail "build failed"
   grep -q -F -- "$secret" "$dir.log" && fail "the secret shows in the configure or build output"
   journal="$work/journal.txt"
   COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -showleaderboards
@@ -100,6 +101,53 @@ else
   # Each call has its own limit: two results that each come just before it are both taken.
   timed_submission "results just before the limit" 1 3 COURIER_SIM_PUMPS=70 -- \
     ".*deliver LeaderboardFindResult_t 1 .*deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false\|MessageBoxA \"Score submited to Steam!\" \"Message\" 4096\|$stats\|StoreStats\|"
+fi
+
+# courier-configure sets both values in a built courier and courier-check, without a compiler.
+if [ -x "$dir/app/courier-configure" ]; then
+  game="$work/configured"
+  mkdir -p "$game"
+  cp "$dir/app/courier" "$dir/app/libsteam_api.so" "$dir/score/courier-check" "$game/"
+  new_secret='my12charsec!'
+  new_address='https://mygame.example/scores?x=1'
+  for program in courier courier-check; do
+    said=$(printf '%s\r\n' "$new_secret" | "$dir/app/courier-configure" \
+      --overlay-page-address "$new_address" --score-check-secret-file - "$game/$program" 2>&1) ||
+      fail "courier-configure $program: $said"
+    case "$said" in *"$new_secret"*) fail "courier-configure printed the secret" ;; esac
+  done
+  new_check=$(printf '%s' "7$new_secret" | md5sum | cut -d' ' -f1)
+  [ "$("$game/courier-check" 7)" = "$new_check" ] || fail "courier-check kept the old secret"
+  rm -f "$journal"
+  COURIER_SIM_JOURNAL="$journal" "$game/courier" -score 7 B "$new_check" 2>/dev/null
+  grep -q -F "Score submited to Steam!" "$journal" || fail "configured courier refused the new check"
+  rm -f "$journal"
+  COURIER_SIM_JOURNAL="$journal" "$game/courier" -score 7 B "$check" 2>/dev/null
+  grep -q -F "Check error" "$journal" || fail "configured courier accepted the old check"
+  rm -f "$journal"
+  COURIER_SIM_JOURNAL="$journal" "$game/courier" -showleaderboards
+  grep -q -x -F "ActivateGameOverlayToWebPage \"$new_address\"" "$journal" ||
+    fail "configured courier opens another address"
+
+  # --output writes a new file and leaves the given one alone; refused values change nothing.
+  cp "$game/courier" "$work/before"
+  "$dir/app/courier-configure" --overlay-page-address https://other.example/ --output \
+    "$game/courier-other" "$game/courier" >/dev/null || fail "--output refused"
+  cmp -s "$game/courier" "$work/before" || fail "--output changed the given file"
+  [ -x "$game/courier-other" ] || fail "--output wrote no program"
+  for refused in "--overlay-page-address ftp://x:COURIER_OVERLAY_PAGE_ADDRESS" \
+    "--score-check-secret-file $work/short-secret:COURIER_SCORE_CHECK_SECRET"; do
+    printf 'short-secre\n' >"$work/short-secret"
+    # shellcheck disable=SC2086 # the option and its value are two words on purpose
+    said=$("$dir/app/courier-configure" ${refused%%:*} "$game/courier" 2>&1)
+    status=$?
+    [ "$status" -eq 2 ] || fail "courier-configure ${refused%%:*}: status $status"
+    case "$said" in *"${refused##*:} must be"*) ;; *) fail "no message naming ${refused##*:}" ;; esac
+    case "$said" in *short-secre*) fail "a refused secret was shown" ;; esac
+  done
+  cmp -s "$game/courier" "$work/before" || fail "a refused value changed the program"
+else
+  fail "no courier-configure was built"
 fi
 
 [ "$failures" -eq 0 ] && echo "settings: all checks passed"

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Static checks of a Windows build: what a player's machine needs to run courier.exe.
 
-    check_pe.py x86|x64 BUILD_DIR
+    check_pe.py x86|x64 BUILD_DIR [COURIER_EXE]
 
-Looks at app/courier.exe, app/courier-doctor.exe, score/courier-check.exe and the simulated
+Looks at app/courier.exe (or COURIER_EXE, such as a copy set up by courier-configure),
+app/courier-doctor.exe, app/courier-configure.exe, score/courier-check.exe and the simulated
 platform's three DLLs (app/, classic/, incomplete/): machine and PE format, subsystem, the exact
 DLLs imported (no mingw runtime DLL, no api-ms-win-crt-*, and never the platform's client library,
 which the programs load at run time), stripped symbols, courier.exe's icon and manifest, and the
@@ -137,19 +138,20 @@ def check_manifest(pe, name):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in ARCHES:
-        sys.exit("usage: check_pe.py x86|x64 BUILD_DIR")
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in ARCHES:
+        sys.exit("usage: check_pe.py x86|x64 BUILD_DIR [COURIER_EXE]")
     machine, magic, client_dll = ARCHES[sys.argv[1]]
     build = Path(sys.argv[2])
 
-    courier = load(build / "app" / "courier.exe")
+    courier = load(Path(sys.argv[3]) if len(sys.argv) == 4 else build / "app" / "courier.exe")
     if courier:
         check_format(courier, "courier.exe", machine, magic, GUI)
         check_imports(courier, "courier.exe", SYSTEM_DLLS, SYSTEM_DLLS)
         check_icon(courier, "courier.exe")
         check_manifest(courier, "courier.exe")
 
-    for tool_path in ("app/courier-doctor.exe", "score/courier-check.exe"):
+    for tool_path in ("app/courier-doctor.exe", "app/courier-configure.exe",
+                      "score/courier-check.exe"):
         name = Path(tool_path).name
         tool = load(build / tool_path)
         if tool:
@@ -172,7 +174,8 @@ def main():
     for failure in failures:
         print(f"FAIL {sys.argv[1]}: {failure}")
     if not failures:
-        print(f"ok {sys.argv[1]}: courier.exe, courier-doctor.exe, courier-check.exe and "
+        print(f"ok {sys.argv[1]}: courier.exe, courier-doctor.exe, courier-configure.exe, "
+              "courier-check.exe and "
               f"{client_dll} in {', '.join(f'{folder}/' for folder in SIMULATED_LIBRARIES)}")
     sys.exit(1 if failures else 0)
 

@@ -17,9 +17,7 @@ import time
 from pathlib import Path
 
 import run_e2e
-from run_e2e import FIND_FAILED, UPLOAD_FAILED, Case
-
-STATS = 'GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+from run_e2e import FIND_FAILED, STATS, UPLOAD_FAILED, Case
 
 
 def main():

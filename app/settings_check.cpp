@@ -1,0 +1,67 @@
+#include "app/settings_check.h"
+
+#include <cctype>
+
+#include "app/settings_block.h"
+
+namespace {
+
+bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsValidScoreCheckSecret(const std::string& secret) {
+  if (secret.size() != kScoreCheckSecretLength) {
+    return false;
+  }
+  for (const char c : secret) {
+    if (c < 0x20 || c > 0x7E) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsValidOverlayPageAddress(const std::string& address) {
+  if (address.empty() || address.size() >= kOverlayPageAddressCapacity) {
+    return false;
+  }
+  for (const char c : address) {
+    if (c < 0x21 || c > 0x7E) {
+      return false;
+    }
+  }
+  std::size_t host = 0;
+  if (StartsWithIgnoringCase(address, "https://")) {
+    host = 8;
+  } else if (StartsWithIgnoringCase(address, "http://")) {
+    host = 7;
+  } else {
+    return false;
+  }
+  // The host runs up to the first '/', '?' or '#', and must not be empty.
+  const std::size_t hostEnd = address.find_first_of("/?#", host);
+  return (hostEnd == std::string::npos ? address.size() : hostEnd) > host;
+}
+
+std::string ScoreCheckSecretRefusal() {
+  return "COURIER_SCORE_CHECK_SECRET must be exactly 12 printable ASCII characters (0x20 to 0x7E); "
+         "the value given is not (it is not shown here, to keep it secret).";
+}
+
+std::string OverlayPageAddressRefusal(const std::string& address) {
+  return "COURIER_OVERLAY_PAGE_ADDRESS must be an absolute http:// or https:// address made of "
+         "printable ASCII characters without spaces, at most 1023 of them, such as "
+         "https://example.com/leaderboards; got \"" +
+         address + "\".";
+}

@@ -1,0 +1,146 @@
+#include "app/settings_patch.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "app/settings_block.h"
+
+namespace {
+
+// Little-endian fields of a program's headers; 0 past the end of the image.
+uint64_t Field(const std::string& image, std::size_t offset, std::size_t size) {
+  if (offset > image.size() || size > image.size() - offset) {
+    return 0;
+  }
+  uint64_t value = 0;
+  for (std::size_t i = size; i-- > 0;) {
+    value = (value << 8) | static_cast<unsigned char>(image[offset + i]);
+  }
+  return value;
+}
+
+// A PE file ends after the furthest raw data of its sections (what follows, such as an overlay,
+// is not the program's).
+bool IsWholePe(const std::string& image) {
+  const uint64_t header = Field(image, 0x3C, 4);
+  if (header == 0 || Field(image, header, 4) != 0x00004550) {  // "PE\0\0"
+    return false;
+  }
+  const uint64_t sections = Field(image, header + 6, 2);
+  const uint64_t optionalSize = Field(image, header + 20, 2);
+  const uint64_t table = header + 24 + optionalSize;
+  if (sections == 0 || table + sections * 40 > image.size()) {
+    return false;
+  }
+  for (uint64_t i = 0; i < sections; ++i) {
+    const uint64_t entry = table + i * 40;
+    const uint64_t rawSize = Field(image, entry + 16, 4);
+    const uint64_t rawStart = Field(image, entry + 20, 4);
+    if (rawSize != 0 && rawStart + rawSize > image.size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A 64-bit ELF file ends after its section headers, or its furthest segment when it has none.
+bool IsWholeElf(const std::string& image) {
+  if (Field(image, 4, 1) != 2 || Field(image, 5, 1) != 1) {  // 64-bit, little-endian
+    return false;
+  }
+  const uint64_t programHeaders = Field(image, 0x20, 8);
+  const uint64_t sectionHeaders = Field(image, 0x28, 8);
+  const uint64_t programEntrySize = Field(image, 0x36, 2);
+  const uint64_t programCount = Field(image, 0x38, 2);
+  const uint64_t sectionEntrySize = Field(image, 0x3A, 2);
+  const uint64_t sectionCount = Field(image, 0x3C, 2);
+  if (sectionHeaders + sectionEntrySize * sectionCount > image.size() ||
+      programHeaders + programEntrySize * programCount > image.size()) {
+    return false;
+  }
+  for (uint64_t i = 0; i < programCount; ++i) {
+    const uint64_t entry = programHeaders + i * programEntrySize;
+    if (Field(image, entry + 8, 8) + Field(image, entry + 32, 8) > image.size()) {
+      return false;  // a segment's bytes run past the end
+    }
+  }
+  return true;
+}
+
+// The text a fixed-size field holds, or nothing when it is not NUL-terminated within the field.
+std::optional<std::string> FieldText(const char* field, std::size_t capacity) {
+  const void* end = std::memchr(field, '\0', capacity);
+  if (end == nullptr) {
+    return std::nullopt;
+  }
+  return std::string(field, static_cast<const char*>(end));
+}
+
+void WriteField(char* field, std::size_t capacity, const std::string& text) {
+  // The values were checked to fit with their NUL; the rest of the field is cleared too.
+  std::memset(field, 0, capacity);
+  text.copy(field, std::min(text.size(), capacity - 1));
+}
+
+}  // namespace
+
+std::string SettingsMarker() {
+  std::string marker = std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerSecondHalf;
+  marker.resize(kSettingsMarkerSize, '\0');
+  return marker;
+}
+
+namespace {
+
+bool LooksLikeProgram(const std::string& image) {
+  return image.compare(0, 2, "MZ") == 0 || image.compare(0, 4,
+                                                         "\x7f"
+                                                         "ELF") == 0;
+}
+
+}  // namespace
+
+bool IsWholeProgram(const std::string& image) {
+  if (image.compare(0, 2, "MZ") == 0) {
+    return IsWholePe(image);
+  }
+  if (image.compare(0, 4,
+                    "\x7f"
+                    "ELF") == 0) {
+    return IsWholeElf(image);
+  }
+  return false;
+}
+
+PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
+  const std::string marker = SettingsMarker();
+  const std::size_t at = image.find(marker);
+  if (!LooksLikeProgram(image)) {
+    return PatchOutcome::kNotACourierBuild;
+  }
+  // A copy cut short is refused as such, whether or not its block survived the cut.
+  if (!IsWholeProgram(image) ||
+      (at != std::string::npos && image.size() - at < sizeof(SettingsBlock))) {
+    return PatchOutcome::kIncomplete;
+  }
+  if (at == std::string::npos || image.find(marker, at + 1) != std::string::npos) {
+    return PatchOutcome::kNotACourierBuild;
+  }
+  SettingsBlock block;
+  std::memcpy(&block, image.data() + at, sizeof block);
+  const auto address = FieldText(block.overlayPageAddress, sizeof block.overlayPageAddress);
+  const auto secret = FieldText(block.scoreCheckSecret, sizeof block.scoreCheckSecret);
+  if (!address || !secret || secret->size() != kScoreCheckSecretLength) {
+    return PatchOutcome::kNotACourierBuild;
+  }
+  if (change.overlayPageAddress) {
+    WriteField(block.overlayPageAddress, sizeof block.overlayPageAddress,
+               *change.overlayPageAddress);
+  }
+  if (change.scoreCheckSecret) {
+    WriteField(block.scoreCheckSecret, sizeof block.scoreCheckSecret, *change.scoreCheckSecret);
+  }
+  std::memcpy(&image[at], &block, sizeof block);
+  return PatchOutcome::kPatched;
+}

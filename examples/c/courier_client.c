@@ -1,0 +1,148 @@
+/* Starting courier.exe from a Windows game written in C or C++.
+ *
+ * Build: cl courier_client.c advapi32.lib, or x86_64-w64-mingw32-gcc -static courier_client.c
+ * -ladvapi32 (i686-w64-mingw32-gcc for a 32-bit game). Run without arguments for its usage. */
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+#include <wincrypt.h>
+
+/* The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12
+ * is the development build's. A game compiles in the one its release courier.exe was built with. */
+static const char *courier_secret = "dev-secret12";
+
+/* courier.exe's full path: beside the game's own executable unless set before the first call. */
+static char courier_exe[MAX_PATH];
+
+static BOOL find_courier(void) {
+  static const char name[] = "courier.exe";
+  DWORD length = GetModuleFileNameA(NULL, courier_exe, MAX_PATH);
+  char *folder_end = strrchr(courier_exe, '\\');
+  if (length == 0 || length >= MAX_PATH || folder_end == NULL ||
+      (size_t)(folder_end + 1 - courier_exe) + sizeof name > MAX_PATH) {
+    courier_exe[0] = '\0';
+    return FALSE;
+  }
+  memcpy(folder_end + 1, name, sizeof name);
+  return TRUE;
+}
+
+/* Starts courier.exe with ARGUMENTS (one verb and its elements, single spaces between them).
+ * Returns the process handle for the caller to wait on and close, or NULL. */
+static HANDLE start_courier(const char *arguments) {
+  char command_line[MAX_PATH + 512];
+  STARTUPINFOA startup;
+  PROCESS_INFORMATION process;
+  if (courier_exe[0] == '\0' && !find_courier()) return NULL;
+  ZeroMemory(&startup, sizeof startup);
+  startup.cb = sizeof startup;
+  /* The program's name comes first, quoted: the game's folder may have spaces in its name. */
+  int length = snprintf(command_line, sizeof command_line, "\"%s\" %s", courier_exe, arguments);
+  if (length < 0 || length >= (int)sizeof command_line) return NULL;
+  if (!CreateProcessA(courier_exe, command_line, NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+                      &process)) {
+    return NULL;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+/* Writes into CHECK the 32 lower-case hex digits of the MD5 digest of SCORE_TEXT followed by the
+ * secret, and a NUL. Returns FALSE if the digest could not be computed. */
+static BOOL check_value(const char *score_text, char check[33]) {
+  char message[64];
+  BYTE digest[16];
+  DWORD digest_size = sizeof digest;
+  HCRYPTPROV provider;
+  HCRYPTHASH hash;
+  BOOL ok;
+  int length = snprintf(message, sizeof message, "%s%s", score_text, courier_secret);
+  if (length < 0 || length >= (int)sizeof message) return FALSE;
+  if (!CryptAcquireContextA(&provider, NULL, NULL, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
+    return FALSE;
+  }
+  ok = CryptCreateHash(provider, CALG_MD5, 0, 0, &hash);
+  if (ok) {
+    ok = CryptHashData(hash, (const BYTE *)message, (DWORD)length, 0) &&
+         CryptGetHashParam(hash, HP_HASHVAL, digest, &digest_size, 0);
+    CryptDestroyHash(hash);
+  }
+  CryptReleaseContext(provider, 0);
+  for (int i = 0; ok && i < 16; ++i) {
+    snprintf(check + 2 * i, 3, "%02x", digest[i]);
+  }
+  return ok;
+}
+
+/* Unlocks the achievement NAME. Doesn't wait for courier to end. Returns FALSE if courier.exe
+ * could not be started. */
+static BOOL unlock_achievement(const char *name) {
+  char arguments[256];
+  int length = snprintf(arguments, sizeof arguments, "-achv %s", name);
+  if (length < 0 || length >= (int)sizeof arguments) return FALSE;
+  HANDLE courier = start_courier(arguments);
+  if (courier == NULL) return FALSE;
+  CloseHandle(courier);
+  return TRUE;
+}
+
+/* Submits SCORE to LEADERBOARD and waits until courier has ended, that is until the player has
+ * closed its notice. Returns courier's exit status, or -1 if it could not be started. */
+static int submit_score(int score, const char *leaderboard) {
+  char text[16], check[33], arguments[256];
+  DWORD status = (DWORD)-1;
+  snprintf(text, sizeof text, "%d", score);
+  if (!check_value(text, check)) return -1;
+  int length = snprintf(arguments, sizeof arguments, "-score %s %s %s", text, leaderboard, check);
+  if (length < 0 || length >= (int)sizeof arguments) return -1;
+  HANDLE courier = start_courier(arguments);
+  if (courier == NULL) return -1;
+  WaitForSingleObject(courier, INFINITE);
+  GetExitCodeProcess(courier, &status);
+  CloseHandle(courier);
+  return (int)status;
+}
+
+/* The example's own command line, for trying the functions above and for the tests:
+ *   courier_client [COURIER_PATH] achv NAME
+ *   courier_client [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+ *   courier_client check SCORE_TEXT                         prints the check value
+ * COURIER_PATH defaults to courier.exe beside this program. The environment variable
+ * COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
+ * courier built with another one; a game has its secret compiled in and reads no environment. */
+static int is_verb(const char *word) {
+  return strcmp(word, "achv") == 0 || strcmp(word, "score") == 0 || strcmp(word, "check") == 0;
+}
+
+int main(int argc, char **argv) {
+  int first = 1;
+  if (argc > 1 && !is_verb(argv[1])) {
+    if (strlen(argv[1]) >= sizeof courier_exe) return 2;
+    strcpy(courier_exe, argv[1]);
+    first = 2;
+  }
+  const char *secret = getenv("COURIER_SCORE_CHECK_SECRET");
+  if (secret != NULL) courier_secret = secret;
+  const char *verb = argc > first ? argv[first] : "";
+  int count = argc - first - 1;
+  if (strcmp(verb, "achv") == 0 && count == 1) {
+    return unlock_achievement(argv[first + 1]) ? 0 : 1;
+  }
+  if (strcmp(verb, "score") == 0 && count == 2) {
+    int status = submit_score(atoi(argv[first + 1]), argv[first + 2]);
+    printf("%d\n", status);
+    return status == 0 ? 0 : 1;
+  }
+  char check[33];
+  if (strcmp(verb, "check") == 0 && count == 1) {
+    if (!check_value(argv[first + 1], check)) return 1;
+    printf("%s\n", check);
+    return 0;
+  }
+  fprintf(stderr, "usage: courier_client [COURIER_PATH] achv NAME\n"
+                  "       courier_client [COURIER_PATH] score SCORE LEADERBOARD\n"
+                  "       courier_client check SCORE_TEXT\n");
+  return 2;
+}

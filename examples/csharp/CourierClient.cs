@@ -1,0 +1,113 @@
+// Starting courier.exe from a game written in C#: .NET, or Unity's scripting runtime.
+// Build: csc CourierClient.cs (or mcs). Run it without arguments for its usage.
+
+using System;
+using System.ComponentModel;
+using System.Diagnostics;
+using System.Globalization;
+using System.IO;
+using System.Security.Cryptography;
+using System.Text;
+
+public static class Courier
+{
+    // The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12
+    // is the development build's. A game ships the one its release courier.exe was built with.
+    public static string Secret = "dev-secret12";
+
+    // courier.exe beside the game's executable. A Unity game sets it at start-up from
+    // Path.GetDirectoryName(Application.dataPath), the folder of the player's executable.
+    public static string CourierPath = Path.Combine(AppDomain.CurrentDomain.BaseDirectory, "courier.exe");
+
+    // The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
+    public static string CheckValue(string scoreText)
+    {
+        using (MD5 md5 = MD5.Create())
+        {
+            byte[] digest = md5.ComputeHash(Encoding.ASCII.GetBytes(scoreText + Secret));
+            return BitConverter.ToString(digest).Replace("-", "").ToLowerInvariant();
+        }
+    }
+
+    static Process Start(string arguments)
+    {
+        var info = new ProcessStartInfo(CourierPath, arguments)
+        {
+            UseShellExecute = false,
+            CreateNoWindow = true,
+        };
+        try
+        {
+            return Process.Start(info);
+        }
+        catch (Win32Exception)
+        {
+            return null; // courier.exe is missing or could not start
+        }
+    }
+
+    // Unlocks the achievement NAME without waiting; false if courier could not be started.
+    public static bool UnlockAchievement(string name)
+    {
+        using (Process courier = Start("-achv " + name))
+        {
+            return courier != null;
+        }
+    }
+
+    // Submits SCORE and waits until the player has closed courier's notice. Returns courier's
+    // exit status, or -1 if it could not be started.
+    public static int SubmitScore(int score, string leaderboard)
+    {
+        // The invariant culture writes a negative score with an ASCII '-', whatever the player's.
+        string text = score.ToString(CultureInfo.InvariantCulture);
+        using (Process courier = Start("-score " + text + " " + leaderboard + " " + CheckValue(text)))
+        {
+            if (courier == null)
+                return -1;
+            courier.WaitForExit();
+            return courier.ExitCode;
+        }
+    }
+}
+
+// The example's own command line, for trying the class above and for the tests:
+//   CourierClient.exe [COURIER_PATH] achv NAME
+//   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+//   CourierClient.exe check SCORE_TEXT                         prints the check value
+// COURIER_PATH defaults to courier.exe beside the running executable. The environment variable
+// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
+// courier built with another one; a game has its secret built in and reads no environment.
+static class CourierClientExample
+{
+    static int Main(string[] args)
+    {
+        int first = 0;
+        if (args.Length > 0 && Array.IndexOf(new[] { "achv", "score", "check" }, args[0]) < 0)
+        {
+            Courier.CourierPath = args[0];
+            first = 1;
+        }
+        Courier.Secret = Environment.GetEnvironmentVariable("COURIER_SCORE_CHECK_SECRET") ?? Courier.Secret;
+        string verb = args.Length > first ? args[first] : "";
+        int count = args.Length - first - 1;
+        if (verb == "achv" && count == 1)
+            return Courier.UnlockAchievement(args[first + 1]) ? 0 : 1;
+        if (verb == "score" && count == 2)
+        {
+            int status = Courier.SubmitScore(int.Parse(args[first + 1], CultureInfo.InvariantCulture),
+                                             args[first + 2]);
+            Console.WriteLine(status);
+            return status == 0 ? 0 : 1;
+        }
+        if (verb == "check" && count == 1)
+        {
+            Console.WriteLine(Courier.CheckValue(args[first + 1]));
+            return 0;
+        }
+        Console.Error.WriteLine("usage: CourierClient.exe [COURIER_PATH] achv NAME\n" +
+                                "       CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD\n" +
+                                "       CourierClient.exe check SCORE_TEXT");
+        return 2;
+    }
+}

@@ -1,0 +1,76 @@
+'use strict';
+// Starting courier.exe from a game on Node.js, Electron (main process) or NW.js.
+// Run it without arguments for its usage.
+
+const { spawn } = require('child_process');
+const crypto = require('crypto');
+const path = require('path');
+
+// The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12 is
+// the development build's. A game ships the one its release courier.exe was built with.
+let secret = 'dev-secret12';
+
+// courier.exe beside the game's executable (Electron's or NW.js's process.execPath is the game).
+let courierPath = path.join(path.dirname(process.execPath), 'courier.exe');
+
+// The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
+function checkValue(scoreText) {
+  return crypto.createHash('md5').update(scoreText + secret).digest('hex');
+}
+
+// Unlocks the achievement NAME without waiting; false if courier could not be started.
+function unlockAchievement(name) {
+  // Detached: on Windows, Node ends the children that are not when the game ends.
+  const courier = spawn(courierPath, ['-achv', name], { detached: true, stdio: 'ignore' });
+  courier.on('error', () => {}); // unhandled, a missing courier.exe would end the game
+  courier.unref();
+  return courier.pid !== undefined;
+}
+
+// Submits SCORE; resolves, once the player has closed courier's notice, to courier's exit
+// status, or to -1 if it could not be started.
+function submitScore(score, leaderboard) {
+  const text = String(score);
+  return new Promise((resolve) => {
+    const courier = spawn(courierPath, ['-score', text, leaderboard, checkValue(text)],
+      { stdio: 'ignore' });
+    courier.on('error', () => resolve(-1));
+    courier.on('exit', (status) => resolve(status === null ? -1 : status));
+  });
+}
+
+module.exports = { checkValue, unlockAchievement, submitScore };
+
+// The example's own command line, for trying the functions above and for the tests:
+//   courier_client.js [COURIER_PATH] achv NAME
+//   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+//   courier_client.js check SCORE_TEXT                         prints the check value
+// COURIER_PATH defaults to courier.exe beside the Node executable. The environment variable
+// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
+// courier built with another one; a game has its secret built in and reads no environment.
+async function main(args) {
+  if (args.length > 0 && !['achv', 'score', 'check'].includes(args[0])) {
+    courierPath = args.shift();
+  }
+  secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
+  if (args.length === 2 && args[0] === 'achv') {
+    return unlockAchievement(args[1]) ? 0 : 1;
+  }
+  if (args.length === 3 && args[0] === 'score') {
+    const status = await submitScore(parseInt(args[1], 10), args[2]);
+    console.log(status);
+    return status === 0 ? 0 : 1;
+  }
+  if (args.length === 2 && args[0] === 'check') {
+    console.log(checkValue(args[1]));
+    return 0;
+  }
+  console.error('usage: courier_client.js [COURIER_PATH] achv NAME\n' +
+    '       courier_client.js [COURIER_PATH] score SCORE LEADERBOARD\n' +
+    '       courier_client.js check SCORE_TEXT');
+  return 2;
+}
+
+if (require.main === module) {
+  main(process.argv.slice(2)).then((status) => { process.exitCode = status; });
+}

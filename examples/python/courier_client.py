@@ -1,0 +1,71 @@
+"""Starting courier.exe from a game written in Python. Run it without arguments for its usage."""
+
+import hashlib
+import os
+import subprocess
+import sys
+
+# The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12 is
+# the development build's. A game ships the one its release courier.exe was built with.
+SECRET = "dev-secret12"
+
+# courier.exe beside the game's executable (a frozen game's sys.executable is the game itself).
+COURIER = os.path.join(os.path.dirname(sys.executable), "courier.exe")
+
+
+def check_value(score_text):
+    """The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits."""
+    return hashlib.md5((score_text + SECRET).encode("ascii")).hexdigest()
+
+
+def unlock_achievement(name):
+    """Unlocks the achievement NAME without waiting; False if courier could not be started."""
+    try:
+        subprocess.Popen([COURIER, "-achv", name])
+    except OSError:
+        return False
+    return True
+
+
+def submit_score(score, leaderboard):
+    """Submits SCORE and waits until the player has closed courier's notice.
+
+    Returns courier's exit status, or -1 if it could not be started."""
+    text = str(int(score))
+    try:
+        return subprocess.run([COURIER, "-score", text, leaderboard, check_value(text)]).returncode
+    except OSError:
+        return -1
+
+
+def main(args):
+    """The example's own command line, for trying the functions above and for the tests:
+
+        courier_client.py [COURIER_PATH] achv NAME
+        courier_client.py [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+        courier_client.py check SCORE_TEXT                         prints the check value
+
+    COURIER_PATH defaults to courier.exe beside the Python executable. The environment variable
+    COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
+    courier built with another one; a game has its secret built in and reads no environment."""
+    global COURIER, SECRET
+    if args and args[0] not in ("achv", "score", "check"):
+        COURIER = args.pop(0)
+    SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
+    if len(args) == 2 and args[0] == "achv":
+        return 0 if unlock_achievement(args[1]) else 1
+    if len(args) == 3 and args[0] == "score":
+        status = submit_score(int(args[1]), args[2])
+        print(status)
+        return 0 if status == 0 else 1
+    if len(args) == 2 and args[0] == "check":
+        print(check_value(args[1]))
+        return 0
+    print("usage: courier_client.py [COURIER_PATH] achv NAME\n"
+          "       courier_client.py [COURIER_PATH] score SCORE LEADERBOARD\n"
+          "       courier_client.py check SCORE_TEXT", file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

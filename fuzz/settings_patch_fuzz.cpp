@@ -1,0 +1,38 @@
+// courier-configure reads whatever file it is given: any bytes must get a defined outcome, and a
+// patch may change the settings block's bytes and nothing else.
+//
+//   build/fuzz/fuzz/courier_settings_patch_fuzz -dict=fuzz/settings_patch.dict CORPUS
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/settings_block.h"
+#include "app/settings_check.h"
+#include "app/settings_patch.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string original(reinterpret_cast<const char*>(data), size);
+  (void)IsValidOverlayPageAddress(original);
+  (void)IsValidScoreCheckSecret(original);
+
+  SettingsChange change;
+  change.overlayPageAddress = "https://mygame.example/scores";
+  change.scoreCheckSecret = "my12charsec!";
+  std::string image = original;
+  const PatchOutcome outcome = PatchSettings(image, change);
+  if (outcome != PatchOutcome::kPatched) {
+    if (image != original) {
+      __builtin_trap();  // a refused file must be left as it was
+    }
+    return 0;
+  }
+  const std::size_t at = original.find(SettingsMarker());
+  if (image.size() != original.size() || at == std::string::npos ||
+      image.compare(0, at, original, 0, at) != 0 ||
+      image.compare(at + sizeof(SettingsBlock), std::string::npos, original,
+                    at + sizeof(SettingsBlock), std::string::npos) != 0) {
+    __builtin_trap();
+  }
+  return 0;
+}

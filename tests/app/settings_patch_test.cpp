@@ -1,0 +1,126 @@
+#include "app/settings_patch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "app/settings_block.h"
+#include "app/settings_check.h"
+
+namespace {
+
+std::string Courier() {
+  std::ifstream in(COURIER_EXE, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(SettingsCheck, FollowsTheBuildsRules) {
+  struct Row {
+    const char* address;
+    bool valid;
+  };
+  const Row addresses[] = {
+      {"https://example.com/leaderboards", true},
+      {"HTTP://example.com", true},
+      {"https://example.com?q=\"x\"&r=\\y;z", true},
+      {"https://e#frag", true},
+      {"ftp://example.com/x", false},
+      {"example.com/x", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://exa mple.com/", false},
+      {"https://example.com/\xe9", false},
+      {"/leaderboards", false},
+      {"", false},
+  };
+  for (const Row& row : addresses) {
+    SCOPED_TRACE(row.address);
+    EXPECT_EQ(IsValidOverlayPageAddress(row.address), row.valid);
+  }
+  EXPECT_TRUE(IsValidOverlayPageAddress("https://e/" + std::string(1013, 'a')));  // 1023
+  EXPECT_FALSE(IsValidOverlayPageAddress("https://e/" + std::string(1014, 'a')));
+
+  EXPECT_TRUE(IsValidScoreCheckSecret("dev-secret12"));
+  EXPECT_TRUE(IsValidScoreCheckSecret("a\"b\\c'd$e;f#"));
+  for (const std::string& secret :
+       {std::string("short-secre"), std::string("long--secret1"), std::string("abcdefghij\xc3\xa9"),
+        std::string("abcdefghijk\t"), std::string()}) {
+    EXPECT_FALSE(IsValidScoreCheckSecret(secret)) << secret;
+  }
+  EXPECT_EQ(ScoreCheckSecretRefusal().find("dev"), std::string::npos);
+}
+
+TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
+  const std::string original = Courier();
+  std::string image = original;
+  SettingsChange change;
+  change.overlayPageAddress = "https://mygame.example/scores";
+  change.scoreCheckSecret = "my12charsec!";
+  ASSERT_EQ(PatchSettings(image, change), PatchOutcome::kPatched);
+  ASSERT_EQ(image.size(), original.size());
+
+  const std::size_t at = image.find(SettingsMarker());
+  ASSERT_NE(at, std::string::npos);
+  SettingsBlock block;
+  std::memcpy(&block, image.data() + at, sizeof block);
+  EXPECT_STREQ(block.overlayPageAddress, "https://mygame.example/scores");
+  EXPECT_STREQ(block.scoreCheckSecret, "my12charsec!");
+  // The rest of the address field is cleared, so no trace of a longer old value remains.
+  EXPECT_EQ(std::string(block.overlayPageAddress + 29, sizeof block.overlayPageAddress - 29),
+            std::string(sizeof block.overlayPageAddress - 29, '\0'));
+  EXPECT_EQ(image.compare(0, at, original, 0, at), 0);
+  EXPECT_EQ(image.compare(at + sizeof block, std::string::npos, original, at + sizeof block,
+                          std::string::npos),
+            0);
+
+  // Only the secret: the address stays.
+  std::string again = image;
+  SettingsChange secretOnly;
+  secretOnly.scoreCheckSecret = "another12sec";
+  ASSERT_EQ(PatchSettings(again, secretOnly), PatchOutcome::kPatched);
+  std::memcpy(&block, again.data() + at, sizeof block);
+  EXPECT_STREQ(block.overlayPageAddress, "https://mygame.example/scores");
+  EXPECT_STREQ(block.scoreCheckSecret, "another12sec");
+}
+
+TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
+  const std::string courier = Courier();
+  const std::size_t at = courier.find(SettingsMarker());
+  ASSERT_NE(at, std::string::npos);
+  std::string twoBlocks = courier;
+  twoBlocks.replace(at + sizeof(SettingsBlock), SettingsMarker().size(), SettingsMarker());
+  std::string noBlock = courier;
+  noBlock[at] = 'C';
+  std::string damaged = courier;
+  std::memset(&damaged[at + kSettingsMarkerSize + kOverlayPageAddressCapacity], 'x', 13);
+
+  struct Row {
+    const char* name;
+    std::string image;
+    PatchOutcome outcome;
+  };
+  const Row rows[] = {
+      {"a text file", "https://example.com\n", PatchOutcome::kNotACourierBuild},
+      {"empty", "", PatchOutcome::kNotACourierBuild},
+      {"a program without a block", noBlock, PatchOutcome::kNotACourierBuild},
+      {"two blocks", twoBlocks, PatchOutcome::kNotACourierBuild},
+      {"a damaged block", damaged, PatchOutcome::kNotACourierBuild},
+      {"cut in the middle", courier.substr(0, courier.size() / 2), PatchOutcome::kIncomplete},
+      {"cut inside the block", courier.substr(0, at + 100), PatchOutcome::kIncomplete},
+      {"one byte short", courier.substr(0, courier.size() - 1), PatchOutcome::kIncomplete},
+      {"headers only", courier.substr(0, 64), PatchOutcome::kIncomplete},
+  };
+  SettingsChange change;
+  change.overlayPageAddress = "https://mygame.example/scores";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string image = row.image;
+    EXPECT_EQ(PatchSettings(image, change), row.outcome);
+    EXPECT_EQ(image, row.image) << "a refused file is left unchanged";
+  }
+}
+
+}  // namespace

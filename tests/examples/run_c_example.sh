@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The C example of docs/calling-courier.md (examples/c/courier_client.c) on Windows: built with
+# mingw-w64 for x86_64 (and compiled as 32-bit C++ too, as a game may), then run under wine64 from
+# a game folder with a space in its name, beside courier.exe and the simulated steam_api64.dll of
+# a 64-bit build:
+#   - its check value equals courier-check.exe's for the same score text;
+#   - achv, finding courier.exe beside the example's own executable: the whole journal;
+#   - score: the whole journal (the upload and its success), complete when the example returns,
+#     so it waited for courier to end; the notice is a real message box here, not journaled;
+#   - without courier.exe the example reports status 1.
+# WINEPREFIX, and a running wine server, come from the caller (scripts/test-windows.sh); when
+# WINEPREFIX is unset the script makes a prefix in WORK_DIR and ends its wine server when done.
+#
+#   run_c_example.sh X64_BUILD_DIR WORK_DIR
+#
+# Prints one line per check and exits with status 1 if any failed.
+set -uo pipefail
+
+if [[ $# -ne 2 ]]; then
+  echo "usage: run_c_example.sh X64_BUILD_DIR WORK_DIR" >&2
+  exit 2
+fi
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(cd "$1" && pwd)"
+mkdir -p "$2"
+work="$(cd "$2" && pwd)"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEDEBUG=-all
+# Without a display every message box returns at once.
+unset DISPLAY WAYLAND_DISPLAY
+
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what"
+    failures=$((failures + 1))
+  fi
+}
+same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+game="$work/My Game"
+mkdir -p "$game"
+cflags=(-Wall -Wextra -Werror -O2)
+if ! x86_64-w64-mingw32-gcc-posix "${cflags[@]}" -static -o "$game/courier_client.exe" \
+  "$root/examples/c/courier_client.c" -ladvapi32; then
+  check "examples/c/courier_client.c builds for x86_64" false
+  exit 1
+fi
+check "examples/c/courier_client.c compiles as 32-bit C++" \
+  i686-w64-mingw32-g++-posix "${cflags[@]}" -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
+cp "$build/app/courier.exe" "$build/app/steam_api64.dll" "$game/"
+
+if [[ -z "${WINEPREFIX:-}" ]]; then
+  export WINEPREFIX="$work/prefix"
+  "$wine" wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+  trap '"$wineserver" -k 2>/dev/null; "$wineserver" -w 2>/dev/null' EXIT
+fi
+
+# The example uses the development secret unless told the build's own.
+secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
+if [[ "$secret" != "dev-secret12" ]]; then
+  export COURIER_SCORE_CHECK_SECRET="$secret"
+fi
+
+client() { timeout 120 "$wine" "$game/courier_client.exe" "$@"; }
+
+for score in 1500 -5 007; do
+  check "check value of $score is courier-check.exe's" \
+    same "$(client check "$score" | tr -d '\r')" \
+    "$(timeout 120 "$wine" "$build/score/courier-check.exe" "$score" | tr -d '\r')"
+done
+
+STATS='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+
+journal="$work/achievement.journal"
+COURIER_SIM_JOURNAL="$(windows_path "$journal")" client achv ACH_WIN_ONE_GAME
+status=$?
+check "achv ends with status 0 (got $status)" test "$status" -eq 0
+# The example does not wait: courier may still be running.
+for _ in $(seq 200); do
+  grep -q '^StoreStats' "$journal" 2>/dev/null && break
+  sleep 0.05
+done
+check "achievement journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
+  "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" \
+  StoreStats)"
+
+journal="$work/score.journal"
+# Each platform result takes about half a second, so an example that did not wait would return
+# before the journal is complete.
+output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" COURIER_SIM_PUMPS=50 \
+  client "$(windows_path "$game/courier.exe")" score 1500 Highscores | tr -d '\r')"
+status=$?
+check "score ends with status 0 and prints courier's 0 (got $status, $output)" \
+  test "$status $output" = "0 0"
+check "score accepted, journal complete on return" \
+  same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
+    "SteamInternal_SteamAPI_Init null" "$STATS" 'FindLeaderboard "Highscores" -> 1' \
+    "SteamAPI_RegisterCallResult 1104 1" \
+    "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false" \
+    "$STATS" "UploadLeaderboardScore 1001 1 1500 null 0 -> 2" \
+    "SteamAPI_RegisterCallResult 1106 2" \
+    "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" "$STATS" StoreStats)"
+
+client "$(windows_path "$work/No Game/courier.exe")" achv ACH_WIN_ONE_GAME
+status=$?
+check "achv without courier.exe ends with status 1 (got $status)" test "$status" -eq 1
+
+exit $((failures > 0))

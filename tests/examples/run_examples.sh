@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# The example clients of docs/calling-courier.md (examples/) against a Linux build of courier on
+# the simulated platform, each client started with a courier in a folder with a space in its name:
+#   - each snippet of the page is word for word the code of its example file;
+#   - the client's check value equals courier-check's for the same score text;
+#   - an achievement is unlocked (the whole journal) and the client does not wait for courier;
+#   - a score is submitted and accepted (the whole journal, the notice included), and the journal
+#     is complete when the client returns: it waited for courier to end;
+#   - without courier.exe the client reports status 1 and writes nothing on standard error.
+# Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
+#
+#   run_examples.sh NATIVE_BUILD_DIR
+#
+# Prints one line per check and exits with status 1 if any failed.
+set -uo pipefail
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: run_examples.sh NATIVE_BUILD_DIR" >&2
+  exit 2
+fi
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(cd "$1" && pwd)"
+work="$(mktemp -d /tmp/courier-examples.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok   $what"
+  else
+    echo "FAIL $what"
+    failures=$((failures + 1))
+  fi
+}
+
+# The clients use the development secret unless told the build's own.
+secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
+if [[ "$secret" != "dev-secret12" ]]; then
+  export COURIER_SCORE_CHECK_SECRET="$secret"
+fi
+
+game="$work/My Game"
+mkdir -p "$game"
+cp "$build/app/courier" "$build/app/libsteam_api.so" "$game/"
+
+/usr/bin/python3 - "$root" <<'EOF' || failures=$((failures + 1))
+import re, sys
+from pathlib import Path
+root = Path(sys.argv[1])
+files = {"c": "examples/c/courier_client.c", "csharp": "examples/csharp/CourierClient.cs",
+         "js": "examples/node/courier_client.js", "python": "examples/python/courier_client.py"}
+page = (root / "docs/calling-courier.md").read_text()
+blocks = re.findall(r"^```(\w+)\n(.*?)^```$", page, re.S | re.M)
+failed = False
+for language, file in files.items():
+    snippets = [code for tag, code in blocks if tag == language]
+    ok = len(snippets) == 1 and snippets[0] in (root / file).read_text()
+    print(f"{'ok  ' if ok else 'FAIL'} docs/calling-courier.md: its {language} snippet is {file}'s code")
+    failed = failed or not ok
+sys.exit(failed)
+EOF
+
+STATS='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+achievement_journal() {
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "SetAchievement \"$1\"" "$STATS" \
+    StoreStats
+}
+score_journal() {  # score_journal SCORE LEADERBOARD
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" \
+    "FindLeaderboard \"$2\" -> 1" "SteamAPI_RegisterCallResult 1104 1" \
+    "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false" \
+    "$STATS" "UploadLeaderboardScore 1001 1 $1 null 0 -> 2" "SteamAPI_RegisterCallResult 1106 2" \
+    "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" \
+    'MessageBoxA "Score submited to Steam!" "Message" 4096' "$STATS" StoreStats
+}
+same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
+wait_for() {  # wait_for FILE PATTERN: up to 10 s for a line matching PATTERN
+  for _ in $(seq 200); do
+    grep -q "$2" "$1" 2>/dev/null && return 0
+    sleep 0.05
+  done
+  false
+}
+
+# Stands in for a slow courier: ends when the test lets it (or after 30 s), then records its
+# arguments.
+slow_courier() {
+  mkdir -p "$1"
+  cat >"$1/courier" <<'EOF'
+#!/bin/sh
+folder=$(dirname "$0")
+for _ in $(seq 600); do [ -e "$folder/release" ] && break; sleep 0.05; done
+echo "$*" >"$folder/arguments"
+EOF
+  chmod +x "$1/courier"
+}
+
+client_checks() {  # client_checks NAME COMMAND...
+  local name=$1
+  shift
+  local out="$work/$name" status score journal expected
+  mkdir -p "$out"
+
+  for score in 1500 -5 007; do
+    check "$name: check value of $score is courier-check's" \
+      same "$("$@" check "$score")" "$("$build/score/courier-check" "$score" 2>/dev/null)"
+  done
+
+  journal="$out/achievement.journal"
+  COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" achv ACH_WIN_ONE_GAME \
+    >"$out/achv.out" 2>&1
+  status=$?
+  check "$name: achv ends with status 0 (got $status)" test "$status" -eq 0
+  wait_for "$journal" '^StoreStats$'
+  check "$name: achievement journal" same "$(cat "$journal" 2>/dev/null)" \
+    "$(achievement_journal ACH_WIN_ONE_GAME)"
+
+  slow_courier "$out/slow"
+  timeout 10 "$@" "$out/slow/courier" achv ACH_SLOW >"$out/slow.out" 2>&1
+  status=$?
+  check "$name: achv returns while courier still runs (status $status)" \
+    test "$status" -eq 0 -a ! -e "$out/slow/arguments"
+  touch "$out/slow/release"
+  wait_for "$out/slow/arguments" .
+  check "$name: achv passes -achv NAME" same "$(cat "$out/slow/arguments" 2>/dev/null)" \
+    "-achv ACH_SLOW"
+
+  for score in 1500 -5; do
+    journal="$out/score$score.journal"
+    # Each platform result takes about half a second, so a client that did not wait would return
+    # before the journal is complete.
+    COURIER_SIM_JOURNAL="$journal" COURIER_SIM_PUMPS=50 timeout 20 \
+      "$@" "$game/courier" score "$score" Highscores >"$out/score.out" 2>/dev/null
+    status=$?
+    check "$name: score $score ends with status 0 and prints courier's 0 (got $status)" \
+      same "$status $(cat "$out/score.out")" "0 0"
+    check "$name: score $score accepted, journal complete on return" \
+      same "$(cat "$journal" 2>/dev/null)" "$(score_journal "$score" Highscores)"
+  done
+
+  for verb in "achv ACH_WIN_ONE_GAME" "score 1 Highscores"; do
+    # shellcheck disable=SC2086 # the verb's words are separate arguments
+    timeout 20 "$@" "$work/No Game/courier" $verb >/dev/null 2>"$out/missing.err"
+    status=$?
+    check "$name: ${verb%% *} without courier ends with status 1, quietly (got $status)" \
+      test "$status" -eq 1 -a ! -s "$out/missing.err"
+  done
+}
+
+client_checks python /usr/bin/python3 "$root/examples/python/courier_client.py"
+client_checks node /usr/bin/node "$root/examples/node/courier_client.js"
+if command -v mcs >/dev/null && command -v mono >/dev/null; then
+  if mcs -nologo -warnaserror -out:"$work/CourierClient.exe" \
+    "$root/examples/csharp/CourierClient.cs"; then
+    client_checks csharp mono "$work/CourierClient.exe"
+  else
+    check "csharp: examples/csharp/CourierClient.cs compiles" false
+  fi
+else
+  check "csharp: mcs and mono are installed (Debian: mono-mcs mono-runtime)" false
+fi
+
+exit $((failures > 0))

@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""courier-configure.exe under wine64: a game developer sets their own secret and overlay address
+in a released courier.exe (and courier-check.exe) without a compiler.
+
+    configure_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR
+
+The configured x64 courier.exe must accept a check value computed with the new secret, refuse one
+computed with the old, and open the new address; courier-check.exe must print the new check
+values; bad values, a file that is not a courier build and a copy cut short must be refused and
+left unchanged; and the configured programs of both architectures must still pass the PE checks.
+WINEPREFIX, the relay trace of MessageBoxA and a running wineserver come from the caller, as for
+run_e2e.py, whose helpers this uses.
+"""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import run_e2e
+from run_e2e import CHECK_ERROR, FRIENDS, STATS, SUBMITTED, Case, report, run_wine, windows_path
+
+NEW_SECRET = b"my12charsec!"
+NEW_ADDRESS = "https://mygame.example/scores?from=courier"
+
+
+def configure(tool, program, env, *options):
+    return run_wine([str(tool), *options, windows_path(program)], env)
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit("usage: configure_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR")
+    x64, x86, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
+    old_secret = run_e2e.cache_value(x64, "COURIER_SCORE_CHECK_SECRET").encode()
+    game = work / "Configured Game"
+    game.mkdir(parents=True, exist_ok=True)
+    for built in ("app/courier.exe", f"app/{run_e2e.DLL}", "app/courier-configure.exe",
+                  "score/courier-check.exe"):
+        shutil.copy2(x64 / built, game)
+    shutil.copy2(x86 / "app/courier.exe", game / "courier-x86.exe")
+    secret_file = work / "secret.txt"
+    secret_file.write_bytes(NEW_SECRET + b"\r\n")
+    journal = work / "journal.txt"
+    env = {name: value for name, value in os.environ.items()
+           if not name.startswith("COURIER_SIM_") and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["WINEDEBUG"] = "-all"
+    tool = game / "courier-configure.exe"
+    failed = 0
+
+    for program in ("courier.exe", "courier-check.exe", "courier-x86.exe"):
+        result = configure(tool, game / program, env, "--overlay-page-address", NEW_ADDRESS,
+                           "--score-check-secret-file", windows_path(secret_file))
+        problems = [] if result.returncode == 0 else [f"status {result.returncode}: "
+                                                      f"{result.stderr!r}"]
+        if NEW_SECRET in result.stdout + result.stderr:
+            problems.append("the secret was printed")
+        failed += report(f"courier-configure.exe sets {program}", problems)
+
+    def check(score_text, secret):
+        return hashlib.md5(score_text + secret).hexdigest().encode()
+
+    printed = run_wine([str(game / "courier-check.exe"), "7"], env).stdout.strip()
+    failed += report("courier-check.exe prints the new check value",
+                     [] if printed == check(b"7", NEW_SECRET) else [f"printed {printed!r}"])
+
+    init = ["SteamInternal_SteamAPI_Init null"]
+    store = [STATS, "StoreStats"]
+    cases = [
+        Case("the new secret's check value is accepted",
+             b"{exe} -score 7 BOARD " + check(b"7", NEW_SECRET),
+             init + [STATS, 'FindLeaderboard "BOARD" -> 1', "SteamAPI_RegisterCallResult 1104 1",
+                     "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 "
+                     "ioFailure=false", STATS, "UploadLeaderboardScore 1001 1 7 null 0 -> 2",
+                     "SteamAPI_RegisterCallResult 1106 2",
+                     "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"] + store,
+             notices=[SUBMITTED]),
+        Case("the old secret's check value is refused",
+             b"{exe} -score 7 BOARD " + check(b"7", old_secret), init + store,
+             notices=[CHECK_ERROR]),
+        Case("-showleaderboards opens the new address", b"{exe} -showleaderboards",
+             init + [FRIENDS, f'ActivateGameOverlayToWebPage "{NEW_ADDRESS}"'] + store),
+    ]
+    relay = dict(env, WINEDEBUG="-all,+relay")
+    for case in cases:
+        failed += report(case.name, run_e2e.run_case(case, game / "courier.exe", launcher,
+                                                     journal, relay, NEW_SECRET))
+
+    # Refusals leave the file as it was.
+    cut = game / "courier-cut.exe"
+    cut.write_bytes((game / "courier.exe").read_bytes()[:100000])
+    before = {path: path.read_bytes() for path in (game / "courier.exe", cut, game / run_e2e.DLL)}
+    refusals = [
+        ("a bad address", game / "courier.exe", 2, "COURIER_OVERLAY_PAGE_ADDRESS must be",
+         ["--overlay-page-address", "ftp://example.com/"]),
+        ("the platform's DLL", game / run_e2e.DLL, 1, "not a courier build",
+         ["--overlay-page-address", NEW_ADDRESS]),
+        ("a copy cut short", cut, 1, "cut short", ["--overlay-page-address", NEW_ADDRESS]),
+    ]
+    for name, program, status, says, options in refusals:
+        result = configure(tool, program, env, *options)
+        problems = []
+        if result.returncode != status:
+            problems.append(f"status {result.returncode}, expected {status}")
+        if says.encode() not in result.stderr:
+            problems.append(f"said {result.stderr!r}")
+        failed += report(f"courier-configure.exe refuses {name}", problems)
+    changed = [path.name for path, data in before.items() if path.read_bytes() != data]
+    failed += report("refused files are left unchanged", [f"changed: {changed}"] if changed else [])
+
+    checker = Path(__file__).with_name("check_pe.py")
+    for arch, build, program in (("x64", x64, "courier.exe"), ("x86", x86, "courier-x86.exe")):
+        result = subprocess.run([sys.executable, str(checker), arch, str(build),
+                                 str(game / program)], capture_output=True, text=True)
+        failed += report(f"the configured {arch} courier.exe passes the PE checks",
+                         [] if result.returncode == 0 else [result.stdout.strip()])
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
