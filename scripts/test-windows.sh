@@ -121,6 +121,7 @@ if [[ $failed -ne 0 ]]; then
 fi
 step "PE checks x86" "$python" tests/windows/check_pe.py x86 build/windows-x86
 step "PE checks x64" "$python" tests/windows/check_pe.py x64 build/windows-x64
+step "32-bit calling convention" "$python" tests/windows/thiscall_check.py . "$tmp/thiscall"
 step "release package" package_layout
 step "wine prefix and launcher" prepare_wine
 if [[ $failed -ne 0 ]]; then
