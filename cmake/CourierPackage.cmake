@@ -4,6 +4,7 @@
 #   developer-tools/courier-check.exe                     computes check values: never ship it
 #   developer-tools/courier-configure.exe                 sets the secret: never ship it
 #   developer-tools/NEVER-SHIP-THESE.txt                  says why
+#   docs/calling-courier.md, examples/                    how to call courier from each engine
 #   simulated-platform/steam_api.dll                      the stand-in client, to try courier
 #                                                         without the platform; never ship it
 #
@@ -21,6 +22,8 @@ install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION devel
 install(TARGETS courier-doctor RUNTIME DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
 install(FILES "$<TARGET_FILE:steam_api>" DESTINATION simulated-platform)
+install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(_courier_package_arch win64)

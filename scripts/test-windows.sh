@@ -70,7 +70,9 @@ package = zipfile.ZipFile(sys.argv[1])
 names = sorted(n for n in package.namelist() if not n.endswith("/"))
 expected = sorted(["courier.exe", "courier-doctor.exe", "README.md", "LICENSE",
                    "developer-tools/courier-check.exe", "developer-tools/courier-configure.exe",
-                   "developer-tools/NEVER-SHIP-THESE.txt",
+                   "developer-tools/NEVER-SHIP-THESE.txt", "docs/calling-courier.md",
+                   "examples/c/courier_client.c", "examples/csharp/CourierClient.cs",
+                   "examples/node/courier_client.js", "examples/python/courier_client.py",
                    "simulated-platform/steam_api.dll"])
 if names != expected:
     sys.exit(f"{sys.argv[1]} holds {names}, expected {expected}")
@@ -129,6 +131,7 @@ if [[ $failed -ne 0 ]]; then
 fi
 step "end to end under wine64" "$python" tests/windows/run_e2e.py build/windows-x64 \
   build/windows-x86 "$tmp/launch.exe" "$tmp/e2e"
+step "C example under wine64" tests/examples/run_c_example.sh build/windows-x64 "$tmp/c-example"
 step "beside the real libraries" "$python" tests/windows/real_libraries.py build/windows-x64 \
   build/windows-x86 "$tmp/real"
 step "courier-configure under wine64" "$python" tests/windows/configure_e2e.py build/windows-x64 \

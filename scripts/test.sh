@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
-# (FUZZ_SECONDS each, 60 by default), runs beside real releases of the platform's library, and
-# the Windows builds with their tests under Wine.
+# (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
+# real releases of the platform's library, and the Windows builds with their tests under Wine.
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
-  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone || exit 1
+  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime || exit 1
 
 passed=0
 failed=0
@@ -59,6 +59,7 @@ real_libraries() {
 
 stage "format" format_check
 stage "native build and tests" build_and_test native
+stage "example clients (Python, Node.js, C#)" tests/examples/run_examples.sh build/native
 stage "beside the real libraries (Linux)" real_libraries
 stage "clang-tidy" tidy_check
 stage "ASan+UBSan build and tests" build_and_test sanitize

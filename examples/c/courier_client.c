@@ -9,8 +9,9 @@
 #include <windows.h>
 #include <wincrypt.h>
 
-/* The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12
- * is the development build's. A game compiles in the one its release courier.exe was built with. */
+/* The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when
+ * it is built or by courier-configure): dev-secret12 is the development build's. A game compiles
+ * in the one of its release courier.exe. */
 static const char *courier_secret = "dev-secret12";
 
 /* courier.exe's full path: beside the game's own executable unless set before the first call. */

@@ -11,13 +11,15 @@ using System.Text;
 
 public static class Courier
 {
-    // The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12
-    // is the development build's. A game ships the one its release courier.exe was built with.
+    // The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when
+    // it is built or by courier-configure): dev-secret12 is the development build's. A game ships
+    // the one of its release courier.exe.
     public static string Secret = "dev-secret12";
 
     // courier.exe beside the game's executable. A Unity game sets it at start-up from
     // Path.GetDirectoryName(Application.dataPath), the folder of the player's executable.
-    public static string CourierPath = Path.Combine(AppDomain.CurrentDomain.BaseDirectory, "courier.exe");
+    public static string CourierPath =
+        Path.Combine(AppDomain.CurrentDomain.BaseDirectory, "courier.exe");
 
     // The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
     public static string CheckValue(string scoreText)
@@ -61,7 +63,8 @@ public static class Courier
     {
         // The invariant culture writes a negative score with an ASCII '-', whatever the player's.
         string text = score.ToString(CultureInfo.InvariantCulture);
-        using (Process courier = Start("-score " + text + " " + leaderboard + " " + CheckValue(text)))
+        string check = CheckValue(text);
+        using (Process courier = Start("-score " + text + " " + leaderboard + " " + check))
         {
             if (courier == null)
                 return -1;
@@ -88,15 +91,16 @@ static class CourierClientExample
             Courier.CourierPath = args[0];
             first = 1;
         }
-        Courier.Secret = Environment.GetEnvironmentVariable("COURIER_SCORE_CHECK_SECRET") ?? Courier.Secret;
+        Courier.Secret =
+            Environment.GetEnvironmentVariable("COURIER_SCORE_CHECK_SECRET") ?? Courier.Secret;
         string verb = args.Length > first ? args[first] : "";
         int count = args.Length - first - 1;
         if (verb == "achv" && count == 1)
             return Courier.UnlockAchievement(args[first + 1]) ? 0 : 1;
         if (verb == "score" && count == 2)
         {
-            int status = Courier.SubmitScore(int.Parse(args[first + 1], CultureInfo.InvariantCulture),
-                                             args[first + 2]);
+            int score = int.Parse(args[first + 1], CultureInfo.InvariantCulture);
+            int status = Courier.SubmitScore(score, args[first + 2]);
             Console.WriteLine(status);
             return status == 0 ? 0 : 1;
         }
@@ -105,9 +109,10 @@ static class CourierClientExample
             Console.WriteLine(Courier.CheckValue(args[first + 1]));
             return 0;
         }
-        Console.Error.WriteLine("usage: CourierClient.exe [COURIER_PATH] achv NAME\n" +
-                                "       CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD\n" +
-                                "       CourierClient.exe check SCORE_TEXT");
+        Console.Error.WriteLine(
+            "usage: CourierClient.exe [COURIER_PATH] achv NAME\n" +
+            "       CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD\n" +
+            "       CourierClient.exe check SCORE_TEXT");
         return 2;
     }
 }

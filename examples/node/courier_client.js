@@ -6,8 +6,9 @@ const { spawn } = require('child_process');
 const crypto = require('crypto');
 const path = require('path');
 
-// The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12 is
-// the development build's. A game ships the one its release courier.exe was built with.
+// The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
+// is built or by courier-configure): dev-secret12 is the development build's. A game ships the
+// one of its release courier.exe.
 let secret = 'dev-secret12';
 
 // courier.exe beside the game's executable (Electron's or NW.js's process.execPath is the game).

@@ -5,8 +5,9 @@ import os
 import subprocess
 import sys
 
-# The 12-character secret courier.exe was built with (COURIER_SCORE_CHECK_SECRET): dev-secret12 is
-# the development build's. A game ships the one its release courier.exe was built with.
+# The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
+# is built or by courier-configure): dev-secret12 is the development build's. A game ships the one
+# of its release courier.exe.
 SECRET = "dev-secret12"
 
 # courier.exe beside the game's executable (a frozen game's sys.executable is the game itself).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317 # same() runs through check()
 # The C example of docs/calling-courier.md (examples/c/courier_client.c) on Windows: built with
 # mingw-w64 for x86_64 (and compiled as 32-bit C++ too, as a game may), then run under wine64 from
 # a game folder with a space in its name, beside courier.exe and the simulated steam_api64.dll of

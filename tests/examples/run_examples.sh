@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2317 # same() runs through check()
 # The example clients of docs/calling-courier.md (examples/) against a Linux build of courier on
 # the simulated platform, each client started with a courier in a folder with a space in its name:
 #   - each snippet of the page is word for word the code of its example file;
@@ -57,7 +58,8 @@ failed = False
 for language, file in files.items():
     snippets = [code for tag, code in blocks if tag == language]
     ok = len(snippets) == 1 and snippets[0] in (root / file).read_text()
-    print(f"{'ok  ' if ok else 'FAIL'} docs/calling-courier.md: its {language} snippet is {file}'s code")
+    print(f"{'ok  ' if ok else 'FAIL'} docs/calling-courier.md: its {language} snippet is "
+          f"{file}'s code")
     failed = failed or not ok
 sys.exit(failed)
 EOF
@@ -100,7 +102,7 @@ EOF
 client_checks() {  # client_checks NAME COMMAND...
   local name=$1
   shift
-  local out="$work/$name" status score journal expected
+  local out="$work/$name" status score journal
   mkdir -p "$out"
 
   for score in 1500 -5 007; do
