@@ -31,17 +31,8 @@ export WINEDEBUG=-all
 # Without a display every message box returns at once.
 unset DISPLAY WAYLAND_DISPLAY
 
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/lib/check.sh
+source "$(dirname "$0")/../lib/check.sh"
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 

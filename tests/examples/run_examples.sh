@@ -24,17 +24,8 @@ build="$(cd "$1" && pwd)"
 work="$(mktemp -d /tmp/courier-examples.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/lib/check.sh
+source "$(dirname "$0")/../lib/check.sh"
 
 # The clients use the development secret unless told the build's own.
 secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"

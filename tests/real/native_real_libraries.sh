@@ -12,17 +12,8 @@ cache="$2"
 work="$(mktemp -d /tmp/courier-real-libraries.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then
-    echo "ok   $what"
-  else
-    echo "FAIL $what"
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=tests/lib/check.sh
+source "$(dirname "$0")/../lib/check.sh"
 
 for release in 1.37:SteamAPI_Init 1.60:SteamInternal_SteamAPI_Init 1.62:SteamInternal_SteamAPI_Init; do
   sdk=${release%%:*}
