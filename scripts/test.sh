@@ -32,7 +32,7 @@ stage() {
 
 sources() { git ls-files -- 'app/*.cpp' 'app/*.h' 'score/*.cpp' 'score/*.h' 'digest/*.cpp' \
   'digest/*.h' 'platform/*.cpp' 'platform/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
-  'fuzz/*.cpp'; }
+  'fuzz/*.cpp' 'tools/*.cpp' 'tools/*.h'; }
 
 format_check() { sources | xargs clang-format --dry-run -Werror; }
 
