@@ -17,7 +17,7 @@
 #
 # The simulated library sits in a folder of its own so that unpacking the package into a game's
 # folder cannot replace the platform's real client library there. The tarball keeps the files'
-# modes: the programs and the library 0755, everything else 0644.
+# modes: the programs 0755, every other file 0644.
 
 install(TARGETS courier courier-doctor RUNTIME DESTINATION .)
 # Anyone who can run courier-check can forge a score, so it stays out of the folder a game ships.
