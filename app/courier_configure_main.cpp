@@ -5,6 +5,7 @@
 //
 //   courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]
 //                     [--output NEW_FILE] PROGRAM
+//   courier-configure --version
 //
 // Without --output, PROGRAM itself is replaced, in one step: it holds either its old bytes or
 // all of the new ones. Exit status: 0 done, 1 the file could not be read, written or is not a
@@ -20,6 +21,7 @@
 #include "app/file_replace.h"
 #include "app/settings_check.h"
 #include "app/settings_patch.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -69,6 +71,9 @@ bool ReadSecret(const std::string& source, std::string* secret) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (PrintedVersion(argc, argv, "courier-configure")) {
+    return kDone;
+  }
   SettingsChange change;
   std::string secretSource;
   std::string output;

@@ -1,38 +1,51 @@
-# The release package: one zip that a game developer unpacks into the game's folder.
+# The release package: one archive that a game developer unpacks, made for each kind of game by
+# the build of that kind (scripts/release.sh makes all three):
 #
-#   courier.exe, courier-doctor.exe, README.md, LICENSE   at the top, beside the game
-#   developer-tools/courier-check.exe                     computes check values: never ship it
-#   developer-tools/courier-configure.exe                 sets the secret: never ship it
-#   developer-tools/NEVER-SHIP-THESE.txt                  says why
-#   docs/calling-courier.md, examples/                    how to call courier from each engine
-#   simulated-platform/steam_api.dll                      the stand-in client, to try courier
-#                                                         without the platform; never ship it
+#   courier-VERSION-win32.zip            32-bit Windows, beside the game's steam_api.dll
+#   courier-VERSION-win64.zip            64-bit Windows, beside the game's steam_api64.dll
+#   courier-VERSION-linux-x86_64.tar.gz  Linux, beside the game's libsteam_api.so
 #
-# The simulated DLL sits in a folder of its own so that unpacking the zip into a game's folder
-# cannot replace the platform's real client DLL there. Outside Windows the build is for
-# development and testing and makes no package.
-if(NOT WIN32)
-  return()
-endif()
+# Each holds the same layout (".exe" on Windows only):
+#
+#   courier, courier-doctor, README.md, LICENSE   at the top, beside the game
+#   developer-tools/courier-check                 computes check values: never ship it
+#   developer-tools/courier-configure             sets the secret: never ship it
+#   developer-tools/NEVER-SHIP-THESE.txt          says why
+#   docs/calling-courier.md, examples/            how to call courier from each engine
+#   simulated-platform/<the client library>       the stand-in client, to try courier without
+#                                                 the platform; never ship it
+#
+# The simulated library sits in a folder of its own so that unpacking the package into a game's
+# folder cannot replace the platform's real client library there. The tarball keeps the files'
+# modes: the programs 0755, every other file 0644.
 
-install(TARGETS courier RUNTIME DESTINATION .)
+install(TARGETS courier courier-doctor RUNTIME DESTINATION .)
 # Anyone who can run courier-check can forge a score, so it stays out of the folder a game ships.
 install(TARGETS courier-check courier-configure RUNTIME DESTINATION developer-tools)
 install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION developer-tools)
-install(TARGETS courier-doctor RUNTIME DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
-install(FILES "$<TARGET_FILE:steam_api>" DESTINATION simulated-platform)
 install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples)
 
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(_courier_package_arch win64)
+if(WIN32)
+  # As a file, not a target: a target would bring its import library along.
+  install(FILES "$<TARGET_FILE:steam_api>" DESTINATION simulated-platform)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(_courier_package_kind win64)
+  else()
+    set(_courier_package_kind win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
 else()
-  set(_courier_package_arch win32)
+  install(TARGETS steam_api LIBRARY DESTINATION simulated-platform)
+  string(TOLOWER "${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR}" _courier_package_kind)
+  set(CPACK_GENERATOR TGZ)
+  # The Windows programs are stripped as they are linked; here the package strips its copies.
+  set(CPACK_STRIP_FILES ON)
 endif()
-set(CPACK_GENERATOR ZIP)
+
 set(CPACK_PACKAGE_NAME courier)
 set(CPACK_PACKAGE_VENDOR "courier")
-set(CPACK_PACKAGE_FILE_NAME "courier-${PROJECT_VERSION}-${_courier_package_arch}")
+set(CPACK_PACKAGE_FILE_NAME "courier-${PROJECT_VERSION}-${_courier_package_kind}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 include(CPack)

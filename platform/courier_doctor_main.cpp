@@ -3,6 +3,8 @@
 // initialised (with the library's own words when it gives any) and whether each interface courier
 // uses is served. It calls nothing that changes the player's data.
 //
+// "courier-doctor --version" prints its version and nothing else.
+//
 // Exit status: 0 when courier can work here, 1 when the platform could not be initialised or an
 // interface was not served, 3 when there is no usable library (as courier's own status 3).
 
@@ -11,6 +13,7 @@
 
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
+#include "tools/version_option.h"
 
 namespace {
 
@@ -69,7 +72,10 @@ int Examine() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (PrintedVersion(argc, argv, "courier-doctor")) {
+    return 0;
+  }
   const int status = Examine();
   std::fflush(stdout);
   return status;

@@ -2,12 +2,15 @@
 # shellcheck disable=SC2317 # its functions run through step() and the trap
 # Builds courier for Windows and runs the Windows tests, headless:
 #   - both cross builds (presets windows-x86, the release, and windows-x64, to run under wine64);
-#   - static checks of the executables and simulated DLLs (tests/windows/check_pe.py) and of the
-#     release zip;
+#   - static checks of the executables and simulated DLLs (tests/windows/check_pe.py), their
+#     version resources included, and of the win32 and win64 release packages
+#     (tests/packages/check_package.py);
 #   - end-to-end runs under wine64 beside both families of the simulated platform, and beside no
 #     usable library (tests/windows/run_e2e.py);
-#   - courier beside the platform's real client libraries, fetched into a cache outside the
-#     repository by scripts/fetch-real-libraries.sh (tests/windows/real_libraries.py);
+#   - the win64 package, unpacked: each tool's --version, courier beside its simulated DLL
+#     (tests/windows/package_e2e.py) and beside the platform's real client libraries, fetched into
+#     a cache outside the repository by scripts/fetch-real-libraries.sh
+#     (tests/windows/real_libraries.py);
 #   - the five notices as real boxes under Xvfb (tests/windows/notice_boxes.sh).
 # Installs what it needs (Debian's packages; python3-pefile is for Debian's /usr/bin/python3).
 # Prints a PASS/FAIL line per step and exits with status 1 if any step failed.
@@ -61,31 +64,17 @@ build() {
   cmake --build --preset "$1"
 }
 
-package_layout() {
-  cmake --build --preset windows-x86 --target package >"$tmp/package.log" 2>&1 ||
-    { cat "$tmp/package.log"; return 1; }
-  "$python" - build/windows-x86/courier-*-win32.zip build/windows-x86/app/steam_api.dll <<'EOF'
-import sys, zipfile
-package = zipfile.ZipFile(sys.argv[1])
-names = sorted(n for n in package.namelist() if not n.endswith("/"))
-expected = sorted(["courier.exe", "courier-doctor.exe", "README.md", "LICENSE",
-                   "developer-tools/courier-check.exe", "developer-tools/courier-configure.exe",
-                   "developer-tools/NEVER-SHIP-THESE.txt", "docs/calling-courier.md",
-                   "examples/c/courier_client.c", "examples/csharp/CourierClient.cs",
-                   "examples/node/courier_client.js", "examples/python/courier_client.py",
-                   "simulated-platform/steam_api.dll"])
-if names != expected:
-    sys.exit(f"{sys.argv[1]} holds {names}, expected {expected}")
-# Unpacked into a game's folder, the top level must hold nothing that computes check values.
-top = [n for n in names if "/" not in n]
-if any("check" in n.lower() or "configure" in n.lower() for n in top):
-    sys.exit(f"{sys.argv[1]}: a tool that computes or sets the secret at the top level: {top}")
-if b"never" not in package.read("developer-tools/NEVER-SHIP-THESE.txt").lower():
-    sys.exit(f"{sys.argv[1]}: developer-tools/NEVER-SHIP-THESE.txt does not say why")
-if package.read("simulated-platform/steam_api.dll") != open(sys.argv[2], "rb").read():
-    sys.exit(f"{sys.argv[1]}: simulated-platform/steam_api.dll is not {sys.argv[2]}")
-print(f"ok   {sys.argv[1]}: {', '.join(expected)}")
-EOF
+release_packages() {
+  # Both Windows packages, checked and unpacked for the runs under wine64 that follow.
+  local preset kind
+  for preset in windows-x86:win32 windows-x64:win64; do
+    kind=${preset#*:}
+    preset=${preset%%:*}
+    cmake --build --preset "$preset" --target package >"$tmp/package-$kind.log" 2>&1 ||
+      { cat "$tmp/package-$kind.log"; return 1; }
+    "$python" tests/packages/check_package.py "$kind" "build/$preset" "$tmp/package-$kind" ||
+      return 1
+  done
 }
 
 prepare_wine() {
@@ -124,7 +113,7 @@ fi
 step "PE checks x86" "$python" tests/windows/check_pe.py x86 build/windows-x86
 step "PE checks x64" "$python" tests/windows/check_pe.py x64 build/windows-x64
 step "32-bit calling convention" "$python" tests/windows/thiscall_check.py . "$tmp/thiscall"
-step "release package" package_layout
+step "release packages" release_packages
 step "wine prefix and launcher" prepare_wine
 if [[ $failed -ne 0 ]]; then
   finish
@@ -132,8 +121,10 @@ fi
 step "end to end under wine64" "$python" tests/windows/run_e2e.py build/windows-x64 \
   build/windows-x86 "$tmp/launch.exe" "$tmp/e2e"
 step "C example under wine64" tests/examples/run_c_example.sh build/windows-x64 "$tmp/c-example"
-step "beside the real libraries" "$python" tests/windows/real_libraries.py build/windows-x64 \
-  build/windows-x86 "$tmp/real"
+step "win64 package under wine64" "$python" tests/windows/package_e2e.py build/windows-x64 \
+  "$tmp/package-win64" "$tmp/package-runs"
+step "beside the real libraries" "$python" tests/windows/real_libraries.py "$tmp/package-win64" \
+  "$tmp/package-win32" "$tmp/real"
 step "courier-configure under wine64" "$python" tests/windows/configure_e2e.py build/windows-x64 \
   build/windows-x86 "$tmp/launch.exe" "$tmp/configure"
 step "result time limit under wine64" timeout_runs

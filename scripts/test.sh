@@ -2,7 +2,8 @@
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
 # (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
-# real releases of the platform's library, and the Windows builds with their tests under Wine.
+# real releases of the platform's library, the Linux release package, and the Windows builds and
+# packages with their tests under Wine.
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -32,7 +33,7 @@ stage() {
 
 sources() { git ls-files -- 'app/*.cpp' 'app/*.h' 'score/*.cpp' 'score/*.h' 'digest/*.cpp' \
   'digest/*.h' 'platform/*.cpp' 'platform/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
-  'fuzz/*.cpp'; }
+  'fuzz/*.cpp' 'tools/*.cpp' 'tools/*.h'; }
 
 format_check() { sources | xargs clang-format --dry-run -Werror; }
 
@@ -54,13 +55,23 @@ real_libraries() {
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
   cache=$(scripts/fetch-real-libraries.sh) || return 1
   /usr/bin/python3 tests/real/flat_slots.py . "$cache" &&
-    tests/real/native_real_libraries.sh build/native "$cache"
+    tests/real/native_real_libraries.sh build/native/app "$cache"
+}
+
+linux_package() {
+  # The package a Linux game ships, built as scripts/release.sh builds it, then unpacked and run.
+  local cache
+  command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
+  cache=$(scripts/fetch-real-libraries.sh) || return 1
+  cmake --preset linux-x64 && cmake --build --preset linux-x64 --target package &&
+    tests/packages/linux_package.sh build/linux-x64 "$cache"
 }
 
 stage "format" format_check
 stage "native build and tests" build_and_test native
 stage "example clients (Python, Node.js, C#)" tests/examples/run_examples.sh build/native
 stage "beside the real libraries (Linux)" real_libraries
+stage "Linux release package" linux_package
 stage "clang-tidy" tidy_check
 stage "ASan+UBSan build and tests" build_and_test sanitize
 stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

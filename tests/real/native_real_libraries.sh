@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# courier and courier-doctor of a Linux build beside each real release of the platform's Linux
-# library (SDK 1.37, 1.60 and 1.62, fetched by scripts/fetch-real-libraries.sh). No platform client
-# runs here, so initialisation fails: courier must start, bind, initialise and end with status 0
-# writing nothing; courier-doctor must name the release's initialiser and report the failure.
+# courier and courier-doctor (of a Linux build, or of the unpacked Linux package) beside each real
+# release of the platform's Linux library (SDK 1.37, 1.60 and 1.62, fetched by
+# scripts/fetch-real-libraries.sh). No platform client runs here, so initialisation fails: courier
+# must start, bind, initialise and end with status 0 writing nothing; courier-doctor must name the
+# release's initialiser and report the failure.
 #
-#   native_real_libraries.sh BUILD_DIR LIBRARY_CACHE
+#   native_real_libraries.sh PROGRAM_DIR LIBRARY_CACHE   (PROGRAM_DIR holds courier, courier-doctor)
 set -uo pipefail
 
-build="$(cd "$1" && pwd)"
+programs="$(cd "$1" && pwd)"
 cache="$2"
 work="$(mktemp -d /tmp/courier-real-libraries.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -20,7 +21,7 @@ for release in 1.37:SteamAPI_Init 1.60:SteamInternal_SteamAPI_Init 1.62:SteamInt
   initialiser=${release#*:}
   folder="$work/sdk-$sdk"
   mkdir -p "$folder"
-  cp "$cache/sdk-$sdk/linux64/libsteam_api.so" "$build/app/courier" "$build/app/courier-doctor" \
+  cp "$cache/sdk-$sdk/linux64/libsteam_api.so" "$programs/courier" "$programs/courier-doctor" \
     "$folder/"
   # The library writes its own complaints on standard error; courier itself writes nothing.
   (cd "$work" && "$folder/courier" -achv ACH_WIN_ONE_GAME >"$folder/out" 2>"$folder/err")

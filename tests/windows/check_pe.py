@@ -12,6 +12,7 @@ exact entry points each simulated DLL exports. Prints one line per failed check 
 status 1 if there was any.
 """
 
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -137,11 +138,50 @@ def check_manifest(pe, name):
                   f"{name}: uiAccess {level.get('uiAccess')!r}, expected 'false'")
 
 
+def project_version(build):
+    """The version the build was configured with: the top-level project's."""
+    cache = (build / "CMakeCache.txt").read_text(encoding="utf-8", errors="replace")
+    found = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(\d+)\.(\d+)\.(\d+)$", cache, re.M)
+    check(found, f"{build}/CMakeCache.txt: no CMAKE_PROJECT_VERSION")
+    return tuple(int(part) for part in found.groups()) if found else (0, 0, 0)
+
+
+def version_strings(pe):
+    strings = {}
+    for info in getattr(pe, "FileInfo", None) or []:
+        for entry in info:
+            for table in getattr(entry, "StringTable", []):
+                strings.update({key.decode(): value.decode() for key, value in
+                                table.entries.items()})
+    return strings
+
+
+def check_version(pe, name, version):
+    fixed = getattr(pe, "VS_FIXEDFILEINFO", None)
+    check(fixed, f"{name}: no version resource")
+    if not fixed:
+        return
+    major, minor, patch = version
+    numbers = (major << 16 | minor, patch << 16)
+    check((fixed[0].FileVersionMS, fixed[0].FileVersionLS) == numbers and
+          (fixed[0].ProductVersionMS, fixed[0].ProductVersionLS) == numbers,
+          f"{name}: numeric file or product version is not {major}.{minor}.{patch}.0")
+    text = f"{major}.{minor}.{patch}"
+    strings = version_strings(pe)
+    expected = {"FileVersion": text, "ProductVersion": text, "ProductName": "courier",
+                "OriginalFilename": name}
+    wrong = {key: strings.get(key) for key, value in expected.items() if strings.get(key) != value}
+    check(not wrong, f"{name}: version strings {wrong}, expected {expected}")
+    check(strings.get("FileDescription", "").startswith(name.removesuffix(".exe") + ": "),
+          f"{name}: file description {strings.get('FileDescription')!r}")
+
+
 def main():
     if len(sys.argv) not in (3, 4) or sys.argv[1] not in ARCHES:
         sys.exit("usage: check_pe.py x86|x64 BUILD_DIR [COURIER_EXE]")
     machine, magic, client_dll = ARCHES[sys.argv[1]]
     build = Path(sys.argv[2])
+    version = project_version(build)
 
     courier = load(Path(sys.argv[3]) if len(sys.argv) == 4 else build / "app" / "courier.exe")
     if courier:
@@ -149,6 +189,7 @@ def main():
         check_imports(courier, "courier.exe", SYSTEM_DLLS, SYSTEM_DLLS)
         check_icon(courier, "courier.exe")
         check_manifest(courier, "courier.exe")
+        check_version(courier, "courier.exe", version)
 
     for tool_path in ("app/courier-doctor.exe", "app/courier-configure.exe",
                       "score/courier-check.exe"):
@@ -159,6 +200,7 @@ def main():
             check_imports(tool, name, {"kernel32.dll", "msvcrt.dll"}, SYSTEM_DLLS)
             check(len(resources_of_type(tool, pefile.RESOURCE_TYPE["RT_MANIFEST"])) <= 1,
                   f"{name}: more than one manifest")
+            check_version(tool, name, version)
 
     for folder, entry_points in SIMULATED_LIBRARIES.items():
         name = f"{folder}/{client_dll}"

@@ -2,13 +2,16 @@
 """courier beside the platform's real client libraries, which scripts/fetch-real-libraries.sh
 fetches into a cache outside the repository (they are never committed).
 
-    real_libraries.py BUILD_X64 BUILD_X86 WORK_DIR
+    real_libraries.py PACKAGE_X64 PACKAGE_X86 WORK_DIR
 
-Static: every entry point courier binds by name is written in both builds' courier.exe, and each
+PACKAGE_X64 and PACKAGE_X86 hold the unpacked win64 and win32 release packages
+(tests/packages/check_package.py), whose programs are the builds' own.
+
+Static: every entry point courier binds by name is written in both packages' courier.exe, and each
 real release exports its family's initialiser and the six entry points common to both families
-(the 32-bit release of SDK 1.37 included, since the 32-bit courier.exe is what players get).
-Under wine64: the 64-bit courier.exe and courier-doctor.exe are copied beside each real 64-bit
-release in a fresh folder. There is no platform client here, so initialisation fails:
+(the 32-bit release of SDK 1.37 included, for the win32 package's courier.exe). Under wine64:
+the win64 package's courier.exe and courier-doctor.exe are copied beside each real 64-bit release
+in a fresh folder. There is no platform client here, so initialisation fails:
 courier.exe -achv X must end with status 0 and print nothing, and courier-doctor.exe must name
 the release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX,
 and a running wineserver, come from the caller.
@@ -82,7 +85,7 @@ def beside(library, initialiser, x64, work, env):
         shutil.rmtree(folder)
     folder.mkdir(parents=True)
     for program in ("courier.exe", "courier-doctor.exe"):
-        shutil.copy2(x64 / "app" / program, folder)
+        shutil.copy2(x64 / program, folder)
     shutil.copy2(library, folder)
 
     problems = []
@@ -104,7 +107,7 @@ def beside(library, initialiser, x64, work, env):
 
 def main():
     if len(sys.argv) != 4:
-        sys.exit("usage: real_libraries.py BUILD_X64 BUILD_X86 WORK_DIR")
+        sys.exit("usage: real_libraries.py PACKAGE_X64 PACKAGE_X86 WORK_DIR")
     x64, x86, work = (Path(arg).resolve() for arg in sys.argv[1:])
     fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
     if fetched.returncode != 0 or not fetched.stdout.strip():
@@ -116,9 +119,9 @@ def main():
     env["WINEDEBUG"] = "-all"
 
     failed = 0
-    for build in (x86, x64):
-        failed += report(f"{build.name}: courier.exe names every entry point it binds",
-                         names_written(build / "app" / "courier.exe"))
+    for package in (x86, x64):
+        failed += report(f"{package.name}: courier.exe names every entry point it binds",
+                         names_written(package / "courier.exe"))
     for release, initialiser, runs in RELEASES:
         library = cache / release
         failed += report(f"{release} exports {initialiser} and the common entry points",
