@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   change.scoreCheckSecret = "my12charsec!";
   std::string image = original;
   const PatchOutcome outcome = PatchSettings(image, change);
-  if (outcome != PatchOutcome::kPatched) {
+  if (outcome != PatchOutcome::kDone) {
     if (image != original) {
       __builtin_trap();  // a refused file must be left as it was
     }

@@ -59,7 +59,7 @@ TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
   SettingsChange change;
   change.overlayPageAddress = "https://mygame.example/scores";
   change.scoreCheckSecret = "my12charsec!";
-  ASSERT_EQ(PatchSettings(image, change), PatchOutcome::kPatched);
+  ASSERT_EQ(PatchSettings(image, change), PatchOutcome::kDone);
   ASSERT_EQ(image.size(), original.size());
 
   const std::size_t at = image.find(SettingsMarker());
@@ -80,7 +80,7 @@ TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
   std::string again = image;
   SettingsChange secretOnly;
   secretOnly.scoreCheckSecret = "another12sec";
-  ASSERT_EQ(PatchSettings(again, secretOnly), PatchOutcome::kPatched);
+  ASSERT_EQ(PatchSettings(again, secretOnly), PatchOutcome::kDone);
   std::memcpy(&block, again.data() + at, sizeof block);
   EXPECT_STREQ(block.overlayPageAddress, "https://mygame.example/scores");
   EXPECT_STREQ(block.scoreCheckSecret, "another12sec");
