@@ -9,8 +9,8 @@ real release exports its family's initialiser and the six entry points common to
 (the 32-bit release of SDK 1.37 included, since the 32-bit courier.exe is what players get).
 Under wine64: the 64-bit courier.exe and courier-doctor.exe are copied beside each real 64-bit
 release in a fresh folder. There is no platform client here, so initialisation fails:
-courier.exe -achv X must end with status 0 and print nothing, and courier-doctor.exe must name
-the release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX,
+courier.exe -achv X must end with status 4 (not initialised) and print nothing, and
+courier-doctor.exe must name the release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX,
 and a running wineserver, come from the caller.
 
 Prints one line per check and exits with status 1 if any failed.
@@ -87,8 +87,8 @@ def beside(library, initialiser, x64, work, env):
 
     problems = []
     status, printed = run_wine([str(folder / "courier.exe"), "-achv", "X"], folder, env)
-    if status != 0 or printed:
-        problems.append(f"courier.exe: status {status}, printed {printed!r}; expected 0, nothing")
+    if status != 4 or printed:
+        problems.append(f"courier.exe: status {status}, printed {printed!r}; expected 4, nothing")
 
     status, printed = run_wine([str(folder / "courier-doctor.exe")], folder, env)
     lines = [" ".join(line.split()) for line in printed.splitlines()]
