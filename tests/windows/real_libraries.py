@@ -10,8 +10,8 @@ real release exports its family's initialiser and the six entry points common to
 Under wine64: the 64-bit courier.exe and courier-doctor.exe are copied beside each real 64-bit
 release in a fresh folder. There is no platform client here, so initialisation fails:
 courier.exe -achv X must end with status 4 (not initialised) and print nothing, and
-courier-doctor.exe must name the release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX,
-and a running wineserver, come from the caller.
+courier-doctor.exe must name the release's initialiser, report that initialisation failed and
+end with status 1. WINEPREFIX, and a running wineserver, come from the caller.
 
 Prints one line per check and exits with status 1 if any failed.
 """
