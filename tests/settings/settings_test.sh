@@ -173,14 +173,16 @@ if [ -x "$dir/app/courier-configure" ]; then
   for value in "${bad_timeouts[@]}"; do
     said=$("$dir/app/courier-configure" --result-timeout-seconds "$value" "$game/courier" 2>&1)
     status=$?
-    [ "$status" -eq 2 ] && [[ "$said" == *"COURIER_RESULT_TIMEOUT_SECONDS must be"* ]] ||
+    if [ "$status" -ne 2 ] || [[ "$said" != *"COURIER_RESULT_TIMEOUT_SECONDS must be"* ]]; then
       fail "courier-configure --result-timeout-seconds '$value': status $status, $said"
+    fi
   done
   for value in "${bad_modes[@]}"; do
     said=$("$dir/app/courier-configure" --notices "$value" "$game/courier" 2>&1)
     status=$?
-    [ "$status" -eq 2 ] && [[ "$said" == *"COURIER_NOTICES must be"* ]] ||
+    if [ "$status" -ne 2 ] || [[ "$said" != *"COURIER_NOTICES must be"* ]]; then
       fail "courier-configure --notices '$value': status $status, $said"
+    fi
   done
   cmp -s "$game/courier" "$work/before" || fail "a refused value changed the program"
 
@@ -213,9 +215,10 @@ score check secret: the development default: set your own before release"
     # shellcheck disable=SC2086 # the option and its value are two words on purpose
     said=$("$dir/app/courier-configure" $options "$work/older" 2>&1)
     status=$?
-    [ "$status" -eq 1 ] && [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] &&
-      [[ "$said" == *"settings block has layout 1"*"layout 2"* ]] ||
+    if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ] ||
+      [[ "$said" != *"settings block has layout 1"*"layout 2"* ]]; then
       fail "courier-configure $options on an older courier: status $status, $said"
+    fi
   done
   cmp -s "$work/older" "$work/older-before" || fail "an older courier was changed"
 else
