@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
   if (change.overlayPageAddress && !IsValidOverlayPageAddress(*change.overlayPageAddress)) {
     return Fail(kUsageError, OverlayPageAddressRefusal(*change.overlayPageAddress));
   }
-  if (change.resultTimeoutSeconds &&
-      !IsValidResultTimeoutSeconds(*change.resultTimeoutSeconds)) {
+  if (change.resultTimeoutSeconds && !IsValidResultTimeoutSeconds(*change.resultTimeoutSeconds)) {
     return Fail(kUsageError, ResultTimeoutSecondsRefusal(*change.resultTimeoutSeconds));
   }
   if (change.noticeMode && !IsValidNoticeMode(*change.noticeMode)) {

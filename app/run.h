@@ -4,13 +4,12 @@
 
 #include "app/exit_status.h"
 
-
 // Run()
 //
 // One run of courier: splits the command-line tail into its elements, loads the platform's client
 // library from courier's own folder, initialises the platform, carries out the verb and asks the
 // platform to store the user's statistics. Without a usable library nothing else happens and the
-// status is kExitNoPlatformLibrary; when the platform cannot be initialised nothing else happens and
-// the status is kExitNotInitialised; an empty tail does nothing more and ends with kExitDone.
+// status is kExitNoPlatformLibrary; when the platform cannot be initialised nothing else happens
+// and the status is kExitNotInitialised; an empty tail does nothing more and ends with kExitDone.
 // Returns the exit status; the entry ends the process with it and shuts nothing down first.
 int Run(const std::string& tail);

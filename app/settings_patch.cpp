@@ -125,9 +125,8 @@ int OtherLayoutVersion(const std::string& image) {
     return 0;
   }
   int version = 0;
-  for (std::size_t i = at + prefix.size();
-       i < image.size() && i < at + kSettingsMarkerSize && image[i] >= '0' && image[i] <= '9' &&
-       version < 1000;
+  for (std::size_t i = at + prefix.size(); i < image.size() && i < at + kSettingsMarkerSize &&
+                                           image[i] >= '0' && image[i] <= '9' && version < 1000;
        ++i) {
     version = version * 10 + (image[i] - '0');
   }

@@ -5,8 +5,7 @@
 
 const ScoreNotice kCheckErrorNotice = {"Check error", "Message"};
 const ScoreNotice kSubmittedNotice = {"Score submited to Steam!", "Message"};
-const ScoreNotice kFindFailedNotice = {"Something got wrong... please try again later.",
-                                       "Warning"};
+const ScoreNotice kFindFailedNotice = {"Something got wrong... please try again later.", "Warning"};
 const ScoreNotice kNoLeaderboardNotice = {"Something got wrong... no leaderboard found.",
                                           "Warning"};
 const ScoreNotice kUploadFailedNotice = {

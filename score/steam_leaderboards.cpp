@@ -1,9 +1,9 @@
 #include "score/steam_leaderboards.h"
 
-
 int32 g_scoreToSubmit = 0;
 
-SteamLeaderboards::SteamLeaderboards() : leaderboard(0), score(g_scoreToSubmit), finished(false), ending(kExitDone) {}
+SteamLeaderboards::SteamLeaderboards()
+    : leaderboard(0), score(g_scoreToSubmit), finished(false), ending(kExitDone) {}
 
 void SteamLeaderboards::Finish(const ScoreNotice& notice, ExitStatus how) {
   ending = how;

@@ -56,8 +56,8 @@ TEST(SettingsCheck, FollowsTheBuildsRules) {
   const struct {
     const char* seconds;
     bool valid;
-  } limits[] = {{"1", true},   {"60", true},  {"3600", true}, {"0", false},   {"3601", false},
-                {"-1", false}, {"1.5", false}, {"abc", false}, {"", false},   {"060", false},
+  } limits[] = {{"1", true},   {"60", true},   {"3600", true},  {"0", false}, {"3601", false},
+                {"-1", false}, {"1.5", false}, {"abc", false},  {"", false},  {"060", false},
                 {"+5", false}, {" 5", false},  {"99999", false}};
   for (const auto& row : limits) {
     EXPECT_EQ(IsValidResultTimeoutSeconds(row.seconds), row.valid) << row.seconds;

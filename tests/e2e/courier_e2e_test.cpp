@@ -282,8 +282,11 @@ TEST_P(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
       {"score, no friends", score, noFriends,
        kInit + Found("B") + Uploaded("7") + kSubmitted + kStore, 0},
       // The missing interface wins over the score's own ending.
-      {"refused score, no stats", {"-score", "7", "B", "0"}, noStats,
-       kInit + kCheckError + Lines{kStats}, 1},
+      {"refused score, no stats",
+       {"-score", "7", "B", "0"},
+       noStats,
+       kInit + kCheckError + Lines{kStats},
+       1},
   };
   for (const Case& c : cases) {
     Expect(c);
