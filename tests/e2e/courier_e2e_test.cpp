@@ -101,7 +101,7 @@ void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
 
 class CourierRun : public ::testing::TestWithParam<Family> {
  protected:
-  void Expect(Case c) {
+  void Expect(const Case& c) {
     SCOPED_TRACE(c.name);
     Lines expected;
     for (const std::string& line : c.journal) {
