@@ -2,7 +2,8 @@
 # shellcheck disable=SC2317 # same() runs through check()
 # The example clients of docs/calling-courier.md (examples/) against a Linux build of courier on
 # the simulated platform, each client started with a courier in a folder with a space in its name:
-#   - each snippet of the page is word for word the code of its example file;
+#   - each snippet of the page is word for word the code of its example file, and the page's exit
+#     status table is the README's;
 #   - the client's check value equals courier-check's for the same score text;
 #   - an achievement is unlocked (the whole journal) and the client does not wait for courier;
 #   - a score is submitted and accepted (the whole journal, the notice included), and the journal
@@ -77,6 +78,12 @@ for language, file in files.items():
     print(f"{'ok  ' if ok else 'FAIL'} docs/calling-courier.md: its {language} snippet is "
           f"{file}'s code")
     failed = failed or not ok
+# The game's contract is written twice; both must say the same.
+tables = [re.findall(r"^\| Status \| Ending .*?^$", (root / name).read_text(), re.S | re.M)
+          for name in ("README.md", "docs/calling-courier.md")]
+ok = len(tables[0]) == 1 and tables[0] == tables[1]
+print(f"{'ok  ' if ok else 'FAIL'} README.md and docs/calling-courier.md: the same exit status table")
+failed = failed or not ok
 sys.exit(failed)
 EOF
 
