@@ -79,7 +79,7 @@ def main():
                      "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"] + store,
              notices=[SUBMITTED]),
         Case("the old secret's check value is refused",
-             b"{exe} -score 7 BOARD " + check(b"7", old_secret), init + store,
+             b"{exe} -score 7 BOARD " + check(b"7", old_secret), init + store, status=5,
              notices=[CHECK_ERROR]),
         Case("-showleaderboards opens the new address", b"{exe} -showleaderboards",
              init + [FRIENDS, f'ActivateGameOverlayToWebPage "{NEW_ADDRESS}"'] + store),
