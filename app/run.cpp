@@ -12,12 +12,12 @@ int Run(const std::string& tail) {
     return kExitNoPlatformLibrary;
   }
   if (!SteamAPI_Init()) {
-    return kExitDone;
+    return kExitNotInitialised;
   }
   if (arguments.Count() == 0) {
     return kExitDone;
   }
-  VerbOutcome outcome = VerbOutcome::kDone;
+  ExitStatus outcome = kExitDone;
   try {
     outcome = CarryOutVerb(arguments);
   } catch (const std::out_of_range&) {
@@ -25,10 +25,12 @@ int Run(const std::string& tail) {
     // would report success for a command that did nothing.
     return kExitTooFewElements;
   }
+  // Statistics are stored after every ending of the verb, a failed score included; a missing
+  // interface here wins over the verb's own ending (app/exit_status.h).
   const UserStats stats = SteamUserStats();
   if (!stats) {
     return kExitNoInterface;
   }
   stats.StoreStats();
-  return outcome == VerbOutcome::kDone ? kExitDone : kExitNoInterface;
+  return outcome;
 }

@@ -5,10 +5,11 @@
 #include "app/settings_block.h"
 
 // The settings of courier, fixed when it is built from the CMake cache variables
-// COURIER_OVERLAY_PAGE_ADDRESS, COURIER_SCORE_CHECK_SECRET and COURIER_RESULT_TIMEOUT_SECONDS
-// (cmake/CourierSettings.cmake).
+// COURIER_OVERLAY_PAGE_ADDRESS, COURIER_SCORE_CHECK_SECRET, COURIER_RESULT_TIMEOUT_SECONDS and
+// COURIER_NOTICES (cmake/CourierSettings.cmake), and rewritten in a built program by
+// courier-configure. All of them live in one block; nothing is read at run time.
 
-// The settings block of this program (app/settings_block.h); the two texts below lie inside it.
+// The settings block of this program (app/settings_block.h); the settings below are read from it.
 extern const SettingsBlock kSettingsBlock;
 
 // Absolute address of the web page that "-showleaderboards" opens in the overlay.
@@ -20,4 +21,8 @@ extern const char (&ScoreCheckSecret)[kScoreCheckSecretLength + 1];
 
 // How long, in whole seconds (1 to 3600), a score submission waits for each result of the
 // platform before it gives up on that step.
-extern const int ResultTimeoutSeconds;
+int ResultTimeoutSeconds();
+
+// Whether the score verb shows its notices to the player ("on", the default) or shows nothing on
+// any ending ("off"), leaving the exit status as the game's only report.
+bool NoticesShown();

@@ -11,18 +11,27 @@
 inline constexpr std::size_t kSettingsMarkerSize = 32;
 inline constexpr std::size_t kOverlayPageAddressCapacity = 1024;  // the longest address is 1023
 inline constexpr std::size_t kScoreCheckSecretLength = 12;
+inline constexpr std::size_t kResultTimeoutCapacity = 8;  // decimal seconds, "1" to "3600"
+inline constexpr std::size_t kNoticeModeCapacity = 4;     // "on" or "off"
 
 struct SettingsBlock {
   char marker[kSettingsMarkerSize];
   char overlayPageAddress[kOverlayPageAddressCapacity];
   char scoreCheckSecret[kScoreCheckSecretLength + 1];
+  char resultTimeoutSeconds[kResultTimeoutCapacity];
+  char noticeMode[kNoticeModeCapacity];
 };
 
-static_assert(sizeof(SettingsBlock) ==
-                  kSettingsMarkerSize + kOverlayPageAddressCapacity + kScoreCheckSecretLength + 1,
+static_assert(sizeof(SettingsBlock) == kSettingsMarkerSize + kOverlayPageAddressCapacity +
+                                           kScoreCheckSecretLength + 1 + kResultTimeoutCapacity +
+                                           kNoticeModeCapacity,
               "the block has no padding: its bytes are the file's bytes");
 
 // The marker, in two halves: a program that searches for it (courier-configure) must not carry it
-// whole, or it would find itself. The whole marker is the halves joined, padded with NULs.
+// whole, or it would find itself. The whole marker is the halves joined, padded with NULs. The
+// number after ":block:" is the layout's version: it goes up whenever the fields change, so a
+// program with a block of another layout is told apart instead of misread. Version 1 held the
+// address and the secret only.
 inline constexpr char kSettingsMarkerFirstHalf[] = "courier:settings";
-inline constexpr char kSettingsMarkerSecondHalf[] = ":block:1";
+inline constexpr char kSettingsMarkerVersionPrefix[] = ":block:";
+inline constexpr int kSettingsLayoutVersion = 2;

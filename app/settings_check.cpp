@@ -54,6 +54,20 @@ bool IsValidOverlayPageAddress(const std::string& address) {
   return (hostEnd == std::string::npos ? address.size() : hostEnd) > host;
 }
 
+bool IsValidResultTimeoutSeconds(const std::string& seconds) {
+  if (seconds.empty() || seconds.size() > 4 || seconds[0] == '0') {
+    return false;
+  }
+  for (const char c : seconds) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return std::stoi(seconds) <= 3600;
+}
+
+bool IsValidNoticeMode(const std::string& mode) { return mode == "on" || mode == "off"; }
+
 std::string ScoreCheckSecretRefusal() {
   return "COURIER_SCORE_CHECK_SECRET must be exactly 12 printable ASCII characters (0x20 to 0x7E); "
          "the value given is not (it is not shown here, to keep it secret).";
@@ -64,4 +78,13 @@ std::string OverlayPageAddressRefusal(const std::string& address) {
          "printable ASCII characters without spaces, at most 1023 of them, such as "
          "https://example.com/leaderboards; got \"" +
          address + "\".";
+}
+
+std::string ResultTimeoutSecondsRefusal(const std::string& seconds) {
+  return "COURIER_RESULT_TIMEOUT_SECONDS must be a whole number of seconds from 1 to 3600; got \"" +
+         seconds + "\".";
+}
+
+std::string NoticeModeRefusal(const std::string& mode) {
+  return "COURIER_NOTICES must be on or off; got \"" + mode + "\".";
 }

@@ -6,11 +6,22 @@
 // when courier is built (cmake/CourierSettings.cmake), courier-configure when a built program is
 // configured. Each message names the setting as the build does; the secret is never shown.
 
+// The secret of development builds, the default of COURIER_SCORE_CHECK_SECRET
+// (cmake/CourierSettings.cmake). It is published, so a release must never keep it.
+inline constexpr char kDevelopmentScoreCheckSecret[] = "dev-secret12";
+
 // Exactly 12 printable ASCII characters (0x20 to 0x7E).
 bool IsValidScoreCheckSecret(const std::string& secret);
 // An absolute http:// or https:// address with a host, made of printable ASCII characters
 // without spaces (0x21 to 0x7E), at most 1023 of them.
 bool IsValidOverlayPageAddress(const std::string& address);
 
+// A whole number of seconds from 1 to 3600, in decimal digits without a sign or a leading zero.
+bool IsValidResultTimeoutSeconds(const std::string& seconds);
+// "on" or "off", in lower case.
+bool IsValidNoticeMode(const std::string& mode);
+
 std::string ScoreCheckSecretRefusal();
 std::string OverlayPageAddressRefusal(const std::string& address);
+std::string ResultTimeoutSecondsRefusal(const std::string& seconds);
+std::string NoticeModeRefusal(const std::string& mode);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/settings_block.h"
+#include "app/settings_check.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ void WriteField(char* field, std::size_t capacity, const std::string& text) {
 }  // namespace
 
 std::string SettingsMarker() {
-  std::string marker = std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerSecondHalf;
+  std::string marker = std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerVersionPrefix +
+                       std::to_string(kSettingsLayoutVersion);
   marker.resize(kSettingsMarkerSize, '\0');
   return marker;
 }
@@ -113,27 +115,84 @@ bool IsWholeProgram(const std::string& image) {
   return false;
 }
 
-PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
+namespace {
+
+// The layout version of the first block marker of any version in image, or 0 when it has none.
+int OtherLayoutVersion(const std::string& image) {
+  const std::string prefix = std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerVersionPrefix;
+  const std::size_t at = image.find(prefix);
+  if (at == std::string::npos) {
+    return 0;
+  }
+  int version = 0;
+  for (std::size_t i = at + prefix.size(); i < image.size() && i < at + kSettingsMarkerSize &&
+                                           image[i] >= '0' && image[i] <= '9' && version < 1000;
+       ++i) {
+    version = version * 10 + (image[i] - '0');
+  }
+  return version;
+}
+
+// Finds the one block of the current layout and checks that its fields hold valid texts.
+PatchOutcome FindBlock(const std::string& image, std::size_t* at, HeldSettings* held) {
   const std::string marker = SettingsMarker();
-  const std::size_t at = image.find(marker);
+  *at = image.find(marker);
   if (!LooksLikeProgram(image)) {
     return PatchOutcome::kNotACourierBuild;
   }
   // A copy cut short is refused as such, whether or not its block survived the cut.
   if (!IsWholeProgram(image) ||
-      (at != std::string::npos && image.size() - at < sizeof(SettingsBlock))) {
+      (*at != std::string::npos && image.size() - *at < sizeof(SettingsBlock))) {
     return PatchOutcome::kIncomplete;
   }
-  if (at == std::string::npos || image.find(marker, at + 1) != std::string::npos) {
+  if (*at == std::string::npos) {
+    held->layoutVersion = OtherLayoutVersion(image);
+    return held->layoutVersion > 0 ? PatchOutcome::kOtherLayout : PatchOutcome::kNotACourierBuild;
+  }
+  if (image.find(marker, *at + 1) != std::string::npos) {
     return PatchOutcome::kNotACourierBuild;
   }
   SettingsBlock block;
-  std::memcpy(&block, image.data() + at, sizeof block);
+  std::memcpy(&block, image.data() + *at, sizeof block);
   const auto address = FieldText(block.overlayPageAddress, sizeof block.overlayPageAddress);
   const auto secret = FieldText(block.scoreCheckSecret, sizeof block.scoreCheckSecret);
-  if (!address || !secret || secret->size() != kScoreCheckSecretLength) {
+  const auto timeout = FieldText(block.resultTimeoutSeconds, sizeof block.resultTimeoutSeconds);
+  const auto notices = FieldText(block.noticeMode, sizeof block.noticeMode);
+  if (!address || !secret || secret->size() != kScoreCheckSecretLength || !timeout ||
+      !IsValidResultTimeoutSeconds(*timeout) || !notices || !IsValidNoticeMode(*notices)) {
     return PatchOutcome::kNotACourierBuild;
   }
+  held->layoutVersion = kSettingsLayoutVersion;
+  held->overlayPageAddress = *address;
+  held->scoreCheckSecret = *secret;
+  held->resultTimeoutSeconds = *timeout;
+  held->noticeMode = *notices;
+  return PatchOutcome::kDone;
+}
+
+}  // namespace
+
+PatchOutcome ReadSettings(const std::string& image, HeldSettings* held) {
+  std::size_t at = 0;
+  HeldSettings found;
+  const PatchOutcome outcome = FindBlock(image, &at, &found);
+  if (outcome == PatchOutcome::kDone) {
+    *held = found;
+  } else {
+    held->layoutVersion = found.layoutVersion;
+  }
+  return outcome;
+}
+
+PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
+  std::size_t at = 0;
+  HeldSettings held;
+  const PatchOutcome outcome = FindBlock(image, &at, &held);
+  if (outcome != PatchOutcome::kDone) {
+    return outcome;
+  }
+  SettingsBlock block;
+  std::memcpy(&block, image.data() + at, sizeof block);
   if (change.overlayPageAddress) {
     WriteField(block.overlayPageAddress, sizeof block.overlayPageAddress,
                *change.overlayPageAddress);
@@ -141,6 +200,13 @@ PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
   if (change.scoreCheckSecret) {
     WriteField(block.scoreCheckSecret, sizeof block.scoreCheckSecret, *change.scoreCheckSecret);
   }
+  if (change.resultTimeoutSeconds) {
+    WriteField(block.resultTimeoutSeconds, sizeof block.resultTimeoutSeconds,
+               *change.resultTimeoutSeconds);
+  }
+  if (change.noticeMode) {
+    WriteField(block.noticeMode, sizeof block.noticeMode, *change.noticeMode);
+  }
   std::memcpy(&image[at], &block, sizeof block);
-  return PatchOutcome::kPatched;
+  return PatchOutcome::kDone;
 }

@@ -6,19 +6,35 @@
 // Rewriting the settings block (app/settings_block.h) inside the bytes of a built program.
 
 enum class PatchOutcome {
-  kPatched,
+  kDone,              // the block was found and read (and, by PatchSettings, rewritten)
   kNotACourierBuild,  // no settings block, or more than one, or a damaged one
   kIncomplete,        // the file ends before the program does: cut short
+  kOtherLayout,       // a settings block of another layout version (an older courier)
 };
 
 // What courier-configure is asked to set; a value left empty is kept as it is.
 struct SettingsChange {
   std::optional<std::string> overlayPageAddress;
   std::optional<std::string> scoreCheckSecret;
+  std::optional<std::string> resultTimeoutSeconds;
+  std::optional<std::string> noticeMode;
 };
 
+// What a program's settings block holds.
+struct HeldSettings {
+  int layoutVersion = 0;  // also set for kOtherLayout, when the version can be read
+  std::string overlayPageAddress;
+  std::string scoreCheckSecret;
+  std::string resultTimeoutSeconds;
+  std::string noticeMode;
+};
+
+// Reads the one settings block of image, a whole PE or ELF program. On any outcome but kDone only
+// held->layoutVersion may have been set.
+PatchOutcome ReadSettings(const std::string& image, HeldSettings* held);
+
 // Writes the change into the one settings block of image, a whole PE or ELF program. The values
-// must have been checked (app/settings_check.h). On any outcome but kPatched, image is unchanged.
+// must have been checked (app/settings_check.h). On any outcome but kDone, image is unchanged.
 PatchOutcome PatchSettings(std::string& image, const SettingsChange& change);
 
 // The marker that starts a settings block, as the block holds it.

@@ -10,67 +10,63 @@
 
 namespace {
 
-VerbOutcome UnlockAchievement(const ArgumentList& arguments) {
+ExitStatus UnlockAchievement(const ArgumentList& arguments) {
   const UserStats stats = SteamUserStats();
   const std::string& name = arguments.At(1);
   if (!stats) {
-    return VerbOutcome::kNoInterface;
+    return kExitNoInterface;
   }
   stats.SetAchievement(name.c_str());
-  return VerbOutcome::kDone;
+  return kExitDone;
 }
 
-VerbOutcome SetStatistic(const ArgumentList& arguments) {
+ExitStatus SetStatistic(const ArgumentList& arguments) {
   const UserStats stats = SteamUserStats();
   const std::string& value = arguments.At(2);
   const std::string& name = arguments.At(1);
   if (!stats) {
-    return VerbOutcome::kNoInterface;
+    return kExitNoInterface;
   }
   stats.SetStat(name.c_str(), NumberFromText(value.c_str()));
-  return VerbOutcome::kDone;
+  return kExitDone;
 }
 
-VerbOutcome ResetStatistics(const ArgumentList& /*arguments*/) {
+ExitStatus ResetStatistics(const ArgumentList& /*arguments*/) {
   const UserStats stats = SteamUserStats();
   if (!stats) {
-    return VerbOutcome::kNoInterface;
+    return kExitNoInterface;
   }
   stats.ResetAllStats(true);
-  return VerbOutcome::kDone;
+  return kExitDone;
 }
 
-VerbOutcome ShowAchievementProgress(const ArgumentList& arguments) {
+ExitStatus ShowAchievementProgress(const ArgumentList& arguments) {
   const UserStats stats = SteamUserStats();
   const std::string& maximum = arguments.At(3);
   const std::string& current = arguments.At(2);
   const std::string& name = arguments.At(1);
   if (!stats) {
-    return VerbOutcome::kNoInterface;
+    return kExitNoInterface;
   }
   stats.IndicateAchievementProgress(name.c_str(), NumberFromText(current.c_str()),
                                     NumberFromText(maximum.c_str()));
-  return VerbOutcome::kDone;
+  return kExitDone;
 }
 
-VerbOutcome SubmitScore(const ArgumentList& arguments) {
-  // A missing interface during a submission is one of its failed steps, reported by its notice.
-  RunScoreVerb(arguments);
-  return VerbOutcome::kDone;
-}
+ExitStatus SubmitScore(const ArgumentList& arguments) { return RunScoreVerb(arguments); }
 
-VerbOutcome ShowLeaderboards(const ArgumentList& /*arguments*/) {
+ExitStatus ShowLeaderboards(const ArgumentList& /*arguments*/) {
   const Friends friends = SteamFriends();
   if (!friends) {
-    return VerbOutcome::kNoInterface;
+    return kExitNoInterface;
   }
   friends.ActivateGameOverlayToWebPage(OverlayPageAddress);
-  return VerbOutcome::kDone;
+  return kExitDone;
 }
 
 struct Verb {
   const char* name;
-  VerbOutcome (*carryOut)(const ArgumentList&);
+  ExitStatus (*carryOut)(const ArgumentList&);
 };
 
 // Compared in this order; the first verb equal to element 0 is carried out.
@@ -82,12 +78,12 @@ const Verb kVerbs[] = {
 
 }  // namespace
 
-VerbOutcome CarryOutVerb(const ArgumentList& arguments) {
+ExitStatus CarryOutVerb(const ArgumentList& arguments) {
   const std::string& verb = arguments.At(0);
   for (const Verb& candidate : kVerbs) {
     if (verb == candidate.name) {
       return candidate.carryOut(arguments);
     }
   }
-  return VerbOutcome::kDone;
+  return kExitDone;
 }

@@ -1,11 +1,7 @@
 #pragma once
 
 #include "app/argument_list.h"
-
-enum class VerbOutcome {
-  kDone,         // the verb's operation was made, or element 0 names no verb
-  kNoInterface,  // the accessor yielded no interface, so nothing was called through it
-};
+#include "app/exit_status.h"
 
 // CarryOutVerb()
 //
@@ -15,4 +11,6 @@ enum class VerbOutcome {
 // its elements, and reads them all before it converts any; "-score" checks its request before it
 // calls any accessor. Throws std::out_of_range when the verb needs an element that the list does
 // not have; no operation of the verb has been made then.
-VerbOutcome CarryOutVerb(const ArgumentList& arguments);
+// Returns how the verb ended: kExitDone when its operation was made (or element 0 names no verb),
+// kExitNoInterface when its accessor yielded no interface, or the score verb's own ending.
+ExitStatus CarryOutVerb(const ArgumentList& arguments);

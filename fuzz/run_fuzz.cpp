@@ -84,19 +84,26 @@ void SetPlatformAnswers(uint8_t control, uint8_t platformControl) {
   setenv("COURIER_SIM_PUMPS", kPumps[(platformControl & 15) % 3], 1);
 }
 
-// Without the platform, or without a command, nothing happens; with every interface there is
-// none to miss; without any, a command always misses one or lacks elements.
-bool StatusFits(int status, bool nothingHappens, bool allMissing, bool someMissing) {
-  if (nothingHappens) {
+// Without the platform nothing happens (status 4); without a command nothing happens either;
+// with every interface there is none to miss; without any, a command always misses one or lacks
+// elements. Otherwise the verb's own ending: done, too few elements, or a score's ending (the
+// statuses from 5 up, which only the score verb gives).
+bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, bool someMissing) {
+  if (initFails) {
+    return status == kExitNotInitialised;
+  }
+  if (emptyTail) {
     return status == kExitDone;
   }
   if (allMissing) {
     return status == kExitNoInterface || status == kExitTooFewElements;
   }
+  const bool scoreEnding = status >= kExitCheckRefused && status <= kExitUploadTimedOut;
   if (someMissing) {
-    return status == kExitDone || status == kExitNoInterface || status == kExitTooFewElements;
+    return status == kExitDone || status == kExitNoInterface || status == kExitTooFewElements ||
+           scoreEnding;
   }
-  return status == kExitDone || status == kExitTooFewElements;
+  return status == kExitDone || status == kExitTooFewElements || scoreEnding;
 }
 
 }  // namespace
@@ -155,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_resetPlatform();
   const int status = Run(tail);
 
-  if (!StatusFits(status, initFails || tail.empty(), allMissing, someMissing)) {
+  if (!StatusFits(status, initFails, tail.empty(), allMissing, someMissing)) {
     __builtin_trap();
   }
   return 0;

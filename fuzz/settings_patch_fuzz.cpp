@@ -15,13 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string original(reinterpret_cast<const char*>(data), size);
   (void)IsValidOverlayPageAddress(original);
   (void)IsValidScoreCheckSecret(original);
+  (void)IsValidResultTimeoutSeconds(original);
+  HeldSettings held;
+  (void)ReadSettings(original, &held);
 
   SettingsChange change;
   change.overlayPageAddress = "https://mygame.example/scores";
   change.scoreCheckSecret = "my12charsec!";
+  change.resultTimeoutSeconds = "5";
+  change.noticeMode = "off";
   std::string image = original;
   const PatchOutcome outcome = PatchSettings(image, change);
-  if (outcome != PatchOutcome::kPatched) {
+  if (outcome != PatchOutcome::kDone) {
     if (image != original) {
       __builtin_trap();  // a refused file must be left as it was
     }

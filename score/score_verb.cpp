@@ -5,9 +5,9 @@
 
 #include "app/numeric_text.h"
 #include "app/settings.h"
-#include "platform/notice.h"
 #include "platform/steam_platform.h"
 #include "score/score_check.h"
+#include "score/score_notices.h"
 #include "score/steam_leaderboards.h"
 
 namespace {
@@ -25,11 +25,11 @@ int PendingStep(const SteamLeaderboards& submitter) {
 }
 
 // Pumps the platform's callbacks until the submission has finished. Each pending call gets
-// ResultTimeoutSeconds from when the wait first sees it; a call whose result has not come by then
+// ResultTimeoutSeconds() from when the wait first sees it; a call whose result has not come by then
 // is given up, with that step's notice, so that courier always ends.
 void WaitUntilFinished(SteamLeaderboards& submitter) {
   typedef std::chrono::steady_clock Clock;
-  const std::chrono::seconds limit(ResultTimeoutSeconds);
+  const std::chrono::seconds limit(ResultTimeoutSeconds());
   int step = PendingStep(submitter);
   Clock::time_point deadline = Clock::now() + limit;
   while (!submitter.finished) {
@@ -51,10 +51,10 @@ void WaitUntilFinished(SteamLeaderboards& submitter) {
 
 }  // namespace
 
-void RunScoreVerb(const ArgumentList& arguments) {
+ExitStatus RunScoreVerb(const ArgumentList& arguments) {
   if (!CheckValueMatches(arguments.At(1), arguments.At(3))) {
-    ShowNotice("Check error", "Message");
-    return;
+    TellPlayer(kCheckErrorNotice);
+    return kExitCheckRefused;
   }
   g_scoreToSubmit = NumberFromText(arguments.At(1).c_str());
   // The platform holds the bindings of this object until the process ends, so it is never
@@ -63,4 +63,5 @@ void RunScoreVerb(const ArgumentList& arguments) {
   submitter = new SteamLeaderboards();
   submitter->RequestLeaderboard(arguments.At(2).c_str());
   WaitUntilFinished(*submitter);
+  return submitter->ending;
 }

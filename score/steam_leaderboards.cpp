@@ -1,24 +1,13 @@
 #include "score/steam_leaderboards.h"
 
-#include "platform/notice.h"
-
 int32 g_scoreToSubmit = 0;
 
-namespace {
+SteamLeaderboards::SteamLeaderboards()
+    : leaderboard(0), score(g_scoreToSubmit), finished(false), ending(kExitDone) {}
 
-const char kMessage[] = "Message";
-const char kWarning[] = "Warning";
-const char kFindFailed[] = "Something got wrong... please try again later.";
-const char kNoLeaderboard[] = "Something got wrong... no leaderboard found.";
-const char kUploadFailed[] = "Something got wrong... Score could not be uploaded to Steam.";
-const char kSubmitted[] = "Score submited to Steam!";
-
-}  // namespace
-
-SteamLeaderboards::SteamLeaderboards() : leaderboard(0), score(g_scoreToSubmit), finished(false) {}
-
-void SteamLeaderboards::Finish(const char* text, const char* caption) {
-  ShowNotice(text, caption);
+void SteamLeaderboards::Finish(const ScoreNotice& notice, ExitStatus how) {
+  ending = how;
+  TellPlayer(notice);
   finished = true;
 }
 
@@ -26,13 +15,13 @@ void SteamLeaderboards::RequestLeaderboard(const char* name) {
   leaderboard = 0;
   const UserStats stats = SteamUserStats();
   if (!stats) {
-    Finish(kFindFailed, kWarning);
+    Finish(kFindFailedNotice, kExitNoInterface);
     return;
   }
   const SteamAPICall_t call = stats.FindLeaderboard(name);
   if (call == k_uAPICallInvalid) {
     // No result will ever come for this call: waiting for it would hang the player's machine.
-    Finish(kFindFailed, kWarning);
+    Finish(kFindFailedNotice, kExitFindFailed);
     return;
   }
   findCall.Set(call, this, &SteamLeaderboards::OnLeaderboardFound);
@@ -40,7 +29,7 @@ void SteamLeaderboards::RequestLeaderboard(const char* name) {
 
 void SteamLeaderboards::OnLeaderboardFound(LeaderboardFindResult_t* result, bool ioFailure) {
   if (!result->m_bLeaderboardFound || ioFailure) {
-    Finish(kFindFailed, kWarning);
+    Finish(kFindFailedNotice, kExitFindFailed);
     return;
   }
   leaderboard = result->m_hSteamLeaderboard;
@@ -49,19 +38,19 @@ void SteamLeaderboards::OnLeaderboardFound(LeaderboardFindResult_t* result, bool
 
 bool SteamLeaderboards::UploadScore(int32 newScore) {
   if (leaderboard == 0) {
-    Finish(kNoLeaderboard, kWarning);
+    Finish(kNoLeaderboardNotice, kExitNoLeaderboard);
     return false;
   }
   const UserStats stats = SteamUserStats();
   if (!stats) {
-    Finish(kUploadFailed, kWarning);
+    Finish(kUploadFailedNotice, kExitNoInterface);
     return true;
   }
   const SteamAPICall_t call = stats.UploadLeaderboardScore(
       leaderboard, k_ELeaderboardUploadScoreMethodKeepBest, newScore, nullptr, 0);
   if (call == k_uAPICallInvalid) {
     // As for the find: no result will come, so the submission ends here.
-    Finish(kUploadFailed, kWarning);
+    Finish(kUploadFailedNotice, kExitUploadFailed);
     return true;
   }
   uploadCall.Set(call, this, &SteamLeaderboards::OnScoreUploaded);
@@ -70,9 +59,9 @@ bool SteamLeaderboards::UploadScore(int32 newScore) {
 
 void SteamLeaderboards::OnScoreUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure) {
   if (result->m_bSuccess && !ioFailure) {
-    Finish(kSubmitted, kMessage);
+    Finish(kSubmittedNotice, kExitDone);
   } else {
-    Finish(kUploadFailed, kWarning);
+    Finish(kUploadFailedNotice, kExitUploadFailed);
   }
 }
 
@@ -82,9 +71,9 @@ void SteamLeaderboards::GiveUp() {
   }
   if (uploadCall.IsActive()) {
     uploadCall.Cancel();
-    Finish(kUploadFailed, kWarning);
+    Finish(kUploadFailedNotice, kExitUploadTimedOut);
     return;
   }
   findCall.Cancel();
-  Finish(kFindFailed, kWarning);
+  Finish(kFindFailedNotice, kExitFindTimedOut);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/exit_status.h"
 #include "platform/steam_platform.h"
+#include "score/score_notices.h"
 
 // The score that the next SteamLeaderboards object submits; written by the score verb right
 // before it creates the object, and read only by the object's constructor.
@@ -10,11 +12,11 @@ extern int32 g_scoreToSubmit;
 //
 // Submits one score for the current user to one leaderboard named by text: finds the
 // leaderboard, uploads the score to it with the keep-best method, and tells the player the
-// outcome in one notice. Both steps are asynchronous; their results arrive through the two
-// bindings while the caller pumps SteamAPI_RunCallbacks. Every ending shows its notice and,
-// once the player has closed it, sets `finished`; a call the platform refuses to start (call
-// handle 0) or an interface the platform does not give is such an ending, so the caller's wait
-// always ends.
+// outcome in one notice (unless notices are off). Both steps are asynchronous; their results
+// arrive through the two bindings while the caller pumps SteamAPI_RunCallbacks. Every ending
+// records itself in `ending`, shows its notice and, once the player has closed it, sets
+// `finished`; a call the platform refuses to start (call handle 0) or an interface the platform
+// does not give is such an ending, so the caller's wait always ends.
 //
 // The platform holds the bindings' addresses: the object must stay where it is until the process
 // ends, and is never copied.
@@ -32,15 +34,19 @@ class SteamLeaderboards {
   // Handler of the upload result: ends the submission with its outcome's notice.
   void OnScoreUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure);
   // Stops waiting for the pending find or upload, whose result has not come in time: the platform
-  // forgets the call, and the submission ends with that step's failure notice.
+  // forgets the call, and the submission ends with that step's failure notice and its own ending
+  // (kExitFindTimedOut or kExitUploadTimedOut).
   void GiveUp();
 
   SteamLeaderboard_t leaderboard;
   int32 score;
   bool finished;
+  // How the submission ended, once `finished` is set: kExitDone when the score was submitted,
+  // else the failed step's status (app/exit_status.h).
+  ExitStatus ending;
   CCallResult<SteamLeaderboards, LeaderboardFindResult_t> findCall;
   CCallResult<SteamLeaderboards, LeaderboardScoreUploaded_t> uploadCall;
 
  private:
-  void Finish(const char* text, const char* caption);
+  void Finish(const ScoreNotice& notice, ExitStatus how);
 };

@@ -92,7 +92,8 @@ timeout_runs() {
   # A build whose submission waits one second for each result, against results that never come.
   cmake --preset windows-x64 -B build/windows-x64-timeout -DCOURIER_RESULT_TIMEOUT_SECONDS=1 \
     >"$tmp/configure-timeout.log" 2>&1 || { cat "$tmp/configure-timeout.log"; return 1; }
-  cmake --build build/windows-x64-timeout --target courier >"$tmp/build-timeout.log" 2>&1 ||
+  cmake --build build/windows-x64-timeout --target courier courier-configure \
+    >"$tmp/build-timeout.log" 2>&1 ||
     { cat "$tmp/build-timeout.log"; return 1; }
   "$python" tests/windows/timeout_e2e.py build/windows-x64-timeout "$tmp/launch.exe" "$tmp/timeout"
 }

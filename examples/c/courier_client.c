@@ -106,9 +106,21 @@ static int submit_score(int score, const char *leaderboard) {
   return (int)status;
 }
 
+/* The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
+ * choose its own message; -1 is submit_score's "could not be started". */
+static const char *ending_name(int status) {
+  static const char *const names[] = {
+      "done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
+      "check-refused", "find-failed", "no-leaderboard", "upload-failed", "find-timed-out",
+      "upload-timed-out"};
+  if (status == -1) return "not-started";
+  if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
+  return names[status];
+}
+
 /* The example's own command line, for trying the functions above and for the tests:
  *   courier_client [COURIER_PATH] achv NAME
- *   courier_client [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+ *   courier_client [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
  *   courier_client check SCORE_TEXT                         prints the check value
  * COURIER_PATH defaults to courier.exe beside this program. The environment variable
  * COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
@@ -133,7 +145,7 @@ int main(int argc, char **argv) {
   }
   if (strcmp(verb, "score") == 0 && count == 2) {
     int status = submit_score(atoi(argv[first + 1]), argv[first + 2]);
-    printf("%d\n", status);
+    printf("%d %s\n", status, ending_name(status));
     return status == 0 ? 0 : 1;
   }
   char check[33];

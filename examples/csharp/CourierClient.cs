@@ -72,11 +72,27 @@ public static class Courier
             return courier.ExitCode;
         }
     }
+
+    // The name of each exit status of courier (docs/calling-courier.md), for the game's log or
+    // to choose its own message; -1 is SubmitScore's "could not be started".
+    static readonly string[] Endings =
+    {
+        "done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
+        "check-refused", "find-failed", "no-leaderboard", "upload-failed", "find-timed-out",
+        "upload-timed-out",
+    };
+
+    public static string EndingName(int status)
+    {
+        if (status == -1)
+            return "not-started";
+        return status >= 0 && status < Endings.Length ? Endings[status] : "unknown";
+    }
 }
 
 // The example's own command line, for trying the class above and for the tests:
 //   CourierClient.exe [COURIER_PATH] achv NAME
-//   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+//   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // COURIER_PATH defaults to courier.exe beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
@@ -101,7 +117,7 @@ static class CourierClientExample
         {
             int score = int.Parse(args[first + 1], CultureInfo.InvariantCulture);
             int status = Courier.SubmitScore(score, args[first + 2]);
-            Console.WriteLine(status);
+            Console.WriteLine(status + " " + Courier.EndingName(status));
             return status == 0 ? 0 : 1;
         }
         if (verb == "check" && count == 1)

@@ -40,11 +40,24 @@ function submitScore(score, leaderboard) {
   });
 }
 
-module.exports = { checkValue, unlockAchievement, submitScore };
+// The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
+// choose its own message; -1 is submitScore's "could not be started".
+const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
+  'not-initialised', 'check-refused', 'find-failed', 'no-leaderboard', 'upload-failed',
+  'find-timed-out', 'upload-timed-out'];
+
+function endingName(status) {
+  if (status === -1) {
+    return 'not-started';
+  }
+  return ENDINGS[status] ?? 'unknown';
+}
+
+module.exports = { checkValue, unlockAchievement, submitScore, endingName };
 
 // The example's own command line, for trying the functions above and for the tests:
 //   courier_client.js [COURIER_PATH] achv NAME
-//   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+//   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
 //   courier_client.js check SCORE_TEXT                         prints the check value
 // COURIER_PATH defaults to courier.exe beside the Node executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
@@ -59,7 +72,7 @@ async function main(args) {
   }
   if (args.length === 3 && args[0] === 'score') {
     const status = await submitScore(parseInt(args[1], 10), args[2]);
-    console.log(status);
+    console.log(`${status} ${endingName(status)}`);
     return status === 0 ? 0 : 1;
   }
   if (args.length === 2 && args[0] === 'check') {

@@ -39,11 +39,24 @@ def submit_score(score, leaderboard):
         return -1
 
 
+# The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
+# choose its own message; -1 is submit_score's "could not be started".
+ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
+           "check-refused", "find-failed", "no-leaderboard", "upload-failed", "find-timed-out",
+           "upload-timed-out"]
+
+
+def ending_name(status):
+    if status == -1:
+        return "not-started"
+    return ENDINGS[status] if 0 <= status < len(ENDINGS) else "unknown"
+
+
 def main(args):
     """The example's own command line, for trying the functions above and for the tests:
 
         courier_client.py [COURIER_PATH] achv NAME
-        courier_client.py [COURIER_PATH] score SCORE LEADERBOARD   prints courier's exit status
+        courier_client.py [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
         courier_client.py check SCORE_TEXT                         prints the check value
 
     COURIER_PATH defaults to courier.exe beside the Python executable. The environment variable
@@ -57,7 +70,7 @@ def main(args):
         return 0 if unlock_achievement(args[1]) else 1
     if len(args) == 3 and args[0] == "score":
         status = submit_score(int(args[1]), args[2])
-        print(status)
+        print(status, ending_name(status))
         return 0 if status == 0 else 1
     if len(args) == 2 and args[0] == "check":
         print(check_value(args[1]))

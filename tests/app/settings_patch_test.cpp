@@ -51,6 +51,23 @@ TEST(SettingsCheck, FollowsTheBuildsRules) {
     EXPECT_FALSE(IsValidScoreCheckSecret(secret)) << secret;
   }
   EXPECT_EQ(ScoreCheckSecretRefusal().find("dev"), std::string::npos);
+
+  // The time limit follows the build's rule (1 to 3600, digits only); the notice mode is on or off.
+  const struct {
+    const char* seconds;
+    bool valid;
+  } limits[] = {{"1", true},   {"60", true},   {"3600", true},  {"0", false}, {"3601", false},
+                {"-1", false}, {"1.5", false}, {"abc", false},  {"", false},  {"060", false},
+                {"+5", false}, {" 5", false},  {"99999", false}};
+  for (const auto& row : limits) {
+    EXPECT_EQ(IsValidResultTimeoutSeconds(row.seconds), row.valid) << row.seconds;
+  }
+  for (const char* mode : {"on", "off"}) {
+    EXPECT_TRUE(IsValidNoticeMode(mode)) << mode;
+  }
+  for (const char* mode : {"ON", "Off", "yes", "", "of"}) {
+    EXPECT_FALSE(IsValidNoticeMode(mode)) << mode;
+  }
 }
 
 TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
@@ -59,7 +76,7 @@ TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
   SettingsChange change;
   change.overlayPageAddress = "https://mygame.example/scores";
   change.scoreCheckSecret = "my12charsec!";
-  ASSERT_EQ(PatchSettings(image, change), PatchOutcome::kPatched);
+  ASSERT_EQ(PatchSettings(image, change), PatchOutcome::kDone);
   ASSERT_EQ(image.size(), original.size());
 
   const std::size_t at = image.find(SettingsMarker());
@@ -80,10 +97,23 @@ TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
   std::string again = image;
   SettingsChange secretOnly;
   secretOnly.scoreCheckSecret = "another12sec";
-  ASSERT_EQ(PatchSettings(again, secretOnly), PatchOutcome::kPatched);
+  ASSERT_EQ(PatchSettings(again, secretOnly), PatchOutcome::kDone);
   std::memcpy(&block, again.data() + at, sizeof block);
   EXPECT_STREQ(block.overlayPageAddress, "https://mygame.example/scores");
   EXPECT_STREQ(block.scoreCheckSecret, "another12sec");
+
+  // The time limit and the notice mode, read back as --show reads them.
+  SettingsChange quiet;
+  quiet.resultTimeoutSeconds = "5";
+  quiet.noticeMode = "off";
+  ASSERT_EQ(PatchSettings(again, quiet), PatchOutcome::kDone);
+  HeldSettings held;
+  ASSERT_EQ(ReadSettings(again, &held), PatchOutcome::kDone);
+  EXPECT_EQ(held.layoutVersion, kSettingsLayoutVersion);
+  EXPECT_EQ(held.overlayPageAddress, "https://mygame.example/scores");
+  EXPECT_EQ(held.scoreCheckSecret, "another12sec");
+  EXPECT_EQ(held.resultTimeoutSeconds, "5");
+  EXPECT_EQ(held.noticeMode, "off");
 }
 
 TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
@@ -96,6 +126,16 @@ TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
   noBlock[at] = 'C';
   std::string damaged = courier;
   std::memset(&damaged[at + kSettingsMarkerSize + kOverlayPageAddressCapacity], 'x', 13);
+  const std::size_t timeoutAt =
+      at + kSettingsMarkerSize + kOverlayPageAddressCapacity + kScoreCheckSecretLength + 1;
+  std::string badTimeout = courier;
+  badTimeout.replace(timeoutAt, 5, std::string("0\0\0\0\0", 5));
+  std::string badMode = courier;
+  badMode.replace(timeoutAt + kResultTimeoutCapacity, 4, std::string("yes\0", 4));
+  // A block of the first layout, as an older courier holds it.
+  std::string older = courier;
+  older[at + std::strlen(kSettingsMarkerFirstHalf) + std::strlen(kSettingsMarkerVersionPrefix)] =
+      '1';
 
   struct Row {
     const char* name;
@@ -108,6 +148,9 @@ TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
       {"a program without a block", noBlock, PatchOutcome::kNotACourierBuild},
       {"two blocks", twoBlocks, PatchOutcome::kNotACourierBuild},
       {"a damaged block", damaged, PatchOutcome::kNotACourierBuild},
+      {"a time limit out of range", badTimeout, PatchOutcome::kNotACourierBuild},
+      {"a notice mode neither on nor off", badMode, PatchOutcome::kNotACourierBuild},
+      {"an older layout", older, PatchOutcome::kOtherLayout},
       {"cut in the middle", courier.substr(0, courier.size() / 2), PatchOutcome::kIncomplete},
       {"cut inside the block", courier.substr(0, at + 100), PatchOutcome::kIncomplete},
       {"one byte short", courier.substr(0, courier.size() - 1), PatchOutcome::kIncomplete},
@@ -120,7 +163,12 @@ TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
     std::string image = row.image;
     EXPECT_EQ(PatchSettings(image, change), row.outcome);
     EXPECT_EQ(image, row.image) << "a refused file is left unchanged";
+    HeldSettings held;
+    EXPECT_EQ(ReadSettings(row.image, &held), row.outcome);
   }
+  HeldSettings held;
+  ReadSettings(older, &held);
+  EXPECT_EQ(held.layoutVersion, 1);
 }
 
 }  // namespace

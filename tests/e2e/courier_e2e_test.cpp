@@ -81,27 +81,34 @@ Lines SplitLines(const std::string& text) {
   return lines;
 }
 
-// A courier beside a simulated library of one family of the platform's releases.
+// A courier beside a simulated library of one family of the platform's releases, with notices
+// on, or off (a copy set by courier-configure): every case runs in each, and with notices off the
+// journal is the same less its notices, the status the same.
 struct Family {
   const char* name;
   const char* program;
   const char* initLine;
+  bool noticesShown;
 };
 
 const Family kFamilies[] = {
-    {"internal", COURIER_EXE, "SteamInternal_SteamAPI_Init null"},
-    {"classic", COURIER_CLASSIC_EXE, "SteamAPI_Init"},
+    {"internal", COURIER_EXE, "SteamInternal_SteamAPI_Init null", true},
+    {"classic", COURIER_CLASSIC_EXE, "SteamAPI_Init", true},
+    {"quiet", COURIER_QUIET_EXE, "SteamInternal_SteamAPI_Init null", false},
 };
 
 void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
 
 class CourierRun : public ::testing::TestWithParam<Family> {
  protected:
-  void Expect(Case c) {
+  void Expect(const Case& c) {
     SCOPED_TRACE(c.name);
-    for (std::string& line : c.journal) {
+    Lines expected;
+    for (const std::string& line : c.journal) {
       if (line == kInitLine) {
-        line = GetParam().initLine;
+        expected.push_back(GetParam().initLine);
+      } else if (GetParam().noticesShown || line.rfind("MessageBoxA ", 0) != 0) {
+        expected.push_back(line);
       }
     }
     const std::string journal = UniqueTempPath("courier_e2e_journal");
@@ -110,7 +117,7 @@ class CourierRun : public ::testing::TestWithParam<Family> {
     env.emplace_back("COURIER_SIM_JOURNAL", journal);
     const ProcessResult result = RunProcess(GetParam().program, c.args, env);
     const std::string journalText = ReadFile(journal);
-    EXPECT_EQ(SplitLines(journalText), c.journal);
+    EXPECT_EQ(SplitLines(journalText), expected);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "") << "courier writes nothing to standard output";
     for (const std::string& text : {journalText, result.out, result.err}) {
@@ -210,13 +217,13 @@ TEST_P(CourierRun, OnlyAnExactVerbIsCarriedOut) {
   }
 }
 
-TEST_P(CourierRun, AFailedInitialisationEndsTheRunSilently) {
+TEST_P(CourierRun, AFailedInitialisationEndsTheRunSilentlyWithStatus4) {
   const Env fail = {{"COURIER_SIM_INIT", "fail"}};
   const Case cases[] = {
-      {"achv", {"-achv", "X"}, fail, kInit, 0},
-      {"score", {"-score", "7", "B", Check("7")}, fail, kInit, 0},
-      {"too few elements", {"-indicate"}, fail, kInit, 0},
-      {"empty", {}, fail, kInit, 0},
+      {"achv", {"-achv", "X"}, fail, kInit, 4},
+      {"score", {"-score", "7", "B", Check("7")}, fail, kInit, 4},
+      {"too few elements", {"-indicate"}, fail, kInit, 4},
+      {"empty", {}, fail, kInit, 4},
   };
   for (const Case& c : cases) {
     Expect(c);
@@ -274,6 +281,12 @@ TEST_P(CourierRun, AMissingInterfaceIsNotCalledAndEndsWithStatus1) {
       {"score, no stats", score, noStats, kInit + Lines{kStats} + kFindFailed + Lines{kStats}, 1},
       {"score, no friends", score, noFriends,
        kInit + Found("B") + Uploaded("7") + kSubmitted + kStore, 0},
+      // The missing interface wins over the score's own ending.
+      {"refused score, no stats",
+       {"-score", "7", "B", "0"},
+       noStats,
+       kInit + kCheckError + Lines{kStats},
+       1},
   };
   for (const Case& c : cases) {
     Expect(c);
@@ -307,7 +320,7 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
        {"-score", "007", "B", check7},
        {},
        kInit + kCheckError + kStore,
-       0},
+       5},
       {"-5",
        {"-score", "-5", "B", Check("-5")},
        {},
@@ -342,14 +355,14 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
        {"-score", "7", "B", UpperCase(check7)},
        {},
        kInit + kCheckError + kStore,
-       0},
-      {"a character more", {"-score", "7", "B", check7 + "0"}, {}, kInit + kCheckError + kStore, 0},
+       5},
+      {"a character more", {"-score", "7", "B", check7 + "0"}, {}, kInit + kCheckError + kStore, 5},
       {"a character less",
        {"-score", "7", "B", check7.substr(1)},
        {},
        kInit + kCheckError + kStore,
-       0},
-      {"empty check value", {"-score", "7", "B", "", "x"}, {}, kInit + kCheckError + kStore, 0},
+       5},
+      {"empty check value", {"-score", "7", "B", "", "x"}, {}, kInit + kCheckError + kStore, 5},
       {"empty leaderboard name",
        {"-score", "7", "", check7},
        {},
@@ -361,7 +374,7 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
   }
 }
 
-TEST_P(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
+TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistics) {
   const std::vector<std::string> score = {"-score", "7", "B", Check("7")};
   const Lines notFound = {
       kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
@@ -377,38 +390,38 @@ TEST_P(CourierRun, EverySubmissionOutcomeShowsItsNoticeThenStoresStatistics) {
        score,
        {{"COURIER_SIM_FIND", "notfound"}},
        kInit + notFound + kFindFailed + kStore,
-       0},
+       6},
       {"find I/O failure",
        score,
        {{"COURIER_SIM_FIND", "ioerror"}},
        kInit + ioFailed + kFindFailed + kStore,
-       0},
+       6},
       {"found with handle 0",
        score,
        {{"COURIER_SIM_FIND", "nohandle"}},
        kInit + noHandle + kNoLeaderboard + kStore,
-       0},
+       7},
       {"find hands back no call",
        score,
        {{"COURIER_SIM_FIND", "nocall"}},
        kInit + Lines{kStats, "FindLeaderboard \"B\" -> 0"} + kFindFailed + kStore,
-       0},
+       6},
       {"upload fails",
        score,
        {{"COURIER_SIM_UPLOAD", "fail"}},
        kInit + Found("B") + Uploaded("7", "false") + kUploadFailed + kStore,
-       0},
+       8},
       {"upload I/O failure",
        score,
        {{"COURIER_SIM_UPLOAD", "ioerror"}},
        kInit + Found("B") + Uploaded("7", "true", "true") + kUploadFailed + kStore,
-       0},
+       8},
       {"upload hands back no call",
        score,
        {{"COURIER_SIM_UPLOAD", "nocall"}},
        kInit + Found("B") + Lines{kStats, "UploadLeaderboardScore 1001 1 7 null 0 -> 0"} +
            kUploadFailed + kStore,
-       0},
+       8},
       {"slow platform, other leaderboard handle",
        score,
        {{"COURIER_SIM_PUMPS", "100"}, {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}},

@@ -8,6 +8,7 @@
 #   - achv, finding courier.exe beside the example's own executable: the whole journal;
 #   - score: the whole journal (the upload and its success), complete when the example returns,
 #     so it waited for courier to end; the notice is a real message box here, not journaled;
+#   - every ending of a score is named from courier.exe's status by the example's table;
 #   - without courier.exe the example reports status 1.
 # WINEPREFIX, and a running wine server, come from the caller (scripts/test-windows.sh); when
 # WINEPREFIX is unset the script makes a prefix in WORK_DIR and ends its wine server when done.
@@ -90,7 +91,7 @@ output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" COURIER_SIM_PUMPS=50 
   client "$(windows_path "$game/courier.exe")" score 1500 Highscores | tr -d '\r')"
 status=$?
 check "score ends with status 0 and prints courier's 0 (got $status, $output)" \
-  test "$status $output" = "0 0"
+  test "$status $output" = "0 0 done"
 check "score accepted, journal complete on return" \
   same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
     "SteamInternal_SteamAPI_Init null" "$STATS" 'FindLeaderboard "Highscores" -> 1' \
@@ -99,6 +100,37 @@ check "score accepted, journal complete on return" \
     "$STATS" "UploadLeaderboardScore 1001 1 1500 null 0 -> 2" \
     "SteamAPI_RegisterCallResult 1106 2" \
     "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" "$STATS" StoreStats)"
+
+# Every ending of a score: the name the example prints, courier's status, the courier.exe to start
+# (in "$work") and the settings of the simulated platform (or the example's secret). Results that
+# never come are given up by a copy set to a one-second limit.
+mkdir -p "$work/Slow Game" "$work/No Library"
+cp "$build/app/steam_api64.dll" "$work/Slow Game/"
+cp "$build/app/courier.exe" "$work/No Library/"
+timeout 120 "$wine" "$build/app/courier-configure.exe" --result-timeout-seconds 1 --output \
+  "$(windows_path "$work/Slow Game/courier.exe")" "$(windows_path "$game/courier.exe")" >/dev/null
+endings=(
+  "done|0|My Game|"
+  "check-refused|5|My Game|COURIER_SCORE_CHECK_SECRET=wrong12secrt"
+  "find-failed|6|My Game|COURIER_SIM_FIND=notfound"
+  "find-failed|6|My Game|COURIER_SIM_FIND=nocall"
+  "no-leaderboard|7|My Game|COURIER_SIM_FIND=nohandle"
+  "upload-failed|8|My Game|COURIER_SIM_UPLOAD=fail"
+  "upload-failed|8|My Game|COURIER_SIM_UPLOAD=ioerror"
+  "find-timed-out|9|Slow Game|COURIER_SIM_FIND=never"
+  "upload-timed-out|10|Slow Game|COURIER_SIM_UPLOAD=never"
+  "not-initialised|4|My Game|COURIER_SIM_INIT=fail"
+  "no-interface|1|My Game|COURIER_SIM_INTERFACES=missing"
+  "no-platform-library|3|No Library|"
+  "not-started|-1|No Game|"
+)
+for row in "${endings[@]}"; do
+  IFS='|' read -r ending expected folder setting <<<"$row"
+  # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word
+  output="$(env $setting timeout 120 "$wine" "$game/courier_client.exe" \
+    "$(windows_path "$work/$folder/courier.exe")" score 7 Highscores 2>/dev/null | tr -d '\r')"
+  check "${setting:-no setting} ($folder) is $expected $ending" same "$output" "$expected $ending"
+done
 
 client "$(windows_path "$work/No Game/courier.exe")" achv ACH_WIN_ONE_GAME
 status=$?

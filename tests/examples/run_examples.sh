@@ -2,11 +2,13 @@
 # shellcheck disable=SC2317 # same() runs through check()
 # The example clients of docs/calling-courier.md (examples/) against a Linux build of courier on
 # the simulated platform, each client started with a courier in a folder with a space in its name:
-#   - each snippet of the page is word for word the code of its example file;
+#   - each snippet of the page is word for word the code of its example file, and the page's exit
+#     status table is the README's;
 #   - the client's check value equals courier-check's for the same score text;
 #   - an achievement is unlocked (the whole journal) and the client does not wait for courier;
 #   - a score is submitted and accepted (the whole journal, the notice included), and the journal
 #     is complete when the client returns: it waited for courier to end;
+#   - every ending of a score (ENDINGS below) is named from courier's status by the client's table;
 #   - without courier.exe the client reports status 1 and writes nothing on standard error.
 # Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
 #
@@ -34,8 +36,32 @@ if [[ "$secret" != "dev-secret12" ]]; then
 fi
 
 game="$work/My Game"
-mkdir -p "$game"
+mkdir -p "$game" "$work/No Library"
 cp "$build/app/courier" "$build/app/libsteam_api.so" "$game/"
+cp "$build/app/courier" "$work/No Library/"
+# A result time limit of one second, so that the endings of results that never come are quick.
+"$build/app/courier-configure" --result-timeout-seconds 1 --output "$game/courier-1s" \
+  "$game/courier" >/dev/null
+
+# Every ending of a score: the name the client prints, courier's status, the courier to start
+# (in "$work") and the settings of the simulated platform (or the client's secret).
+ENDINGS=(
+  "done|0|My Game/courier|"
+  "check-refused|5|My Game/courier|COURIER_SCORE_CHECK_SECRET=wrong12secrt"
+  "find-failed|6|My Game/courier|COURIER_SIM_FIND=notfound"
+  "find-failed|6|My Game/courier|COURIER_SIM_FIND=ioerror"
+  "find-failed|6|My Game/courier|COURIER_SIM_FIND=nocall"
+  "no-leaderboard|7|My Game/courier|COURIER_SIM_FIND=nohandle"
+  "upload-failed|8|My Game/courier|COURIER_SIM_UPLOAD=fail"
+  "upload-failed|8|My Game/courier|COURIER_SIM_UPLOAD=ioerror"
+  "upload-failed|8|My Game/courier|COURIER_SIM_UPLOAD=nocall"
+  "find-timed-out|9|My Game/courier-1s|COURIER_SIM_FIND=never"
+  "upload-timed-out|10|My Game/courier-1s|COURIER_SIM_UPLOAD=never"
+  "not-initialised|4|My Game/courier|COURIER_SIM_INIT=fail"
+  "no-interface|1|My Game/courier|COURIER_SIM_INTERFACES=missing"
+  "no-platform-library|3|No Library/courier|"
+  "not-started|-1|No Game/courier|"
+)
 
 /usr/bin/python3 - "$root" <<'EOF' || failures=$((failures + 1))
 import re, sys
@@ -52,6 +78,12 @@ for language, file in files.items():
     print(f"{'ok  ' if ok else 'FAIL'} docs/calling-courier.md: its {language} snippet is "
           f"{file}'s code")
     failed = failed or not ok
+# The game's contract is written twice; both must say the same.
+tables = [re.findall(r"^\| Status \| Ending .*?^$", (root / name).read_text(), re.S | re.M)
+          for name in ("README.md", "docs/calling-courier.md")]
+ok = len(tables[0]) == 1 and tables[0] == tables[1]
+print(f"{'ok  ' if ok else 'FAIL'} README.md and docs/calling-courier.md: the same exit status table")
+failed = failed or not ok
 sys.exit(failed)
 EOF
 
@@ -128,9 +160,18 @@ client_checks() {  # client_checks NAME COMMAND...
       "$@" "$game/courier" score "$score" Highscores >"$out/score.out" 2>/dev/null
     status=$?
     check "$name: score $score ends with status 0 and prints courier's 0 (got $status)" \
-      same "$status $(cat "$out/score.out")" "0 0"
+      same "$status $(cat "$out/score.out")" "0 0 done"
     check "$name: score $score accepted, journal complete on return" \
       same "$(cat "$journal" 2>/dev/null)" "$(score_journal "$score" Highscores)"
+  done
+
+  local row ending expected program setting
+  for row in "${ENDINGS[@]}"; do
+    IFS='|' read -r ending expected program setting <<<"$row"
+    # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word
+    env $setting timeout 20 "$@" "$work/$program" score 7 Highscores >"$out/ending.out" 2>/dev/null
+    check "$name: ${setting:-no setting} ($program) is $expected $ending" \
+      same "$(cat "$out/ending.out")" "$expected $ending"
   done
 
   for verb in "achv ACH_WIN_ONE_GAME" "score 1 Highscores"; do

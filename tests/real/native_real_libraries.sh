@@ -2,7 +2,7 @@
 # courier and courier-doctor (of a Linux build, or of the unpacked Linux package) beside each real
 # release of the platform's Linux library (SDK 1.37, 1.60 and 1.62, fetched by
 # scripts/fetch-real-libraries.sh). No platform client runs here, so initialisation fails: courier
-# must start, bind, initialise and end with status 0 writing nothing; courier-doctor must name the
+# must start, bind, initialise and end with status 4 writing nothing; courier-doctor must name the
 # release's initialiser and report the failure.
 #
 #   native_real_libraries.sh PROGRAM_DIR LIBRARY_CACHE   (PROGRAM_DIR holds courier, courier-doctor)
@@ -26,7 +26,7 @@ for release in 1.37:SteamAPI_Init 1.60:SteamInternal_SteamAPI_Init 1.62:SteamInt
   # The library writes its own complaints on standard error; courier itself writes nothing.
   (cd "$work" && "$folder/courier" -achv ACH_WIN_ONE_GAME >"$folder/out" 2>"$folder/err")
   status=$?
-  check "SDK $sdk: courier -achv ends with status 0 (got $status)" test "$status" -eq 0
+  check "SDK $sdk: courier -achv ends with status 4, not initialised (got $status)" test "$status" -eq 4
   check "SDK $sdk: courier writes nothing on standard output" test ! -s "$folder/out"
   (cd "$work" && "$folder/courier-doctor" >"$folder/doctor" 2>/dev/null)
   status=$?

@@ -109,15 +109,16 @@ TEST_F(SteamLeaderboardsTest, EveryEndingShowsOneNoticeThenFinishes) {
     const char* notice;
     const char* caption;
     bool uploads;
+    ExitStatus ending;
   } cases[] = {
-      {"found", "ok", kSubmitted, "Message", true},
-      {"found", "fail", kUploadFailed, "Warning", true},
-      {"found", "ioerror", kUploadFailed, "Warning", true},
-      {"found", "nocall", kUploadFailed, "Warning", true},
-      {"notfound", "ok", kFindFailed, "Warning", false},
-      {"ioerror", "ok", kFindFailed, "Warning", false},
-      {"nocall", "ok", kFindFailed, "Warning", false},
-      {"nohandle", "ok", kNoLeaderboard, "Warning", false},
+      {"found", "ok", kSubmitted, "Message", true, kExitDone},
+      {"found", "fail", kUploadFailed, "Warning", true, kExitUploadFailed},
+      {"found", "ioerror", kUploadFailed, "Warning", true, kExitUploadFailed},
+      {"found", "nocall", kUploadFailed, "Warning", true, kExitUploadFailed},
+      {"notfound", "ok", kFindFailed, "Warning", false, kExitFindFailed},
+      {"ioerror", "ok", kFindFailed, "Warning", false, kExitFindFailed},
+      {"nocall", "ok", kFindFailed, "Warning", false, kExitFindFailed},
+      {"nohandle", "ok", kNoLeaderboard, "Warning", false, kExitNoLeaderboard},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("find=") + c.find + " upload=" + c.upload);
@@ -128,6 +129,7 @@ TEST_F(SteamLeaderboardsTest, EveryEndingShowsOneNoticeThenFinishes) {
     Submit(submitter, "BOARD");
     ExpectOneNotice(c.notice, c.caption);
     EXPECT_TRUE(submitter.finished);
+    EXPECT_EQ(submitter.ending, c.ending);
     bool uploaded = false;
     for (const std::string& line : Journal()) {
       uploaded = uploaded || line.rfind("UploadLeaderboardScore", 0) == 0;
@@ -244,11 +246,40 @@ TEST_F(SteamLeaderboardsTest, UploadsTheScoreTakenAtConstructionWithKeepBestAndN
   }
 }
 
+TEST_F(SteamLeaderboardsTest, GivingUpEndsWithThePendingStepsNoticeAndTimeOut) {
+  const struct {
+    const char* setting;
+    const char* notice;
+    ExitStatus ending;
+  } cases[] = {
+      {"COURIER_SIM_FIND", kFindFailed, kExitFindTimedOut},
+      {"COURIER_SIM_UPLOAD", kUploadFailed, kExitUploadTimedOut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    SetUp();
+    setenv(c.setting, "never", 1);
+    SteamLeaderboards submitter;
+    g_observed = &submitter;
+    submitter.RequestLeaderboard("BOARD");
+    for (int pump = 0; pump < 10; ++pump) {
+      SteamAPI_RunCallbacks();
+    }
+    ASSERT_FALSE(submitter.finished);
+    submitter.GiveUp();
+    ExpectOneNotice(c.notice, "Warning");
+    EXPECT_TRUE(submitter.finished);
+    EXPECT_EQ(submitter.ending, c.ending);
+    unsetenv(c.setting);
+  }
+}
+
 TEST_F(SteamLeaderboardsTest, AMissingInterfaceIsAFailedStep) {
   setenv("COURIER_SIM_INTERFACES", "missing", 1);
   SteamLeaderboards finder;
   Submit(finder, "BOARD");
   ExpectOneNotice(kFindFailed, "Warning");
+  EXPECT_EQ(finder.ending, kExitNoInterface);
 
   g_notices.clear();
   SteamLeaderboards uploader;
@@ -257,6 +288,7 @@ TEST_F(SteamLeaderboardsTest, AMissingInterfaceIsAFailedStep) {
   uploader.UploadScore(5);
   ExpectOneNotice(kUploadFailed, "Warning");
   EXPECT_TRUE(uploader.finished);
+  EXPECT_EQ(uploader.ending, kExitNoInterface);
 }
 
 }  // namespace

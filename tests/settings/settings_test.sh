@@ -2,7 +2,10 @@
 # The build settings: a bad value stops the configure step with a clear message that never shows
 # the secret, and any printable value, quotes and backslashes included, reaches courier byte for
 # byte without the secret showing in the build's output. The same build, with a result time limit
-# of one second, shows that a submission never waits longer than the limit for a result.
+# of one second, shows that a submission never waits longer than the limit for a result and ends
+# with that step's status; a copy set by courier-configure to two seconds and notices off shows
+# the same with its own limit, no notice and the same statuses. courier-configure sets, shows and
+# refuses values as the build does.
 set -u
 source_dir=$1
 work=$2
@@ -43,28 +46,33 @@ for address in "ftp://example.com/x" "example.com/x" "https://" "https://exa mpl
   refused "address $address" COURIER_OVERLAY_PAGE_ADDRESS "" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address"
 done
 
-for timeout in 0 3601 -1 1.5 abc ""; do
+bad_timeouts=(0 3601 -1 1.5 abc "")
+for timeout in "${bad_timeouts[@]}"; do
   refused "time limit '$timeout'" COURIER_RESULT_TIMEOUT_SECONDS "" \
     "-DCOURIER_RESULT_TIMEOUT_SECONDS=$timeout"
 done
+bad_modes=(ON yes "" of)
+for mode in "${bad_modes[@]}"; do
+  refused "notice mode '$mode'" COURIER_NOTICES "" "-DCOURIER_NOTICES=$mode"
+done
 
-# Runs one submission with the 1 s limit; checks its journal lines (as a regex, in order), its
-# status and that it took between MIN and MAX seconds.
-timed_submission() {  # timed_submission WHAT MIN MAX ENV... -- EXPECTED_JOURNAL_REGEX
-  local what=$1 min=$2 max=$3
-  shift 3
+# Runs one submission of PROGRAM; checks its journal lines (as a regex, in order), its status and
+# that it took between MIN and MAX seconds.
+timed_submission() {  # timed_submission PROGRAM WHAT MIN MAX STATUS ENV... -- EXPECTED_JOURNAL_REGEX
+  local program=$1 what=$2 min=$3 max=$4 expected_status=$5
+  shift 5
   local env=()
   while [ "$1" != "--" ]; do env+=("$1"); shift; done
   local expected=$2
   rm -f "$journal"
   local start end status
   start=$(date +%s.%N)
-  env "${env[@]}" COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -score 7 B "$check" 2>/dev/null
+  env "${env[@]}" COURIER_SIM_JOURNAL="$journal" "$program" -score 7 B "$check" 2>/dev/null
   status=$?
   end=$(date +%s.%N)
   local took
   took=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
-  [ "$status" -eq 0 ] || fail "$what: status $status"
+  [ "$status" -eq "$expected_status" ] || fail "$what: status $status, expected $expected_status"
   awk -v t="$took" -v lo="$min" -v hi="$max" 'BEGIN { exit !(t >= lo && t < hi) }' ||
     fail "$what: took $took s"
   tr '\n' '|' <"$journal" | grep -q -E -x -- "$expected" || { fail "$what: journal"; cat "$journal"; }
@@ -92,15 +100,32 @@ else
   grep -q -F "Score submited to Steam!" "$journal" || { fail "courier refused the check value"; cat "$journal"; }
   grep -q -F -- "$secret" "$journal" && fail "the secret shows in the journal"
 
-  # A result that never comes: the call is forgotten, the step's notice shown, statistics stored.
+  # A result that never comes: the call is forgotten, the step's notice shown (with notices on),
+  # statistics stored, and the status says which step timed out. The build's limit is 1 s; the
+  # quiet copy's, set by courier-configure, 2 s.
+  quiet="$work/quiet"
+  mkdir -p "$quiet"
+  cp "$dir/app/libsteam_api.so" "$quiet/"
+  "$dir/app/courier-configure" --result-timeout-seconds 2 --notices off \
+    --output "$quiet/courier" "$dir/app/courier" >/dev/null || fail "courier-configure quiet copy"
   stats='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
-  timed_submission "a find that never ends" 1 2 COURIER_SIM_FIND=never -- \
-    "SteamInternal_SteamAPI_Init null\|$stats\|FindLeaderboard \"B\" -> 1\|SteamAPI_RegisterCallResult 1104 1\|SteamAPI_UnregisterCallResult 1104 1\|MessageBoxA \"Something got wrong\.\.\. please try again later\.\" \"Warning\" 4096\|$stats\|StoreStats\|"
-  timed_submission "an upload that never ends" 1 2 COURIER_SIM_UPLOAD=never -- \
-    ".*UploadLeaderboardScore 1001 1 7 null 0 -> 2\|SteamAPI_RegisterCallResult 1106 2\|SteamAPI_UnregisterCallResult 1106 2\|MessageBoxA \"Something got wrong\.\.\. Score could not be uploaded to Steam\.\" \"Warning\" 4096\|$stats\|StoreStats\|"
-  # Each call has its own limit: two results that each come just before it are both taken.
-  timed_submission "results just before the limit" 1 3 COURIER_SIM_PUMPS=70 -- \
-    ".*deliver LeaderboardFindResult_t 1 .*deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false\|MessageBoxA \"Score submited to Steam!\" \"Message\" 4096\|$stats\|StoreStats\|"
+  find_failed='MessageBoxA "Something got wrong\.\.\. please try again later\." "Warning" 4096\|'
+  upload_failed='MessageBoxA "Something got wrong\.\.\. Score could not be uploaded to Steam\." "Warning" 4096\|'
+  submitted='MessageBoxA "Score submited to Steam!" "Message" 4096\|'
+  for run in "$dir/app/courier:1:on" "$quiet/courier:2:off"; do
+    IFS=: read -r program limit mode <<<"$run"
+    shown() { [ "$mode" = on ] && printf '%s' "$1"; }
+    timed_submission "$program" "a find that never ends ($mode)" "$limit" $((limit + 1)) 9 \
+      COURIER_SIM_FIND=never -- \
+      "SteamInternal_SteamAPI_Init null\|$stats\|FindLeaderboard \"B\" -> 1\|SteamAPI_RegisterCallResult 1104 1\|SteamAPI_UnregisterCallResult 1104 1\|$(shown "$find_failed")$stats\|StoreStats\|"
+    timed_submission "$program" "an upload that never ends ($mode)" "$limit" $((limit + 1)) 10 \
+      COURIER_SIM_UPLOAD=never -- \
+      ".*UploadLeaderboardScore 1001 1 7 null 0 -> 2\|SteamAPI_RegisterCallResult 1106 2\|SteamAPI_UnregisterCallResult 1106 2\|$(shown "$upload_failed")$stats\|StoreStats\|"
+    # Each call has its own limit: two results that each come just before it are both taken.
+    timed_submission "$program" "results just before the limit ($mode)" 1 $((2 * limit + 1)) 0 \
+      COURIER_SIM_PUMPS=70 -- \
+      ".*deliver LeaderboardFindResult_t 1 .*deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false\|$(shown "$submitted")$stats\|StoreStats\|"
+  done
 fi
 
 # courier-configure sets both values in a built courier and courier-check, without a compiler.
@@ -145,7 +170,57 @@ if [ -x "$dir/app/courier-configure" ]; then
     case "$said" in *"${refused##*:} must be"*) ;; *) fail "no message naming ${refused##*:}" ;; esac
     case "$said" in *short-secre*) fail "a refused secret was shown" ;; esac
   done
+  for value in "${bad_timeouts[@]}"; do
+    said=$("$dir/app/courier-configure" --result-timeout-seconds "$value" "$game/courier" 2>&1)
+    status=$?
+    if [ "$status" -ne 2 ] || [[ "$said" != *"COURIER_RESULT_TIMEOUT_SECONDS must be"* ]]; then
+      fail "courier-configure --result-timeout-seconds '$value': status $status, $said"
+    fi
+  done
+  for value in "${bad_modes[@]}"; do
+    said=$("$dir/app/courier-configure" --notices "$value" "$game/courier" 2>&1)
+    status=$?
+    if [ "$status" -ne 2 ] || [[ "$said" != *"COURIER_NOTICES must be"* ]]; then
+      fail "courier-configure --notices '$value': status $status, $said"
+    fi
+  done
   cmp -s "$game/courier" "$work/before" || fail "a refused value changed the program"
+
+  # --show reports every setting but the secret, and whether that is still the development one.
+  shows() {  # shows PROGRAM EXPECTED
+    local said
+    said=$("$dir/app/courier-configure" --show "$1" 2>&1) || fail "--show $1: $said"
+    [ "$said" = "$2" ] || { fail "--show $1"; printf '  expected:\n%s\n  got:\n%s\n' "$2" "$said"; }
+    case "$said" in *"$new_secret"* | *"$secret"*) fail "--show printed the secret" ;; esac
+  }
+  shows "$game/courier" "overlay page address: $new_address
+result time limit: 1 s
+notices: on
+score check secret: not the development default (not shown)"
+  shows "$quiet/courier" "overlay page address: $address
+result time limit: 2 s
+notices: off
+score check secret: not the development default (not shown)"
+  printf 'dev-secret12\n' | "$dir/app/courier-configure" --score-check-secret-file - \
+    --output "$work/dev-courier" "$game/courier" >/dev/null
+  shows "$work/dev-courier" "overlay page address: $new_address
+result time limit: 1 s
+notices: on
+score check secret: the development default: set your own before release"
+
+  # A courier of the first layout is refused with one line naming both layouts.
+  sed 's/courier:settings:block:2/courier:settings:block:1/' "$game/courier" >"$work/older"
+  cp "$work/older" "$work/older-before"
+  for options in "--show" "--notices off"; do
+    # shellcheck disable=SC2086 # the option and its value are two words on purpose
+    said=$("$dir/app/courier-configure" $options "$work/older" 2>&1)
+    status=$?
+    if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ] ||
+      [[ "$said" != *"settings block has layout 1"*"layout 2"* ]]; then
+      fail "courier-configure $options on an older courier: status $status, $said"
+    fi
+  done
+  cmp -s "$work/older" "$work/older-before" || fail "an older courier was changed"
 else
   fail "no courier-configure was built"
 fi

@@ -6,7 +6,8 @@ in a released courier.exe (and courier-check.exe) without a compiler.
 
 The configured x64 courier.exe must accept a check value computed with the new secret, refuse one
 computed with the old, and open the new address; courier-check.exe must print the new check
-values; bad values, a file that is not a courier build and a copy cut short must be refused and
+values; set to notices off and another time limit, --show must report both (and no secret) and
+a refused score must end with status 5 and no notice; bad values, a courier of an older layout, a file that is not a courier build and a copy cut short must be refused and
 left unchanged; and the configured programs of both architectures must still pass the PE checks.
 WINEPREFIX, the relay trace of MessageBoxA and a running wineserver come from the caller, as for
 run_e2e.py, whose helpers this uses.
@@ -78,7 +79,7 @@ def main():
                      "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"] + store,
              notices=[SUBMITTED]),
         Case("the old secret's check value is refused",
-             b"{exe} -score 7 BOARD " + check(b"7", old_secret), init + store,
+             b"{exe} -score 7 BOARD " + check(b"7", old_secret), init + store, status=5,
              notices=[CHECK_ERROR]),
         Case("-showleaderboards opens the new address", b"{exe} -showleaderboards",
              init + [FRIENDS, f'ActivateGameOverlayToWebPage "{NEW_ADDRESS}"'] + store),
@@ -88,16 +89,47 @@ def main():
         failed += report(case.name, run_e2e.run_case(case, game / "courier.exe", launcher,
                                                      journal, relay, NEW_SECRET))
 
+    # Notices off and another time limit: --show reports them, and the run shows nothing.
+    quiet = configure(tool, game / "courier.exe", env, "--notices", "off",
+                      "--result-timeout-seconds", "7")
+    failed += report("courier-configure.exe sets notices off and 7 s",
+                     [] if quiet.returncode == 0 else [f"status {quiet.returncode}"])
+    shown = configure(tool, game / "courier.exe", env, "--show")
+    expected = (f"overlay page address: {NEW_ADDRESS}\nresult time limit: 7 s\nnotices: off\n"
+                "score check secret: not the development default (not shown)\n")
+    printed = shown.stdout.decode("ascii", "replace").replace("\r\n", "\n")
+    problems = [] if shown.returncode == 0 and printed == expected else [f"printed {printed!r}"]
+    if NEW_SECRET in shown.stdout + shown.stderr:
+        problems.append("the secret was printed")
+    failed += report("courier-configure.exe --show reports the settings", problems)
+    refused = Case("refused", b"{exe} -score 7 BOARD " + check(b"7", old_secret), init + store,
+                   status=5)
+    failed += report("with notices off a refused score ends with 5 and no notice",
+                     run_e2e.run_case(refused, game / "courier.exe", launcher, journal, relay,
+                                      NEW_SECRET))
+
     # Refusals leave the file as it was.
     cut = game / "courier-cut.exe"
     cut.write_bytes((game / "courier.exe").read_bytes()[:100000])
-    before = {path: path.read_bytes() for path in (game / "courier.exe", cut, game / run_e2e.DLL)}
+    older = game / "courier-older.exe"
+    older.write_bytes((game / "courier.exe").read_bytes().replace(b"courier:settings:block:2",
+                                                                   b"courier:settings:block:1"))
+    before = {path: path.read_bytes()
+              for path in (game / "courier.exe", cut, older, game / run_e2e.DLL)}
     refusals = [
         ("a bad address", game / "courier.exe", 2, "COURIER_OVERLAY_PAGE_ADDRESS must be",
          ["--overlay-page-address", "ftp://example.com/"]),
         ("the platform's DLL", game / run_e2e.DLL, 1, "not a courier build",
          ["--overlay-page-address", NEW_ADDRESS]),
         ("a copy cut short", cut, 1, "cut short", ["--overlay-page-address", NEW_ADDRESS]),
+        ("a time limit of 0", game / "courier.exe", 2, "COURIER_RESULT_TIMEOUT_SECONDS must be",
+         ["--result-timeout-seconds", "0"]),
+        ("a notice mode of maybe", game / "courier.exe", 2, "COURIER_NOTICES must be",
+         ["--notices", "maybe"]),
+        ("a courier of an older layout", older, 1, "settings block has layout 1",
+         ["--notices", "off"]),
+        ("--show on a courier of an older layout", older, 1, "settings block has layout 1",
+         ["--show"]),
     ]
     for name, program, status, says, options in refusals:
         result = configure(tool, program, env, *options)

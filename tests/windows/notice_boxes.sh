@@ -7,7 +7,9 @@
 # For each notice courier.exe (64-bit build, simulated platform beside it) is started, the box is
 # awaited by its caption, the screen is shot and the box cropped to OUT_DIR/notice-NAME.png, and
 # OK is pressed. Checked: the box holds the run (statistics are not stored while it is open), and
-# after OK the run stores statistics and exits with status 0. WINEPREFIX comes from the caller;
+# after OK the run stores statistics and exits with the ending's status. Then a copy set to
+# notices off by courier-configure.exe runs each ending again: no box may appear, and the run
+# ends by itself with the same status, statistics stored. WINEPREFIX comes from the caller;
 # the wine server this script starts on the display is ended before it returns.
 set -euo pipefail
 
@@ -49,17 +51,17 @@ fail() {
   failures=$((failures + 1))
 }
 
-# name, caption, check value, simulated platform settings
+# name, caption, exit status, check value, simulated platform settings
 notices=(
-  "check-error|Message|$zeros|"
-  "submitted|Message|$check_of_7|"
-  "find-failed|Warning|$check_of_7|COURIER_SIM_FIND=notfound"
-  "no-leaderboard|Warning|$check_of_7|COURIER_SIM_FIND=nohandle"
-  "upload-failed|Warning|$check_of_7|COURIER_SIM_UPLOAD=fail"
+  "check-error|Message|5|$zeros|"
+  "submitted|Message|0|$check_of_7|"
+  "find-failed|Warning|6|$check_of_7|COURIER_SIM_FIND=notfound"
+  "no-leaderboard|Warning|7|$check_of_7|COURIER_SIM_FIND=nohandle"
+  "upload-failed|Warning|8|$check_of_7|COURIER_SIM_UPLOAD=fail"
 )
 
 for row in "${notices[@]}"; do
-  IFS='|' read -r name caption check settings <<<"$row"
+  IFS='|' read -r name caption expected_status check settings <<<"$row"
   failures_before=$failures
   rm -f "$journal"
   # shellcheck disable=SC2086 # settings is zero or one NAME=VALUE word
@@ -92,8 +94,8 @@ for row in "${notices[@]}"; do
   xdotool windowfocus --sync "$window" key Return
   status=0
   wait "$pid" || status=$?
-  if [[ $status -ne 0 ]]; then
-    fail "$name" "courier exited with status $status after OK"
+  if [[ $status -ne $expected_status ]]; then
+    fail "$name" "courier exited with status $status after OK, expected $expected_status"
   fi
   if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "$stored " ]]; then
     fail "$name" "the journal does not end with $stored:" \
@@ -101,6 +103,45 @@ for row in "${notices[@]}"; do
   fi
   if [[ $failures -eq $failures_before ]]; then
     echo "ok   notice $name ($caption): shown, held the run, closed by OK"
+  fi
+done
+
+# Notices off: the same endings, and not one box.
+mkdir -p "$work/quiet"
+cp "$work/steam_api64.dll" "$work/quiet/"
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+"$wine" "$build/app/courier-configure.exe" --notices off --output \
+  "$(windows_path "$work/quiet/courier.exe")" "$(windows_path "$work/courier.exe")" >/dev/null 2>&1 ||
+  fail quiet "courier-configure.exe failed"
+for row in "${notices[@]}"; do
+  IFS='|' read -r name _ expected_status check settings <<<"$row"
+  failures_before=$failures
+  rm -f "$journal"
+  # shellcheck disable=SC2086 # settings is zero or one NAME=VALUE word
+  env COURIER_SIM_JOURNAL="$journal_windows" $settings \
+    "$wine" "$work/quiet/courier.exe" -score 7 BOARD "$check" >/dev/null 2>&1 &
+  pid=$!
+  seen=""
+  for _ in $(seq 300); do
+    seen="$(xdotool search --name '^(Message|Warning)$' 2>/dev/null | head -n 1 || true)"
+    [[ -n "$seen" ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ -n "$seen" ]]; then
+    fail "$name (notices off)" "a box appeared"
+    xdotool windowfocus --sync "$seen" key Return 2>/dev/null || true
+  fi
+  status=0
+  wait "$pid" || status=$?
+  if [[ $status -ne $expected_status ]]; then
+    fail "$name (notices off)" "courier exited with status $status, expected $expected_status"
+  fi
+  if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "$stored " ]]; then
+    fail "$name (notices off)" "the journal does not end with $stored"
+  fi
+  if [[ $failures -eq $failures_before ]]; then
+    echo "ok   notices off, $name: no box, status $status"
   fi
 done
 

@@ -11,10 +11,10 @@ Static: every entry point courier binds by name is written in both packages' cou
 real release exports its family's initialiser and the six entry points common to both families
 (the 32-bit release of SDK 1.37 included, for the win32 package's courier.exe). Under wine64:
 the win64 package's courier.exe and courier-doctor.exe are copied beside each real 64-bit release
-in a fresh folder. There is no platform client here, so initialisation fails:
-courier.exe -achv X must end with status 0 and print nothing, and courier-doctor.exe must name
-the release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX,
-and a running wineserver, come from the caller.
+in a fresh folder. There is no platform client here, so initialisation fails: courier.exe -achv X
+must end with status 4 (not initialised) and print nothing, and courier-doctor.exe must name the
+release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX, and a
+running wineserver, come from the caller.
 
 Prints one line per check and exits with status 1 if any failed.
 """
@@ -90,8 +90,8 @@ def beside(library, initialiser, x64, work, env):
 
     problems = []
     status, printed = run_wine([str(folder / "courier.exe"), "-achv", "X"], folder, env)
-    if status != 0 or printed:
-        problems.append(f"courier.exe: status {status}, printed {printed!r}; expected 0, nothing")
+    if status != 4 or printed:
+        problems.append(f"courier.exe: status {status}, printed {printed!r}; expected 4, nothing")
 
     status, printed = run_wine([str(folder / "courier-doctor.exe")], folder, env)
     lines = [" ".join(line.split()) for line in printed.splitlines()]

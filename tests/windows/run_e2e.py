@@ -6,7 +6,9 @@
 courier.exe and courier-doctor.exe start from game folders with a space in their names. Every case
 runs beside both families of the simulated client library: "My Game" holds the app/ folder's
 files (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
-(SteamAPI_Init). Three more folders hold no usable library: none at all, the incomplete/ folder's
+(SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
+courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
+and no notice at all. Three more folders hold no usable library: none at all, the incomplete/ folder's
 DLL, and the 32-bit build's DLL under the 64-bit name; there courier must end with status 3 having
 journaled and shown nothing.
 
@@ -20,6 +22,7 @@ every message box returns at once.
 Prints one line per case and exits with status 1 if any failed.
 """
 
+import dataclasses
 import hashlib
 import os
 import re
@@ -61,6 +64,9 @@ FAMILIES = {
                       "(COURIER_SIM_INIT=fail)."),
     "Old Game": Family("classic", "SteamAPI_Init", "SteamAPI_Init", "initialisation: failed"),
 }
+
+# Folders whose courier.exe is set to notices off, and the folder each copies.
+QUIET = {"Quiet Game": "My Game"}
 
 # Folders with no usable library: what courier-doctor.exe says of the library there.
 UNUSABLE = {
@@ -105,6 +111,8 @@ def game_folders(x64, x86):
     folders = {game: {name: x64 / family.folder / name for name in (*programs, DLL)}
                for game, family in FAMILIES.items()}
     folders["My Game"]["courier-check.exe"] = x64 / "score" / "courier-check.exe"
+    for quiet, game in QUIET.items():
+        folders[quiet] = dict(folders[game])
     folders["No Library"] = programs
     folders["Half Library"] = {name: x64 / "incomplete" / name for name in (*programs, DLL)}
     folders["Other Arch"] = dict(programs, **{DLL: x86 / "app" / "steam_api.dll"})
@@ -179,7 +187,10 @@ def cases(secret, overlay, init_line):
         Case("-stats without a value", tail(b"-stats NAME"), init + [STATS], status=2),
         Case("-indicate without a maximum", tail(b"-indicate NAME 3"), init + [STATS], status=2),
         Case("-score without a check value", tail(b"-score 7 BOARD"), init, status=2),
-        Case("initialisation fails", tail(b"-achv NAME"), init, env={"COURIER_SIM_INIT": "fail"}),
+        Case("initialisation fails", tail(b"-achv NAME"), init, status=4,
+             env={"COURIER_SIM_INIT": "fail"}),
+        Case("initialisation fails, score", seven, init, status=4,
+             env={"COURIER_SIM_INIT": "fail"}),
         Case("no interface", tail(b"-achv NAME"), init + [STATS, STATS], status=1,
              env={"COURIER_SIM_INTERFACES": "missing"}),
         Case("no friends interface", tail(b"-showleaderboards"), init + [FRIENDS, STATS],
@@ -201,37 +212,37 @@ def cases(secret, overlay, init_line):
         Case("empty score text", tail(b"-score  BOARD " + check(b"")),
              init + find + found + upload(0) + uploaded + store, notices=[SUBMITTED]),
         Case("check of 7 refused for 007", tail(b"-score 007 BOARD " + check(b"7")),
-             init + store, notices=[CHECK_ERROR]),
+             init + store, status=5, notices=[CHECK_ERROR]),
         Case("check in upper case refused", tail(b"-score 7 BOARD " + check(b"7").upper()),
-             init + store, notices=[CHECK_ERROR]),
+             init + store, status=5, notices=[CHECK_ERROR]),
         Case("check one digit short refused", tail(b"-score 7 BOARD " + check(b"7")[:-1]),
-             init + store, notices=[CHECK_ERROR]),
+             init + store, status=5, notices=[CHECK_ERROR]),
         Case("check of zeros refused", tail(b"-score 7 BOARD " + b"0" * 32),
-             init + store, notices=[CHECK_ERROR]),
+             init + store, status=5, notices=[CHECK_ERROR]),
         Case("leaderboard not found", seven,
              init + find + [found[0].replace("found=true leaderboard=1001",
                                              "found=false leaderboard=0")] + store,
-             notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "notfound"}),
+             status=6, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "notfound"}),
         Case("find with I/O failure", seven,
              init + find + [found[0].replace("ioFailure=false", "ioFailure=true")] + store,
-             notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "ioerror"}),
+             status=6, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "ioerror"}),
         Case("found with handle 0", seven,
              init + find + [found[0].replace("leaderboard=1001", "leaderboard=0")] + store,
-             notices=[NO_LEADERBOARD], env={"COURIER_SIM_FIND": "nohandle"}),
+             status=7, notices=[NO_LEADERBOARD], env={"COURIER_SIM_FIND": "nohandle"}),
         Case("find hands back no call", seven,
              init + [STATS, 'FindLeaderboard "BOARD" -> 0'] + store,
-             notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "nocall"}),
+             status=6, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "nocall"}),
         Case("upload refused", seven,
              init + find + found + upload(7)
              + [uploaded[0].replace("success=true", "success=false")] + store,
-             notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "fail"}),
+             status=8, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "fail"}),
         Case("upload with I/O failure", seven,
              init + find + found + upload(7)
              + [uploaded[0].replace("ioFailure=false", "ioFailure=true")] + store,
-             notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "ioerror"}),
+             status=8, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "ioerror"}),
         Case("upload hands back no call", seven,
              init + find + found + [STATS, "UploadLeaderboardScore 1001 1 7 null 0 -> 0"] + store,
-             notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "nocall"}),
+             status=8, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "nocall"}),
         Case("64-bit leaderboard handle, late results", seven,
              init + find
              + [found[0].replace("1001", "18446744073709551615")]
@@ -240,6 +251,10 @@ def cases(secret, overlay, init_line):
              env={"COURIER_SIM_LEADERBOARD": "18446744073709551615", "COURIER_SIM_PUMPS": "100"}),
         Case("score with no interface", seven, init + [STATS, STATS],
              status=1, notices=[FIND_FAILED], env={"COURIER_SIM_INTERFACES": "missing"}),
+        # A missing interface wins over the score's own ending.
+        Case("refused score with no interface", tail(b"-score 7 BOARD " + b"0" * 32),
+             init + [STATS], status=1, notices=[CHECK_ERROR],
+             env={"COURIER_SIM_INTERFACES": "nostats"}),
     ]
 
 
@@ -361,12 +376,20 @@ def main():
     relay_env = dict(base_env, WINEDEBUG="-all,+relay")
     base_env["WINEDEBUG"] = "-all"
 
+    failed = 0
+    for quiet in QUIET:
+        configured = run_wine([str(x64 / "app" / "courier-configure.exe"), "--notices", "off",
+                               windows_path(work / quiet / "courier.exe")], base_env)
+        failed += report(f"{quiet}: courier-configure.exe sets notices off",
+                         [] if configured.returncode == 0 else [configured.stderr.decode()])
+
     # A score whose check is refused would show a notice if courier went on without a library.
     refused_score = tail(b"-score 7 BOARD " + b"0" * 32)
     runs = [(game, case) for game, family in FAMILIES.items()
             for case in cases(secret, overlay, family.init_line)]
+    runs += [(quiet, dataclasses.replace(case, notices=[])) for quiet, game in QUIET.items()
+             for case in cases(secret, overlay, FAMILIES[game].init_line)]
     runs += [(game, Case("no usable library", refused_score, [], status=3)) for game in UNUSABLE]
-    failed = 0
     for game, case in runs:
         problems = run_case(case, work / game / "courier.exe", launcher, journal, relay_env,
                             secret)

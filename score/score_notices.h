@@ -1,0 +1,21 @@
+#pragma once
+
+// The notices of the score verb: the five texts and captions the player may see, and the one
+// place that decides whether they are shown at all (the notice mode, app/settings.h).
+
+struct ScoreNotice {
+  const char* text;
+  const char* caption;
+};
+
+extern const ScoreNotice kCheckErrorNotice;
+extern const ScoreNotice kSubmittedNotice;
+extern const ScoreNotice kFindFailedNotice;
+extern const ScoreNotice kNoLeaderboardNotice;
+extern const ScoreNotice kUploadFailedNotice;
+
+// TellPlayer()
+//
+// Shows notice and returns once the player has closed it; with notices off it shows nothing and
+// returns at once, the exit status being the game's only report.
+void TellPlayer(const ScoreNotice& notice);
