@@ -32,8 +32,8 @@ Lines operator+(Lines a, const Lines& b) {
 // Stands for the initialiser's line, which depends on the family of the library beside courier.
 const char kInitLine[] = "(init)";
 const Lines kInit = {kInitLine};
-const char kStats[] = "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
-const char kFriends[] = "GetISteamFriends 1 1 \"SteamFriends015\"";
+const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char kFriends[] = "GetISteamFriends 3 5 \"SteamFriends015\"";
 const Lines kStore = {kStats, "StoreStats"};
 
 // The check value a game computes for a score text; worked out here from the digest and the

@@ -93,7 +93,7 @@ else
   grep -q -F -- "$secret" "$journal" && fail "the secret shows in the journal"
 
   # A result that never comes: the call is forgotten, the step's notice shown, statistics stored.
-  stats='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+  stats='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
   timed_submission "a find that never ends" 1 2 COURIER_SIM_FIND=never -- \
     "SteamInternal_SteamAPI_Init null\|$stats\|FindLeaderboard \"B\" -> 1\|SteamAPI_RegisterCallResult 1104 1\|SteamAPI_UnregisterCallResult 1104 1\|MessageBoxA \"Something got wrong\.\.\. please try again later\.\" \"Warning\" 4096\|$stats\|StoreStats\|"
   timed_submission "an upload that never ends" 1 2 COURIER_SIM_UPLOAD=never -- \

@@ -42,9 +42,9 @@ FIND_FAILED = ("Something got wrong... please try again later.", "Warning")
 NO_LEADERBOARD = ("Something got wrong... no leaderboard found.", "Warning")
 UPLOAD_FAILED = ("Something got wrong... Score could not be uploaded to Steam.", "Warning")
 
-# The accessors' journal lines: user 1, pipe 1, the version courier asks for.
-STATS = 'GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
-FRIENDS = 'GetISteamFriends 1 1 "SteamFriends015"'
+# The accessors' journal lines: user 3, pipe 5, the version courier asks for.
+STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
 
 
 @dataclass
