@@ -217,6 +217,17 @@ TEST_P(CourierRun, AFailedInitialisationEndsTheRunSilently) {
       {"score", {"-score", "7", "B", Check("7")}, fail, kInit, 0},
       {"too few elements", {"-indicate"}, fail, kInit, 0},
       {"empty", {}, fail, kInit, 0},
+      // The library fills the whole buffer for its failure text, with or without its zero.
+      {"a failure text of 1023 bytes",
+       {"-achv", "X"},
+       {{"COURIER_SIM_INIT", "faillong"}},
+       kInit,
+       0},
+      {"a failure text with no zero",
+       {"-achv", "X"},
+       {{"COURIER_SIM_INIT", "failunterminated"}},
+       kInit,
+       0},
   };
   for (const Case& c : cases) {
     Expect(c);
@@ -350,6 +361,11 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
        kInit + kCheckError + kStore,
        0},
       {"empty check value", {"-score", "7", "B", "", "x"}, {}, kInit + kCheckError + kStore, 0},
+      {"a score beyond 32 bits is clamped",
+       {"-score", "99999999999", "B", Check("99999999999")},
+       {},
+       kInit + Found("B") + Uploaded("2147483647") + kSubmitted + kStore,
+       0},
       {"empty leaderboard name",
        {"-score", "7", "", check7},
        {},
@@ -434,6 +450,13 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_PUMPS", "1000001"},
                                        {"COURIER_SIM_LEADERBOARD", "0"},
                                        {"COURIER_SIM_LEADERBOARD", "-1"},
+                                       {"COURIER_SIM_INIT", "failshort"},
+                                       {"COURIER_SIM_ACHIEVEMENTS", "A=maybe"},
+                                       {"COURIER_SIM_ACHIEVEMENTS", "=locked"},
+                                       {"COURIER_SIM_ACHIEVEMENTS", "A=locked,"},
+                                       {"COURIER_SIM_STATS", "S=1.5"},
+                                       {"COURIER_SIM_STATS", "S=2147483648"},
+                                       {"COURIER_SIM_STATS", "S"},
                                        {"COURIER_SIM_JOURNAL", ""},
                                        {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);

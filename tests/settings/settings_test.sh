@@ -2,7 +2,8 @@
 # The build settings: a bad value stops the configure step with a clear message that never shows
 # the secret, and any printable value, quotes and backslashes included, reaches courier byte for
 # byte without the secret showing in the build's output. The same build, with a result time limit
-# of one second, shows that a submission never waits longer than the limit for a result.
+# of one second, shows that a submission, and courier-doctor's find, never wait longer than the
+# limit for a result.
 set -u
 source_dir=$1
 work=$2
@@ -78,7 +79,8 @@ if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_
   -DCOURIER_RESULT_TIMEOUT_SECONDS=1; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
-  cmake --build "$dir" --target courier courier-check courier-configure -- -v >>"$dir.log" 2>&1 ||
+  cmake --build "$dir" --target courier courier-check courier-configure courier-doctor -- -v \
+    >>"$dir.log" 2>&1 ||
     fail "build failed"
   grep -q -F -- "$secret" "$dir.log" && fail "the secret shows in the configure or build output"
   journal="$work/journal.txt"
@@ -101,6 +103,19 @@ else
   # Each call has its own limit: two results that each come just before it are both taken.
   timed_submission "results just before the limit" 1 3 COURIER_SIM_PUMPS=70 -- \
     ".*deliver LeaderboardFindResult_t 1 .*deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false\|MessageBoxA \"Score submited to Steam!\" \"Message\" 4096\|$stats\|StoreStats\|"
+  # courier-doctor waits for a leaderboard's find as long as courier does, then forgets the call.
+  rm -f "$journal"
+  start=$(date +%s.%N)
+  said=$(COURIER_SIM_FIND=never COURIER_SIM_JOURNAL="$journal" "$dir/app/courier-doctor" -score 7 B x)
+  status=$?
+  took=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
+  [ "$status" -eq 1 ] || fail "courier-doctor, a find that never ends: status $status"
+  awk -v t="$took" 'BEGIN { exit !(t >= 1 && t < 2) }' ||
+    fail "courier-doctor, a find that never ends: took $took s"
+  grep -q -x -F '  leaderboard "B": no answer from the platform within 1 s' <<<"$said" ||
+    { fail "courier-doctor, a find that never ends: no such line"; echo "$said"; }
+  tail -n 1 "$journal" | grep -q -x -F "SteamAPI_UnregisterCallResult 1104 1" ||
+    { fail "courier-doctor, a find that never ends: the call was not forgotten"; cat "$journal"; }
 fi
 
 # courier-configure sets both values in a built courier and courier-check, without a compiler.
