@@ -2,16 +2,18 @@
 """courier beside the platform's real client libraries, which scripts/fetch-real-libraries.sh
 fetches into a cache outside the repository (they are never committed).
 
-    real_libraries.py BUILD_X64 BUILD_X86 WORK_DIR
+    real_libraries.py [--arch x64|x86] BUILD OTHER_BUILD WORK_DIR [CACHE]
 
 Static: every entry point courier binds by name is written in both builds' courier.exe, and each
-real release exports its family's initialiser and the six entry points common to both families
-(the 32-bit release of SDK 1.37 included, since the 32-bit courier.exe is what players get).
-Under wine64: the 64-bit courier.exe and courier-doctor.exe are copied beside each real 64-bit
-release in a fresh folder. There is no platform client here, so initialisation fails:
-courier.exe -achv X must end with status 0 and print nothing, and courier-doctor.exe must name
-the release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX,
-and a running wineserver, come from the caller.
+real release exports its family's initialiser and the six entry points common to both families.
+Under Wine: BUILD's courier.exe and courier-doctor.exe are copied beside each real release of
+BUILD's architecture (x64 by default, under wine64; x86, the 32-bit release of SDK 1.37, under the
+32-bit Wine of the emulated PC of scripts/emulated-pc/) in a fresh folder. CACHE is the folder
+scripts/fetch-real-libraries.sh fills; without it, that script is run to find or fill it. There is
+no platform client here, so initialisation fails: courier.exe -achv X must end with status 0 and
+print nothing, and courier-doctor.exe must name the release's initialiser, report that
+initialisation failed and end with status 1. WINEPREFIX, and a running wineserver, come from the
+caller.
 
 Prints one line per check and exits with status 1 if any failed.
 """
@@ -26,20 +28,20 @@ from pathlib import Path
 
 import pefile
 
+import run_e2e
 from run_e2e import report
 
-WINE = "/usr/lib/wine/wine64"
 FETCH = Path(__file__).resolve().parents[2] / "scripts" / "fetch-real-libraries.sh"
 CLASSIC_INIT = "SteamAPI_Init"
 INTERNAL_INIT = "SteamInternal_SteamAPI_Init"
 COMMON = ["SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
           "SteamAPI_RegisterCallResult", "SteamAPI_UnregisterCallResult", "SteamAPI_RunCallbacks"]
-# The real releases: file in the cache, its initialiser, and whether it runs under wine64.
+# The real releases: file in the cache, its initialiser, its architecture.
 RELEASES = [
-    ("sdk-1.37/win32/steam_api.dll", CLASSIC_INIT, False),
-    ("sdk-1.37/win64/steam_api64.dll", CLASSIC_INIT, True),
-    ("sdk-1.60/win64/steam_api64.dll", INTERNAL_INIT, True),
-    ("sdk-1.62/win64/steam_api64.dll", INTERNAL_INIT, True),
+    ("sdk-1.37/win32/steam_api.dll", CLASSIC_INIT, "x86"),
+    ("sdk-1.37/win64/steam_api64.dll", CLASSIC_INIT, "x64"),
+    ("sdk-1.60/win64/steam_api64.dll", INTERNAL_INIT, "x64"),
+    ("sdk-1.62/win64/steam_api64.dll", INTERNAL_INIT, "x64"),
 ]
 
 
@@ -50,8 +52,8 @@ def windows_path(path):
 def run_wine(arguments, cwd, env):
     """Output goes to files, not pipes: Wine's services would keep a pipe open after the run."""
     with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-        process = subprocess.run([WINE] + arguments, cwd=cwd, env=env, stdout=stdout,
-                                 stderr=stderr, timeout=120)
+        process = subprocess.run([run_e2e.WINE] + arguments, cwd=cwd, env=env, stdout=stdout,
+                                 stderr=stderr, timeout=run_e2e.WINE_TIME_LIMIT)
         stdout.seek(0)
         return process.returncode, stdout.read().decode("ascii", "replace")
 
@@ -75,14 +77,14 @@ def exports_family(library, initialiser):
     return [f"{library} does not export {missing}"] if missing else []
 
 
-def beside(library, initialiser, x64, work, env):
+def beside(library, initialiser, build, work, env):
     """Problems of courier.exe and courier-doctor.exe run beside a real library."""
     folder = work / f"Game {library.parent.parent.name}"
     if folder.exists():
         shutil.rmtree(folder)
     folder.mkdir(parents=True)
     for program in ("courier.exe", "courier-doctor.exe"):
-        shutil.copy2(x64 / "app" / program, folder)
+        shutil.copy2(build / "app" / program, folder)
     shutil.copy2(library, folder)
 
     problems = []
@@ -103,29 +105,33 @@ def beside(library, initialiser, x64, work, env):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: real_libraries.py BUILD_X64 BUILD_X86 WORK_DIR")
-    x64, x86, work = (Path(arg).resolve() for arg in sys.argv[1:])
-    fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
-    if fetched.returncode != 0 or not fetched.stdout.strip():
-        sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
-    cache = Path(fetched.stdout.strip().splitlines()[-1])
+    arch = run_e2e.arch_option(sys.argv)
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: real_libraries.py [--arch x64|x86] BUILD OTHER_BUILD WORK_DIR [CACHE]")
+    build, other_build, work = (Path(arg).resolve() for arg in sys.argv[1:4])
+    if len(sys.argv) == 5:
+        cache = Path(sys.argv[4]).resolve()
+    else:
+        fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
+        if fetched.returncode != 0 or not fetched.stdout.strip():
+            sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
+        cache = Path(fetched.stdout.strip().splitlines()[-1])
 
     env = {name: value for name, value in os.environ.items()
            if not name.startswith("COURIER_SIM_") and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["WINEDEBUG"] = "-all"
 
     failed = 0
-    for build in (x86, x64):
-        failed += report(f"{build.name}: courier.exe names every entry point it binds",
-                         names_written(build / "app" / "courier.exe"))
-    for release, initialiser, runs in RELEASES:
+    for folder in (build, other_build):
+        failed += report(f"{folder.name}: courier.exe names every entry point it binds",
+                         names_written(folder / "app" / "courier.exe"))
+    for release, initialiser, release_arch in RELEASES:
         library = cache / release
         failed += report(f"{release} exports {initialiser} and the common entry points",
                          exports_family(library, initialiser))
-        if runs:
+        if release_arch == arch:
             failed += report(f"{release}: courier.exe ends with 0, courier-doctor.exe with 1",
-                             beside(library, initialiser, x64, work, env))
+                             beside(library, initialiser, build, work, env))
     sys.exit(1 if failed else 0)
 
 

@@ -1,9 +1,13 @@
 #!/usr/bin/python3
-"""A score submission against a platform that never answers, under wine64: a windows-x64 build
-configured with COURIER_RESULT_TIMEOUT_SECONDS=1 must give up on the find, and on the upload,
-within the limit plus a second, with that step's notice, and end with status 0.
+"""A score submission against a platform that never answers, under Wine: courier.exe of BUILD
+must give up on the find, and on the upload, after its COURIER_RESULT_TIMEOUT_SECONDS and within
+SLACK seconds more (1.5 by default: a second, plus Wine's own start), with that step's notice, and
+end with status 0.
 
-    timeout_e2e.py TIMEOUT_BUILD_X64 LAUNCH_EXE WORK_DIR
+    timeout_e2e.py [--arch x64|x86] BUILD LAUNCH_EXE WORK_DIR [SLACK]
+
+Under wine64 BUILD is a windows-x64 build configured with a one-second limit; in the emulated PC
+(scripts/emulated-pc/) it is the release build itself, with its own limit.
 
 WINEPREFIX, the relay trace of MessageBoxA and a running wineserver come from the caller, as for
 run_e2e.py, whose helpers this uses.
@@ -21,13 +25,17 @@ from run_e2e import FIND_FAILED, STATS, UPLOAD_FAILED, Case
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: timeout_e2e.py TIMEOUT_BUILD_X64 LAUNCH_EXE WORK_DIR")
-    build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
+    run_e2e.arch_option(sys.argv)
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: timeout_e2e.py [--arch x64|x86] BUILD LAUNCH_EXE WORK_DIR [SLACK]")
+    build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:4])
+    slack = float(sys.argv[4]) if len(sys.argv) == 5 else 1.5
     secret = run_e2e.cache_value(build, "COURIER_SCORE_CHECK_SECRET").encode()
+    limit = int(run_e2e.cache_value(build, "COURIER_RESULT_TIMEOUT_SECONDS"))
+    run_e2e.WINE_TIME_LIMIT = 2 * limit + 120
     game = work / "Slow Game"
     game.mkdir(parents=True, exist_ok=True)
-    for name in ("courier.exe", "steam_api64.dll"):
+    for name in ("courier.exe", run_e2e.DLL):
         shutil.copy2(build / "app" / name, game / name)
     journal = work / "journal.txt"
     env = {name: value for name, value in os.environ.items()
@@ -55,7 +63,7 @@ def main():
         began = time.monotonic()
         problems = run_e2e.run_case(case, game / "courier.exe", launcher, journal, env, secret)
         took = time.monotonic() - began
-        if not 1.0 <= took < 2.5:  # the limit, plus a second, plus Wine's own start
+        if not limit <= took < limit + slack:
             problems.append(f"took {took:.2f} s")
         failed += run_e2e.report(f"{case.name} ({took:.2f} s)", problems)
     sys.exit(1 if failed else 0)
