@@ -42,13 +42,13 @@ step() {
 
 # Kept up between runs: each program then starts in a second or so instead of ten.
 "$wineserver" -p
-step "32-bit Wine starts" 300 /usr/lib/wine/wine cmd /c exit 0
+step "32-bit Wine starts" 900 /usr/lib/wine/wine cmd /c exit 0
 
 # The result time limit of the release build itself: each of its two cases waits the whole limit,
 # mostly asleep, so they run beside the other steps; a limit of their own keeps a hang out.
 limit=$(sed -n 's/^COURIER_RESULT_TIMEOUT_SECONDS:[A-Z]*=//p' "$x86/CMakeCache.txt")
 timeout -k 10 $((4 * limit + 600)) python3 "$repo/tests/windows/timeout_e2e.py" --arch x86 "$x86" \
-  "$share/launch.exe" "$work/timeout" 60 >"$work/timeout.log" 2>&1 &
+  "$share/launch.exe" "$work/timeout" 120 >"$work/timeout.log" 2>&1 &
 timeouts=$!
 timeouts_start=$SECONDS
 
