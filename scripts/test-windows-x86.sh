@@ -10,7 +10,7 @@
 # The guest image is built once per machine and cached (scripts/emulated-pc/build-image.sh);
 # every run starts from it unchanged. Installs what it needs (Debian's packages). Exits with
 # status 1 if the guest reported a failure, or ended without a report (a hang stops at the
-# time limit, COURIER_EMULATED_PC_SECONDS, 3600 by default).
+# time limit, COURIER_EMULATED_PC_SECONDS, 2700 by default).
 set -uo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -57,7 +57,7 @@ image="$(scripts/emulated-pc/build-image.sh)" ||
   { log "the guest image could not be built"; exit 1; }
 log "guest image ready in $((SECONDS - start)) s: $image"
 start=$SECONDS
-scripts/emulated-pc/boot.sh "$image" "$share" "${COURIER_EMULATED_PC_SECONDS:-3600}"
+scripts/emulated-pc/boot.sh "$image" "$share" "${COURIER_EMULATED_PC_SECONDS:-2700}"
 status=$?
 log "the emulated PC ran for $((SECONDS - start)) s and ended with status $status"
 if [[ -s "$share/summary" ]]; then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # the hooks' $1 is mmdebstrap's, expanded when the hook runs
 # Builds the emulated PC's guest image once per machine and prints the folder holding it:
 # a Debian 12 system (amd64, with i386 as a second architecture) that holds 32-bit Wine, its own
 # kernel and a small initrd, booting straight into guest-init.sh, with a 32-bit Wine prefix made
@@ -70,7 +71,10 @@ for path in ["/etc/apt/sources.list"] + sorted(glob.glob("/etc/apt/sources.list.
 debian = [line for line in lines if re.search(r"\bbookworm(-updates|-security)?\b", line)]
 print("\n".join(dict.fromkeys(debian)))
 PY
-[[ -s "$work/sources.list" ]] || { log "no Debian 12 (bookworm) source in the host's apt sources"; exit 1; }
+if [[ ! -s "$work/sources.list" ]]; then
+  log "no Debian 12 (bookworm) source in the host's apt sources"
+  exit 1
+fi
 log "building the guest tree from: $(tr '\n' ';' <"$work/sources.list")"
 
 tree="$work/tree"
@@ -84,7 +88,7 @@ mmdebstrap --variant=minbase --architectures=amd64,i386 --components=main \
   --include="$(IFS=,; echo "${packages[*]}")" \
   --customize-hook="printf '%s\n' ${modules[*]} >\"\$1/etc/initramfs-tools/modules\"" \
   --customize-hook='chroot "$1" update-initramfs -u -k all' \
-  --customize-hook="cp -L \"\$1/vmlinuz\" \"$work/vmlinuz\"; cp -L \"\$1/initrd.img\" \"$work/initrd.img\"" \
+  --customize-hook="cp -L \"\$1/vmlinuz\" \"\$1/initrd.img\" \"$work/\"" \
   --customize-hook='rm -rf "$1"/boot/initrd.img* "$1"/var/lib/apt/lists/* "$1"/var/cache/apt/*' \
   --customize-hook='find "$1"/lib/modules/*/kernel -name "*.ko*" -delete' \
   --customize-hook="install -m 755 \"$here/guest-init.sh\" \"\$1/sbin/courier-init\"" \

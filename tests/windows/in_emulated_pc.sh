@@ -52,7 +52,7 @@ timeout -k 10 $((4 * limit + 600)) python3 "$repo/tests/windows/timeout_e2e.py" 
 timeouts=$!
 timeouts_start=$SECONDS
 
-step "end to end, both simulated families" 3600 python3 "$repo/tests/windows/run_e2e.py" \
+step "end to end, both simulated families" 2400 python3 "$repo/tests/windows/run_e2e.py" \
   --arch x86 "$x86" "$x64" "$share/launch.exe" "$work/e2e"
 step "beside the real 32-bit library of SDK 1.37" 900 python3 \
   "$repo/tests/windows/real_libraries.py" --arch x86 "$x86" "$x64" "$work/real" "$share/real"
