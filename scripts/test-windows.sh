@@ -88,15 +88,6 @@ prepare_wine() {
     /d 'user32.MessageBoxA' /f >/dev/null 2>&1
 }
 
-timeout_runs() {
-  # A build whose submission waits one second for each result, against results that never come.
-  cmake --preset windows-x64 -B build/windows-x64-timeout -DCOURIER_RESULT_TIMEOUT_SECONDS=1 \
-    >"$tmp/configure-timeout.log" 2>&1 || { cat "$tmp/configure-timeout.log"; return 1; }
-  cmake --build build/windows-x64-timeout --target courier courier-configure \
-    >"$tmp/build-timeout.log" 2>&1 ||
-    { cat "$tmp/build-timeout.log"; return 1; }
-  "$python" tests/windows/timeout_e2e.py build/windows-x64-timeout "$tmp/launch.exe" "$tmp/timeout"
-}
 
 notice_boxes() {
   # The server started without a display would keep every later box off the screen.
@@ -128,6 +119,7 @@ step "beside the real libraries" "$python" tests/windows/real_libraries.py "$tmp
   "$tmp/package-win32" "$tmp/real"
 step "courier-configure under wine64" "$python" tests/windows/configure_e2e.py build/windows-x64 \
   build/windows-x86 "$tmp/launch.exe" "$tmp/configure"
-step "result time limit under wine64" timeout_runs
+step "result time limit under wine64" "$python" tests/windows/timeout_e2e.py build/windows-x64 \
+  "$tmp/launch.exe" "$tmp/timeout"
 step "notices under Xvfb" notice_boxes
 finish

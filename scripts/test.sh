@@ -2,8 +2,9 @@
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
 # (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
-# real releases of the platform's library, the Linux release package, and the Windows builds and
-# packages with their tests under Wine.
+# real releases of the platform's library, the Linux release package, the Windows builds and
+# packages with their tests under Wine, and the 32-bit Windows programs in an emulated PC
+# (scripts/test-windows-x86.sh).
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -76,6 +77,7 @@ stage "clang-tidy" tidy_check
 stage "ASan+UBSan build and tests" build_and_test sanitize
 stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stage "Windows builds and tests under Wine" scripts/test-windows.sh
+stage "32-bit Windows in an emulated PC" scripts/test-windows-x86.sh
 
 if [ ${#failures[@]} -gt 0 ]; then
   echo "failed stages: ${failures[*]}"

@@ -3,7 +3,9 @@
 # The C example of docs/calling-courier.md (examples/c/courier_client.c) on Windows: built with
 # mingw-w64 for x86_64 (and compiled as 32-bit C++ too, as a game may), then run under wine64 from
 # a game folder with a space in its name, beside courier.exe and the simulated steam_api64.dll of
-# a 64-bit build:
+# a 64-bit build; or, with --arch x86, the example built for i686 (CLIENT_EXE, built beforehand:
+# the emulated PC of scripts/emulated-pc/ has no compiler) run under 32-bit Wine beside the
+# 32-bit courier.exe and steam_api.dll:
 #   - its check value equals courier-check.exe's for the same score text;
 #   - achv, finding courier.exe beside the example's own executable: the whole journal;
 #   - score: the whole journal (the upload and its success), complete when the example returns,
@@ -13,20 +15,34 @@
 # WINEPREFIX, and a running wine server, come from the caller (scripts/test-windows.sh); when
 # WINEPREFIX is unset the script makes a prefix in WORK_DIR and ends its wine server when done.
 #
-#   run_c_example.sh X64_BUILD_DIR WORK_DIR
+#   run_c_example.sh [--arch x64|x86] BUILD_DIR WORK_DIR [CLIENT_EXE]
 #
 # Prints one line per check and exits with status 1 if any failed.
 set -uo pipefail
 
-if [[ $# -ne 2 ]]; then
-  echo "usage: run_c_example.sh X64_BUILD_DIR WORK_DIR" >&2
+arch=x64
+if [[ "${1:-}" == --arch ]]; then
+  arch=${2:-}
+  shift 2
+fi
+if [[ $# -lt 2 || $# -gt 3 || ! "$arch" =~ ^x(64|86)$ ]]; then
+  echo "usage: run_c_example.sh [--arch x64|x86] BUILD_DIR WORK_DIR [CLIENT_EXE]" >&2
   exit 2
 fi
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "$1" && pwd)"
 mkdir -p "$2"
 work="$(cd "$2" && pwd)"
-wine=/usr/lib/wine/wine64
+client_exe=${3:-}
+if [[ $arch == x64 ]]; then
+  wine=/usr/lib/wine/wine64
+  dll=steam_api64.dll
+  cc=x86_64-w64-mingw32-gcc-posix
+else
+  wine=/usr/lib/wine/wine
+  dll=steam_api.dll
+  cc=i686-w64-mingw32-gcc-posix
+fi
 wineserver=/usr/lib/wine/wineserver
 export WINEDEBUG=-all
 # Without a display every message box returns at once.
@@ -40,14 +56,18 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 game="$work/My Game"
 mkdir -p "$game"
 cflags=(-Wall -Wextra -Werror -O2)
-if ! x86_64-w64-mingw32-gcc-posix "${cflags[@]}" -static -o "$game/courier_client.exe" \
+if [[ -n "$client_exe" ]]; then
+  cp "$client_exe" "$game/courier_client.exe"
+elif ! "$cc" "${cflags[@]}" -static -o "$game/courier_client.exe" \
   "$root/examples/c/courier_client.c" -ladvapi32; then
-  check "examples/c/courier_client.c builds for x86_64" false
+  check "examples/c/courier_client.c builds for $arch" false
   exit 1
 fi
-check "examples/c/courier_client.c compiles as 32-bit C++" \
-  i686-w64-mingw32-g++-posix "${cflags[@]}" -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
-cp "$build/app/courier.exe" "$build/app/steam_api64.dll" "$game/"
+if [[ -z "$client_exe" && $arch == x64 ]]; then
+  check "examples/c/courier_client.c compiles as 32-bit C++" \
+    i686-w64-mingw32-g++-posix "${cflags[@]}" -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
+fi
+cp "$build/app/courier.exe" "$build/app/$dll" "$game/"
 
 if [[ -z "${WINEPREFIX:-}" ]]; then
   export WINEPREFIX="$work/prefix"
@@ -75,8 +95,8 @@ journal="$work/achievement.journal"
 COURIER_SIM_JOURNAL="$(windows_path "$journal")" client achv ACH_WIN_ONE_GAME
 status=$?
 check "achv ends with status 0 (got $status)" test "$status" -eq 0
-# The example does not wait: courier may still be running.
-for _ in $(seq 200); do
+# The example does not wait: courier may still be running (for seconds in the emulated PC).
+for _ in $(seq 1200); do
   grep -q '^StoreStats' "$journal" 2>/dev/null && break
   sleep 0.05
 done

@@ -1,14 +1,18 @@
 #!/usr/bin/python3
-"""courier-configure.exe under wine64: a game developer sets their own secret and overlay address
+"""courier-configure.exe under Wine: a game developer sets their own secret and overlay address
 in a released courier.exe (and courier-check.exe) without a compiler.
 
-    configure_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR
+    configure_e2e.py [--arch x64|x86] BUILD OTHER_BUILD LAUNCH_EXE WORK_DIR
 
-The configured x64 courier.exe must accept a check value computed with the new secret, refuse one
-computed with the old, and open the new address; courier-check.exe must print the new check
-values; set to notices off and another time limit, --show must report both (and no secret) and
-a refused score must end with status 5 and no notice; bad values, a courier of an older layout, a file that is not a courier build and a copy cut short must be refused and
-left unchanged; and the configured programs of both architectures must still pass the PE checks.
+BUILD's courier-configure.exe (x64 by default, under wine64; x86 under the 32-bit Wine of the
+emulated PC of scripts/emulated-pc/) sets BUILD's courier.exe and courier-check.exe, and
+OTHER_BUILD's courier.exe. The configured courier.exe of BUILD must accept a check value
+computed with the new secret, refuse one computed with the old, and open the new address;
+courier-check.exe must print the new check values; set to notices off and another time limit,
+--show must report both (and no secret) and a refused score must end with status 5 and no notice;
+bad values, a courier of an older layout, a file that is not a courier build and a copy cut short
+must be refused and left unchanged; and the configured programs of both architectures must still
+pass the PE checks.
 WINEPREFIX, the relay trace of MessageBoxA and a running wineserver come from the caller, as for
 run_e2e.py, whose helpers this uses.
 """
@@ -32,16 +36,19 @@ def configure(tool, program, env, *options):
 
 
 def main():
+    arch = run_e2e.arch_option(sys.argv)
+    other = run_e2e.other_arch(arch)
     if len(sys.argv) != 5:
-        sys.exit("usage: configure_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR")
-    x64, x86, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
-    old_secret = run_e2e.cache_value(x64, "COURIER_SCORE_CHECK_SECRET").encode()
+        sys.exit("usage: configure_e2e.py [--arch x64|x86] BUILD OTHER_BUILD LAUNCH_EXE WORK_DIR")
+    build, other_build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
+    other_courier = f"courier-{other}.exe"
+    old_secret = run_e2e.cache_value(build, "COURIER_SCORE_CHECK_SECRET").encode()
     game = work / "Configured Game"
     game.mkdir(parents=True, exist_ok=True)
     for built in ("app/courier.exe", f"app/{run_e2e.DLL}", "app/courier-configure.exe",
                   "score/courier-check.exe"):
-        shutil.copy2(x64 / built, game)
-    shutil.copy2(x86 / "app/courier.exe", game / "courier-x86.exe")
+        shutil.copy2(build / built, game)
+    shutil.copy2(other_build / "app/courier.exe", game / other_courier)
     secret_file = work / "secret.txt"
     secret_file.write_bytes(NEW_SECRET + b"\r\n")
     journal = work / "journal.txt"
@@ -51,7 +58,7 @@ def main():
     tool = game / "courier-configure.exe"
     failed = 0
 
-    for program in ("courier.exe", "courier-check.exe", "courier-x86.exe"):
+    for program in ("courier.exe", "courier-check.exe", other_courier):
         result = configure(tool, game / program, env, "--overlay-page-address", NEW_ADDRESS,
                            "--score-check-secret-file", windows_path(secret_file))
         problems = [] if result.returncode == 0 else [f"status {result.returncode}: "
@@ -143,10 +150,11 @@ def main():
     failed += report("refused files are left unchanged", [f"changed: {changed}"] if changed else [])
 
     checker = Path(__file__).with_name("check_pe.py")
-    for arch, build, program in (("x64", x64, "courier.exe"), ("x86", x86, "courier-x86.exe")):
-        result = subprocess.run([sys.executable, str(checker), arch, str(build),
+    for program_arch, folder, program in ((arch, build, "courier.exe"),
+                                          (other, other_build, other_courier)):
+        result = subprocess.run([sys.executable, str(checker), program_arch, str(folder),
                                  str(game / program)], capture_output=True, text=True)
-        failed += report(f"the configured {arch} courier.exe passes the PE checks",
+        failed += report(f"the configured {program_arch} courier.exe passes the PE checks",
                          [] if result.returncode == 0 else [result.stdout.strip()])
     sys.exit(1 if failed else 0)
 

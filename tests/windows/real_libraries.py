@@ -2,19 +2,22 @@
 """courier beside the platform's real client libraries, which scripts/fetch-real-libraries.sh
 fetches into a cache outside the repository (they are never committed).
 
-    real_libraries.py PACKAGE_X64 PACKAGE_X86 WORK_DIR
+    real_libraries.py [--arch x64|x86] PROGRAMS OTHER_PROGRAMS WORK_DIR [CACHE]
 
-PACKAGE_X64 and PACKAGE_X86 hold the unpacked win64 and win32 release packages
-(tests/packages/check_package.py), whose programs are the builds' own.
+PROGRAMS holds courier.exe and courier-doctor.exe of the architecture under test, OTHER_PROGRAMS
+those of the other one: the unpacked win64 and win32 release packages (tests/packages/), whose
+programs are the builds' own, or a build's app/ folder.
 
-Static: every entry point courier binds by name is written in both packages' courier.exe, and each
-real release exports its family's initialiser and the six entry points common to both families
-(the 32-bit release of SDK 1.37 included, for the win32 package's courier.exe). Under wine64:
-the win64 package's courier.exe and courier-doctor.exe are copied beside each real 64-bit release
-in a fresh folder. There is no platform client here, so initialisation fails: courier.exe -achv X
-must end with status 4 (not initialised) and print nothing, and courier-doctor.exe must name the
-release's initialiser, report that initialisation failed and end with status 1. WINEPREFIX, and a
-running wineserver, come from the caller.
+Static: every entry point courier binds by name is written in both folders' courier.exe, and each
+real release exports its family's initialiser and the six entry points common to both families.
+Under Wine: PROGRAMS' courier.exe and courier-doctor.exe are copied beside each real release of
+that architecture (x64 by default, under wine64; x86, the 32-bit release of SDK 1.37, under the
+32-bit Wine of the emulated PC of scripts/emulated-pc/) in a fresh folder. CACHE is the folder
+scripts/fetch-real-libraries.sh fills; without it, that script is run to find or fill it. There is
+no platform client here, so initialisation fails: courier.exe -achv X must end with status 4 (not
+initialised) and print nothing, and courier-doctor.exe must name the release's initialiser, report that
+initialisation failed and end with status 1. WINEPREFIX, and a running wineserver, come from the
+caller.
 
 Prints one line per check and exits with status 1 if any failed.
 """
@@ -29,20 +32,20 @@ from pathlib import Path
 
 import pefile
 
+import run_e2e
 from run_e2e import report
 
-WINE = "/usr/lib/wine/wine64"
 FETCH = Path(__file__).resolve().parents[2] / "scripts" / "fetch-real-libraries.sh"
 CLASSIC_INIT = "SteamAPI_Init"
 INTERNAL_INIT = "SteamInternal_SteamAPI_Init"
 COMMON = ["SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
           "SteamAPI_RegisterCallResult", "SteamAPI_UnregisterCallResult", "SteamAPI_RunCallbacks"]
-# The real releases: file in the cache, its initialiser, and whether it runs under wine64.
+# The real releases: file in the cache, its initialiser, its architecture.
 RELEASES = [
-    ("sdk-1.37/win32/steam_api.dll", CLASSIC_INIT, False),
-    ("sdk-1.37/win64/steam_api64.dll", CLASSIC_INIT, True),
-    ("sdk-1.60/win64/steam_api64.dll", INTERNAL_INIT, True),
-    ("sdk-1.62/win64/steam_api64.dll", INTERNAL_INIT, True),
+    ("sdk-1.37/win32/steam_api.dll", CLASSIC_INIT, "x86"),
+    ("sdk-1.37/win64/steam_api64.dll", CLASSIC_INIT, "x64"),
+    ("sdk-1.60/win64/steam_api64.dll", INTERNAL_INIT, "x64"),
+    ("sdk-1.62/win64/steam_api64.dll", INTERNAL_INIT, "x64"),
 ]
 
 
@@ -53,8 +56,8 @@ def windows_path(path):
 def run_wine(arguments, cwd, env):
     """Output goes to files, not pipes: Wine's services would keep a pipe open after the run."""
     with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-        process = subprocess.run([WINE] + arguments, cwd=cwd, env=env, stdout=stdout,
-                                 stderr=stderr, timeout=120)
+        process = subprocess.run([run_e2e.WINE] + arguments, cwd=cwd, env=env, stdout=stdout,
+                                 stderr=stderr, timeout=run_e2e.WINE_TIME_LIMIT)
         stdout.seek(0)
         return process.returncode, stdout.read().decode("ascii", "replace")
 
@@ -78,14 +81,14 @@ def exports_family(library, initialiser):
     return [f"{library} does not export {missing}"] if missing else []
 
 
-def beside(library, initialiser, x64, work, env):
+def beside(library, initialiser, programs, work, env):
     """Problems of courier.exe and courier-doctor.exe run beside a real library."""
     folder = work / f"Game {library.parent.parent.name}"
     if folder.exists():
         shutil.rmtree(folder)
     folder.mkdir(parents=True)
     for program in ("courier.exe", "courier-doctor.exe"):
-        shutil.copy2(x64 / program, folder)
+        shutil.copy2(programs / program, folder)
     shutil.copy2(library, folder)
 
     problems = []
@@ -106,29 +109,33 @@ def beside(library, initialiser, x64, work, env):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: real_libraries.py PACKAGE_X64 PACKAGE_X86 WORK_DIR")
-    x64, x86, work = (Path(arg).resolve() for arg in sys.argv[1:])
-    fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
-    if fetched.returncode != 0 or not fetched.stdout.strip():
-        sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
-    cache = Path(fetched.stdout.strip().splitlines()[-1])
+    arch = run_e2e.arch_option(sys.argv)
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: real_libraries.py [--arch x64|x86] PROGRAMS OTHER_PROGRAMS WORK_DIR [CACHE]")
+    programs, other_programs, work = (Path(arg).resolve() for arg in sys.argv[1:4])
+    if len(sys.argv) == 5:
+        cache = Path(sys.argv[4]).resolve()
+    else:
+        fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
+        if fetched.returncode != 0 or not fetched.stdout.strip():
+            sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
+        cache = Path(fetched.stdout.strip().splitlines()[-1])
 
     env = {name: value for name, value in os.environ.items()
            if not name.startswith("COURIER_SIM_") and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["WINEDEBUG"] = "-all"
 
     failed = 0
-    for package in (x86, x64):
-        failed += report(f"{package.name}: courier.exe names every entry point it binds",
-                         names_written(package / "courier.exe"))
-    for release, initialiser, runs in RELEASES:
+    for folder in (programs, other_programs):
+        failed += report(f"{folder}: courier.exe names every entry point it binds",
+                         names_written(folder / "courier.exe"))
+    for release, initialiser, release_arch in RELEASES:
         library = cache / release
         failed += report(f"{release} exports {initialiser} and the common entry points",
                          exports_family(library, initialiser))
-        if runs:
-            failed += report(f"{release}: courier.exe ends with 0, courier-doctor.exe with 1",
-                             beside(library, initialiser, x64, work, env))
+        if release_arch == arch:
+            failed += report(f"{release}: courier.exe ends with 4, courier-doctor.exe with 1",
+                             beside(library, initialiser, programs, work, env))
     sys.exit(1 if failed else 0)
 
 

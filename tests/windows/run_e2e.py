@@ -1,16 +1,21 @@
 #!/usr/bin/python3
-"""End-to-end runs of the 64-bit Windows build under wine64, with the simulated platform.
+"""End-to-end runs of a Windows build under Wine, with the simulated platform.
 
-    run_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR
+    run_e2e.py [--arch x64|x86] BUILD OTHER_BUILD LAUNCH_EXE WORK_DIR
+
+BUILD is the build of the architecture under test (x64 by default: the 64-bit build under wine64;
+x86: the 32-bit build under 32-bit Wine, which runs in the emulated PC of scripts/emulated-pc/),
+OTHER_BUILD the build of the other architecture, whose DLL stands in for a library of the wrong
+architecture. LAUNCH_EXE is tests/windows/launch.c built for the architecture under test.
 
 courier.exe and courier-doctor.exe start from game folders with a space in their names. Every case
-runs beside both families of the simulated client library: "My Game" holds the app/ folder's
-files (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
+runs beside both families of the simulated client library: "My Game" holds the app/ folder's files
+(the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
 (SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
 courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
 and no notice at all. Four more folders hold no usable library: none at all, the incomplete/
-folder's DLL, the noinit/ folder's (neither initialiser), and the 32-bit build's DLL under the
-64-bit name; there courier must end with status 3 having journaled and shown nothing.
+folder's DLL, the noinit/ folder's (neither initialiser), and the other architecture's DLL under
+this one's name; there courier must end with status 3 having journaled and shown nothing.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
 byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
@@ -34,8 +39,13 @@ import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
-WINE = "/usr/lib/wine/wine64"
-DLL = "steam_api64.dll"
+# Each architecture: the Wine loader that runs its programs, the platform library's name.
+ARCHES = {
+    "x64": ("/usr/lib/wine/wine64", "steam_api64.dll"),
+    "x86": ("/usr/lib/wine/wine", "steam_api.dll"),
+}
+WINE, DLL = ARCHES["x64"]
+WINE_TIME_LIMIT = 120  # seconds a program may run under Wine before the case fails
 SYSTEM_MODAL = "00001000"
 NOTICE_CALL = re.compile(rb'Call user32\.MessageBoxA\((\w+),\w+ "(.*?)",\w+ "(.*?)",(\w+)\)')
 
@@ -107,6 +117,26 @@ READING = {"SteamInternal_SteamAPI_Init", "SteamAPI_Init", "GetISteamUserStats",
 LONG_FAILURE = "initialisation: failed: " + "".join(chr(65 + i % 26) for i in range(1023))
 
 
+def use_arch(arch):
+    """Later runs use arch's Wine loader, and game folders name arch's platform library."""
+    global WINE, DLL
+    WINE, DLL = ARCHES[arch]
+
+
+def arch_option(argv):
+    """Takes a leading "--arch x64|x86" off argv (x64 when absent), applies it, returns it."""
+    arch = "x64"
+    if len(argv) > 2 and argv[1] == "--arch" and argv[2] in ARCHES:
+        arch = argv[2]
+        del argv[1:3]
+    use_arch(arch)
+    return arch
+
+
+def other_arch(arch):
+    return "x86" if arch == "x64" else "x64"
+
+
 def cache_value(build, name):
     for line in (build / "CMakeCache.txt").read_text().splitlines():
         if line.startswith(name + ":"):
@@ -118,18 +148,18 @@ def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
 
 
-def game_folders(x64, x86):
+def game_folders(build, other_build, other_dll):
     """Each game folder's files: name in the folder -> built file."""
-    programs = {name: x64 / "app" / name for name in ("courier.exe", "courier-doctor.exe")}
-    folders = {game: {name: x64 / family.folder / name for name in (*programs, DLL)}
+    programs = {name: build / "app" / name for name in ("courier.exe", "courier-doctor.exe")}
+    folders = {game: {name: build / family.folder / name for name in (*programs, DLL)}
                for game, family in FAMILIES.items()}
-    folders["My Game"]["courier-check.exe"] = x64 / "score" / "courier-check.exe"
+    folders["My Game"]["courier-check.exe"] = build / "score" / "courier-check.exe"
     for quiet, game in QUIET.items():
         folders[quiet] = dict(folders[game])
     folders["No Library"] = programs
-    folders["Half Library"] = {name: x64 / "incomplete" / name for name in (*programs, DLL)}
-    folders["No Initialiser"] = {name: x64 / "noinit" / name for name in (*programs, DLL)}
-    folders["Other Arch"] = dict(programs, **{DLL: x86 / "app" / "steam_api.dll"})
+    folders["Half Library"] = {name: build / "incomplete" / name for name in (*programs, DLL)}
+    folders["No Initialiser"] = {name: build / "noinit" / name for name in (*programs, DLL)}
+    folders["Other Arch"] = dict(programs, **{DLL: other_build / "app" / other_dll})
     return folders
 
 
@@ -316,11 +346,11 @@ def doctor_cases(family):
 
 
 def run_wine(arguments, env):
-    """Runs a program under wine64 and collects its output in files, not pipes: Wine's services,
+    """Runs a program under Wine and collects its output in files, not pipes: Wine's services,
     started on first use, inherit the output and would keep a pipe open long after the run."""
     with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
         process = subprocess.run([WINE] + arguments, env=env, stdout=stdout, stderr=stderr,
-                                 timeout=120)
+                                 timeout=WINE_TIME_LIMIT)
         stdout.seek(0)
         stderr.seek(0)
         return subprocess.CompletedProcess(process.args, process.returncode, stdout.read(),
@@ -403,13 +433,15 @@ def check_tool(tool, base_env, secret):
 
 
 def main():
+    arch = arch_option(sys.argv)
     if len(sys.argv) != 5:
-        sys.exit("usage: run_e2e.py BUILD_X64 BUILD_X86 LAUNCH_EXE WORK_DIR")
-    x64, x86, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
-    secret = cache_value(x64, "COURIER_SCORE_CHECK_SECRET").encode()
-    overlay = cache_value(x64, "COURIER_OVERLAY_PAGE_ADDRESS")
+        sys.exit("usage: run_e2e.py [--arch x64|x86] BUILD OTHER_BUILD LAUNCH_EXE WORK_DIR")
+    build, other_build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
+    secret = cache_value(build, "COURIER_SCORE_CHECK_SECRET").encode()
+    overlay = cache_value(build, "COURIER_OVERLAY_PAGE_ADDRESS")
 
-    for game, files in game_folders(x64, x86).items():
+    other_dll = ARCHES[other_arch(arch)][1]
+    for game, files in game_folders(build, other_build, other_dll).items():
         folder = work / game
         if folder.exists():
             shutil.rmtree(folder)
@@ -426,7 +458,7 @@ def main():
 
     failed = 0
     for quiet in QUIET:
-        configured = run_wine([str(x64 / "app" / "courier-configure.exe"), "--notices", "off",
+        configured = run_wine([str(build / "app" / "courier-configure.exe"), "--notices", "off",
                                windows_path(work / quiet / "courier.exe")], base_env)
         failed += report(f"{quiet}: courier-configure.exe sets notices off",
                          [] if configured.returncode == 0 else [configured.stderr.decode()])

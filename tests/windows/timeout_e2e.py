@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""A score submission against a platform that never answers, under wine64: a windows-x64 build
-configured with COURIER_RESULT_TIMEOUT_SECONDS=1 must give up on the find, and on the upload,
-within the limit plus a second, with that step's notice, and end with that step's status (9 for
-the find, 10 for the upload). A copy set by the build's courier-configure.exe to a limit of two
-seconds and notices off must do the same within its own limit, with no notice.
+"""A score submission against a platform that never answers, under Wine. Copies of BUILD's
+courier.exe, set by BUILD's courier-configure.exe as a game developer would, must give up on the
+find, and on the upload, after their configured result time limit and within SLACK seconds more
+(1.5 by default: a second, plus Wine's own start), with that step's notice, and end with that
+step's status (9 for the find, 10 for the upload): one copy set to a limit of one second with
+notices on, another to two seconds with notices off, which must show nothing.
 
-    timeout_e2e.py TIMEOUT_BUILD_X64 LAUNCH_EXE WORK_DIR
+    timeout_e2e.py [--arch x64|x86] BUILD LAUNCH_EXE WORK_DIR [SLACK]
+
+BUILD is the release build itself (windows-x64 under wine64, windows-x86 in the emulated PC of
+scripts/emulated-pc/), so no test-only build is needed.
 
 WINEPREFIX, the relay trace of MessageBoxA and a running wineserver come from the caller, as for
 run_e2e.py, whose helpers this uses.
@@ -24,12 +28,14 @@ from run_e2e import FIND_FAILED, STATS, UPLOAD_FAILED, Case, run_wine, windows_p
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: timeout_e2e.py TIMEOUT_BUILD_X64 LAUNCH_EXE WORK_DIR")
-    build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:])
+    run_e2e.arch_option(sys.argv)
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: timeout_e2e.py [--arch x64|x86] BUILD LAUNCH_EXE WORK_DIR [SLACK]")
+    build, launcher, work = (Path(arg).resolve() for arg in sys.argv[1:4])
+    slack = float(sys.argv[4]) if len(sys.argv) == 5 else 1.5
     secret = run_e2e.cache_value(build, "COURIER_SCORE_CHECK_SECRET").encode()
     # Each folder: its result time limit, whether notices are shown, and what to configure.
-    games = {"Slow Game": (1, True, []),
+    games = {"Slow Game": (1, True, ["--result-timeout-seconds", "1"]),
              "Quiet Slow Game": (2, False, ["--result-timeout-seconds", "2", "--notices", "off"])}
     journal = work / "journal.txt"
     env = {name: value for name, value in os.environ.items()
@@ -38,14 +44,12 @@ def main():
     for name, (_, _, options) in games.items():
         game = work / name
         game.mkdir(parents=True, exist_ok=True)
-        for built in ("courier.exe", "steam_api64.dll"):
+        for built in ("courier.exe", run_e2e.DLL):
             shutil.copy2(build / "app" / built, game / built)
-        if options:
-            configured = run_wine([str(build / "app" / "courier-configure.exe"), *options,
-                                   windows_path(game / "courier.exe")], dict(env, WINEDEBUG="-all"))
-            failed += run_e2e.report(f"{name}: courier-configure.exe {' '.join(options)}",
-                                     [] if configured.returncode == 0 else
-                                     [configured.stderr.decode()])
+        configured = run_wine([str(build / "app" / "courier-configure.exe"), *options,
+                               windows_path(game / "courier.exe")], dict(env, WINEDEBUG="-all"))
+        failed += run_e2e.report(f"{name}: courier-configure.exe {' '.join(options)}",
+                                 [] if configured.returncode == 0 else [configured.stderr.decode()])
     env["WINEDEBUG"] = "-all,+relay"
 
     check = hashlib.md5(b"7" + secret).hexdigest().encode()
@@ -72,7 +76,7 @@ def main():
             problems = run_e2e.run_case(case, work / name / "courier.exe", launcher, journal, env,
                                         secret)
             took = time.monotonic() - began
-            if not limit <= took < limit + 1.5:  # the limit, plus a second, plus Wine's own start
+            if not limit <= took < limit + slack:
                 problems.append(f"took {took:.2f} s")
             failed += run_e2e.report(f"{name}: {case.name} ({took:.2f} s)", problems)
     sys.exit(1 if failed else 0)

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs inside the emulated PC (scripts/test-windows-x86.sh boots it): the 32-bit Windows programs
+# of the release build under the guest's 32-bit Wine, in one boot and one Wine prefix.
+#
+#   in_emulated_pc.sh SHARE
+#
+# SHARE is the folder the host shares, holding repo/ (the test scripts), build/windows-x86 and
+# build/windows-x64 (the built programs and DLLs, with their CMakeCache.txt), real/ (the cache of
+# scripts/fetch-real-libraries.sh), launch.exe and courier_client.exe (built for i686 on the
+# host). Each step has a time limit of its own; its output goes to the console. Ends with a
+# PASS/FAIL line per step, written to SHARE/summary too, and status 1 if any step failed.
+set -uo pipefail
+
+share=$1
+repo="$share/repo"
+x86="$share/build/windows-x86"
+x64="$share/build/windows-x64"
+work=/tmp/work
+mkdir -p "$work"
+
+# The prefix was made in the guest image when it was built, with Wine's relay trace limited to
+# MessageBoxA (see scripts/emulated-pc/build-image.sh).
+export WINEARCH=win32 WINEPREFIX=/opt/courier-prefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY WAYLAND_DISPLAY
+wineserver=/usr/lib/wine/wineserver
+
+summary=()
+failed=0
+step() {
+  local name=$1 limit=$2
+  shift 2
+  local start=$SECONDS
+  echo "== $name"
+  if timeout -k 10 "$limit" "$@"; then
+    summary+=("PASS  $name ($((SECONDS - start)) s)")
+  else
+    summary+=("FAIL  $name ($((SECONDS - start)) s, status $?)")
+    failed=1
+  fi
+}
+
+# Kept up between runs: each program then starts in a second or so instead of ten.
+"$wineserver" -p
+step "32-bit Wine starts" 900 /usr/lib/wine/wine cmd /c exit 0
+
+# The result time limit, on copies of the release's courier.exe set to one and two seconds by its
+# courier-configure.exe: the cases wait mostly asleep, so they run beside the other steps, with a
+# generous slack for the emulated processor and a limit of their own that keeps a hang out.
+timeout -k 10 900 python3 "$repo/tests/windows/timeout_e2e.py" --arch x86 "$x86" \
+  "$share/launch.exe" "$work/timeout" 120 >"$work/timeout.log" 2>&1 &
+timeouts=$!
+timeouts_start=$SECONDS
+
+step "end to end, both simulated families" 2400 python3 "$repo/tests/windows/run_e2e.py" \
+  --arch x86 "$x86" "$x64" "$share/launch.exe" "$work/e2e"
+step "beside the real 32-bit library of SDK 1.37" 900 python3 \
+  "$repo/tests/windows/real_libraries.py" --arch x86 "$x86/app" "$x64/app" "$work/real" "$share/real"
+step "courier-configure" 900 python3 "$repo/tests/windows/configure_e2e.py" --arch x86 "$x86" \
+  "$x64" "$share/launch.exe" "$work/configure"
+step "C example" 900 bash "$repo/tests/examples/run_c_example.sh" --arch x86 "$x86" \
+  "$work/c-example" "$share/courier_client.exe"
+
+echo "== result time limit (${limit} s, run beside the steps above)"
+if wait "$timeouts"; then
+  summary+=("PASS  result time limit ($((SECONDS - timeouts_start)) s)")
+else
+  summary+=("FAIL  result time limit ($((SECONDS - timeouts_start)) s)")
+  failed=1
+fi
+cat "$work/timeout.log"
+
+"$wineserver" -k
+printf '%s\n' "${summary[@]}" | tee "$share/summary"
+exit "$failed"
