@@ -47,6 +47,7 @@ ARCHES = {
 WINE, DLL = ARCHES["x64"]
 WINE_TIME_LIMIT = 120  # seconds a program may run under Wine before the case fails
 SYSTEM_MODAL = "00001000"
+LAUNCH_FAILED = 123  # tests/windows/launch.c: CreateProcessA failed, the program never ran
 NOTICE_CALL = re.compile(rb'Call user32\.MessageBoxA\((\w+),\w+ "(.*?)",\w+ "(.*?)",(\w+)\)')
 
 # Notices: (text, caption)
@@ -364,8 +365,15 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     if journal.exists():
         journal.unlink()
     env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
-    result = run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
+    # Wine's CreateProcessA fails once in a few hundred starts on a busy machine; courier never ran
+    # then (no journal), so that start is tried again rather than taken for courier's status.
+    for _ in range(3):
+        result = run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
+        if result.returncode != LAUNCH_FAILED or journal.exists():
+            break
     problems = []
+    if result.returncode == LAUNCH_FAILED and not journal.exists():
+        problems.append(result.stderr.decode("ascii", "replace").strip())
     written = journal.read_bytes() if journal.exists() else None
     expected = "".join(line + "\n" for line in case.journal).encode() if case.journal else None
     if written != expected:
