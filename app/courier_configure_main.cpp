@@ -5,25 +5,30 @@
 // line, and never printed.
 //
 //   courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]
-//                     [--result-timeout-seconds N] [--notices on|off] [--output NEW_FILE] PROGRAM
+//                     [--result-timeout-seconds N] [--notices on|off] PROGRAM...
+//   courier-configure [OPTIONS] --output NEW_FILE PROGRAM
 //   courier-configure --show PROGRAM
 //   courier-configure --version
 //
 // --show prints the settings PROGRAM holds, and whether its secret is still the development
 // default; never the secret itself.
 //
-// Without --output, PROGRAM itself is replaced, in one step: it holds either its old bytes or
-// all of the new ones. Exit status: 0 done, 1 the file could not be read, written or is not a
-// whole courier build, 2 a usage error or a refused value.
+// Each option takes its value as the next word or after "=" (--notices=off). Without --output,
+// each PROGRAM itself is replaced (a symbolic link's target), all of them or none: every new
+// program is made and written beside its old one before the first takes its place. A signed
+// program is refused: configure first, then sign. Every refusal is one line. Exit status: 0 done,
+// 1 a file could not be read, written or is not a whole (unsigned) courier build, 2 a usage error
+// or a refused value.
 
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/configure_options.h"
 #include "app/file_replace.h"
+#include "app/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
 #include "app/settings_patch.h"
@@ -35,59 +40,114 @@ constexpr int kDone = 0;
 constexpr int kFileError = 1;
 constexpr int kUsageError = 2;
 
+const char kSecretFileOption[] = "--score-check-secret-file";
+
 const char kUsage[] =
     "usage: courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]\n"
-    "                         [--result-timeout-seconds N] [--notices on|off]\n"
-    "                         [--output NEW_FILE] PROGRAM\n"
+    "                         [--result-timeout-seconds N] [--notices on|off] PROGRAM...\n"
+    "       courier-configure [OPTIONS] --output NEW_FILE PROGRAM\n"
     "       courier-configure --show PROGRAM\n"
-    "Sets the settings inside a built courier.exe or courier-check.exe (either architecture),\n"
-    "or shows them (never the secret).\n"
-    "The secret is the first line of FILE, or of standard input with -. Without --output,\n"
-    "PROGRAM is replaced in one step.\n";
+    "Sets the settings inside built courier.exe and courier-check.exe programs (either\n"
+    "architecture), all of them or none, or shows them (never the secret). An option's value\n"
+    "follows it or an equals sign (--notices=off). The secret is the first line of FILE, or of\n"
+    "standard input with -. Without --output, each PROGRAM is replaced in one step; sign a\n"
+    "program after configuring it.\n";
 
 int Fail(int status, const std::string& message) {
   std::cerr << "courier-configure: " << message << "\n";
   return status;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return false;
-  }
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+int UsageError(const std::string& message) {
+  std::cerr << "courier-configure: " << message << "\n" << kUsage;
+  return kUsageError;
 }
 
-// The first line of the secret's source, without its line ending.
-bool ReadSecret(const std::string& source, std::string* secret) {
-  std::string text;
+// Why path cannot be read as a file, or an empty string when it can be opened.
+std::string Unreadable(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return "no such file";
+  }
+  if (status.type() == std::filesystem::file_type::directory) {
+    return "a directory";
+  }
+  return std::string();
+}
+
+// Reads all of path; false with the reason (one line, without path) when it cannot.
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
+  *why = Unreadable(path);
+  if (!why->empty()) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *why = "cannot be read";
+    return false;
+  }
+  bytes->clear();
+  char chunk[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes->append(chunk, n);
+  }
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  if (!ok) {
+    *why = "cannot be read";
+  }
+  return ok;
+}
+
+// Reads and checks the secret; on a refusal, the message (which never holds the secret nor the
+// source's name, which could be the secret typed in the wrong place).
+bool ReadSecret(const std::string& source, std::string* secret, std::string* refusal) {
+  std::string line;
+  bool read = false;
   if (source == "-") {
-    std::getline(std::cin, text);
+    read = ReadSecretLine(stdin, &line);
   } else {
-    if (!ReadWholeFile(source, &text)) {
+    const std::string why = Unreadable(source);
+    if (!why.empty()) {
+      *refusal = std::string(kSecretFileOption) + ": " + why;
       return false;
     }
-    text = text.substr(0, text.find('\n'));
+    std::FILE* file = std::fopen(source.c_str(), "rb");
+    read = file != nullptr && ReadSecretLine(file, &line);
+    if (file != nullptr) {
+      std::fclose(file);
+    }
   }
-  if (!text.empty() && text.back() == '\r') {
-    text.pop_back();
+  if (!read) {
+    *refusal = std::string(kSecretFileOption) + ": cannot be read";
+    return false;
   }
-  *secret = text;
+  const std::string fault = ScoreCheckSecretFault(line);
+  if (!fault.empty()) {
+    *refusal = ScoreCheckSecretRefusal(kSecretFileOption, fault);
+    return false;
+  }
+  *secret = line;
   return true;
 }
 
-// The message for a file whose settings could not be found or read.
+// The message for a file whose settings could not be found, read or changed.
 std::string Refusal(PatchOutcome outcome, const std::string& program, int version) {
   switch (outcome) {
     case PatchOutcome::kNotACourierBuild:
-      return program + ": not a courier build (it holds no settings block)";
+      return program + ": not a courier build (it holds no valid settings block)";
     case PatchOutcome::kIncomplete:
       return program + ": cut short (the file ends before the program does)";
     case PatchOutcome::kOtherLayout:
       return program + ": its settings block has layout " + std::to_string(version) +
              ", this courier-configure knows layout " + std::to_string(kSettingsLayoutVersion) +
              " only; use the courier-configure of the same release";
+    case PatchOutcome::kSigned:
+      return program +
+             ": it carries an Authenticode signature, which a change would break; configure "
+             "the unsigned program, then sign it";
     case PatchOutcome::kDone:
       break;
   }
@@ -96,8 +156,9 @@ std::string Refusal(PatchOutcome outcome, const std::string& program, int versio
 
 int Show(const std::string& program) {
   std::string image;
-  if (!ReadWholeFile(program, &image)) {
-    return Fail(kFileError, program + ": cannot be read");
+  std::string why;
+  if (!ReadWholeFile(program, &image, &why)) {
+    return Fail(kFileError, program + ": " + why);
   }
   HeldSettings held;
   const PatchOutcome outcome = ReadSettings(image, &held);
@@ -115,103 +176,131 @@ int Show(const std::string& program) {
   return kDone;
 }
 
+// What was set, as told once a program has been replaced.
+std::string Said(const SettingsChange& change) {
+  std::string said;
+  if (change.overlayPageAddress) {
+    said += " overlay page address \"" + *change.overlayPageAddress + "\";";
+  }
+  if (change.scoreCheckSecret) {
+    said += " score check secret set (not shown);";
+  }
+  if (change.resultTimeoutSeconds) {
+    said += " result time limit " + *change.resultTimeoutSeconds + " s;";
+  }
+  if (change.noticeMode) {
+    said += " notices " + *change.noticeMode + ";";
+  }
+  said.pop_back();
+  return said;
+}
+
+// Names of files, joined for a message.
+std::string Listed(const std::vector<std::string>& names) {
+  std::string listed;
+  for (const std::string& name : names) {
+    listed += (listed.empty() ? "" : ", ") + name;
+  }
+  return listed.empty() ? "none" : listed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (PrintedVersion(argc, argv, "courier-configure")) {
     return kDone;
   }
-  SettingsChange change;
-  std::string secretSource;
-  std::string output;
-  std::string program;
-  bool show = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (argument == "--overlay-page-address" && hasValue) {
-      change.overlayPageAddress = argv[++i];
-    } else if (argument == "--score-check-secret-file" && hasValue) {
-      secretSource = argv[++i];
-    } else if (argument == "--result-timeout-seconds" && hasValue) {
-      change.resultTimeoutSeconds = argv[++i];
-    } else if (argument == "--notices" && hasValue) {
-      change.noticeMode = argv[++i];
-    } else if (argument == "--show") {
-      show = true;
-    } else if (argument == "--output" && hasValue) {
-      output = argv[++i];
-    } else if (argument == "--help" || argument == "-h") {
-      std::cout << kUsage;
-      return kDone;
-    } else if (program.empty() && !argument.empty() && argument[0] != '-') {
-      program = argument;
-    } else {
-      return Fail(kUsageError, "unexpected \"" + argument + "\"\n" + kUsage);
-    }
+  ConfigureRequest request;
+  const std::string usageError =
+      ParseConfigureArguments(std::vector<std::string>(argv + 1, argv + argc), &request);
+  if (!usageError.empty()) {
+    return UsageError(usageError);
   }
-  const bool changes = change.overlayPageAddress || !secretSource.empty() ||
+  if (request.help) {
+    std::cout << kUsage;
+    return kDone;
+  }
+  SettingsChange& change = request.change;
+  const bool changes = change.overlayPageAddress || request.secretSource ||
                        change.resultTimeoutSeconds || change.noticeMode;
-  if (show) {
-    if (program.empty() || changes || !output.empty()) {
-      return Fail(kUsageError, std::string("--show takes a program and nothing else\n") + kUsage);
+  if (request.show) {
+    if (request.programs.size() != 1 || changes || request.output) {
+      return UsageError("--show takes one program and nothing else");
     }
-    return Show(program);
+    return Show(request.programs[0]);
   }
-  if (program.empty() || !changes) {
-    return Fail(kUsageError, std::string("nothing to do\n") + kUsage);
+  if (request.programs.empty() || !changes) {
+    return UsageError("nothing to do");
   }
-  if (!secretSource.empty()) {
+  if (request.output && request.programs.size() != 1) {
+    return UsageError("--output takes one program");
+  }
+  const std::string refused = RefusedValue(request);
+  if (!refused.empty()) {
+    return Fail(kUsageError, refused);
+  }
+  if (request.secretSource) {
     std::string secret;
-    if (!ReadSecret(secretSource, &secret)) {
-      return Fail(kUsageError, secretSource + ": cannot be read");
-    }
-    if (!IsValidScoreCheckSecret(secret)) {
-      return Fail(kUsageError, ScoreCheckSecretRefusal());
+    std::string refusal;
+    if (!ReadSecret(*request.secretSource, &secret, &refusal)) {
+      return Fail(kUsageError, refusal);
     }
     change.scoreCheckSecret = secret;
   }
-  if (change.overlayPageAddress && !IsValidOverlayPageAddress(*change.overlayPageAddress)) {
-    return Fail(kUsageError, OverlayPageAddressRefusal(*change.overlayPageAddress));
-  }
-  if (change.resultTimeoutSeconds && !IsValidResultTimeoutSeconds(*change.resultTimeoutSeconds)) {
-    return Fail(kUsageError, ResultTimeoutSecondsRefusal(*change.resultTimeoutSeconds));
-  }
-  if (change.noticeMode && !IsValidNoticeMode(*change.noticeMode)) {
-    return Fail(kUsageError, NoticeModeRefusal(*change.noticeMode));
+
+  // Every program is read and changed in memory first: a refusal changes none of them.
+  const std::vector<std::string>& programs = request.programs;
+  std::vector<std::string> images(programs.size());
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    std::string why;
+    if (!ReadWholeFile(programs[i], &images[i], &why)) {
+      return Fail(kFileError, programs[i] + ": " + why);
+    }
+    const PatchOutcome outcome = PatchSettings(images[i], change);
+    if (outcome != PatchOutcome::kDone) {
+      HeldSettings held;
+      ReadSettings(images[i], &held);
+      return Fail(kFileError, Refusal(outcome, programs[i], held.layoutVersion));
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      std::error_code error;
+      if (std::filesystem::equivalent(programs[j], programs[i], error)) {
+        return Fail(kUsageError, programs[j] + " and " + programs[i] + " are the same file");
+      }
+    }
   }
 
-  std::string image;
-  if (!ReadWholeFile(program, &image)) {
-    return Fail(kFileError, program + ": cannot be read");
+  // Then every new program is written beside its old one, and only then do they take their
+  // places, one rename each, which fails only when the folder itself does.
+  const std::vector<std::string> targets =
+      request.output ? std::vector<std::string>{*request.output} : programs;
+  std::vector<PreparedReplacement> prepared(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::string error;
+    if (!PrepareReplacement(targets[i], images[i], programs[i], &prepared[i], &error)) {
+      for (std::size_t j = 0; j < i; ++j) {
+        DiscardReplacement(prepared[j]);
+      }
+      return Fail(kFileError, error + "; nothing was changed");
+    }
   }
-  const PatchOutcome outcome = PatchSettings(image, change);
-  if (outcome != PatchOutcome::kDone) {
-    HeldSettings held;
-    ReadSettings(image, &held);
-    return Fail(kFileError, Refusal(outcome, program, held.layoutVersion));
+  std::vector<std::string> changed;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::string error;
+    if (!CommitReplacement(prepared[i], &error)) {
+      std::vector<std::string> unchanged;
+      for (std::size_t j = i; j < targets.size(); ++j) {
+        DiscardReplacement(prepared[j]);
+        unchanged.push_back(targets[j]);
+      }
+      return Fail(kFileError, error + "; changed: " + Listed(changed) + "; left as they were: " +
+                                  Listed(unchanged) + " (run it again on these)");
+    }
+    changed.push_back(targets[i]);
   }
-  const std::string target = output.empty() ? program : output;
-  std::string error;
-  if (!ReplaceFileAtomically(target, image, program, &error)) {
-    return Fail(kFileError, error);
+  const std::string said = Said(change);
+  for (const std::string& target : targets) {
+    std::cout << "courier-configure: " << target << ":" << said << "\n";
   }
-  std::ostringstream done;
-  done << "courier-configure: " << target << ":";
-  if (change.overlayPageAddress) {
-    done << " overlay page address \"" << *change.overlayPageAddress << "\";";
-  }
-  if (change.scoreCheckSecret) {
-    done << " score check secret set (not shown);";
-  }
-  if (change.resultTimeoutSeconds) {
-    done << " result time limit " << *change.resultTimeoutSeconds << " s;";
-  }
-  if (change.noticeMode) {
-    done << " notices " << *change.noticeMode << ";";
-  }
-  std::string said = done.str();
-  said.back() = '\n';
-  std::cout << said;
   return kDone;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
 #include "app/settings_patch.h"
@@ -16,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)IsValidOverlayPageAddress(original);
   (void)IsValidScoreCheckSecret(original);
   (void)IsValidResultTimeoutSeconds(original);
+  (void)HasAuthenticodeSignature(original);
+  const std::string fault = ScoreCheckSecretFault(original);
+  if (fault.empty() != IsValidScoreCheckSecret(original)) {
+    __builtin_trap();  // a fault is named exactly when the secret is refused
+  }
   HeldSettings held;
   (void)ReadSettings(original, &held);
 
