@@ -1,21 +1,34 @@
 // courier-doctor: run beside a game (where courier.exe sits), it says what courier finds of the
 // platform there: which client library, which of its entry points, whether the platform could be
 // initialised (with the library's own words when it gives any) and whether each interface courier
-// uses is served. It calls nothing that changes the player's data.
+// uses is served. Given a courier command line (courier-doctor -achv NAME, -stats NAME VALUE,
+// -indicate NAME CURRENT MAX, -score SCORE LEADERBOARD CHECK), it then asks the platform whether
+// it knows the names there (platform/name_checks.h). It calls nothing that changes the player's
+// data.
 //
 // "courier-doctor --version" prints its version and nothing else.
 //
-// Exit status: 0 when courier can work here, 1 when the platform could not be initialised or an
-// interface was not served, 3 when there is no usable library (as courier's own status 3).
+// Exit status: 0 when courier can work here and the platform knows every name asked about, 1 when
+// the platform could not be initialised, an interface was not served or a name is not known, 2
+// when the command is not one courier takes, 3 when there is no usable library (as courier's own
+// status 3).
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/argument_list.h"
+#include "platform/name_checks.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
 #include "tools/version_option.h"
 
 namespace {
+
+// How long the doctor waits for the platform's answer to a find: courier's own limit for each
+// result, COURIER_RESULT_TIMEOUT_SECONDS of the build (cmake/CourierSettings.cmake).
+constexpr std::chrono::seconds kResultTimeLimit(COURIER_RESULT_TIMEOUT_SECONDS);
 
 const char* FamilyOf(const char* initialiser) {
   if (initialiser == nullptr) {
@@ -25,7 +38,9 @@ const char* FamilyOf(const char* initialiser) {
                                                               : " (a release from SDK 1.58 on)";
 }
 
-int Examine() {
+// The usual report; *namesCanBeAsked is set when the platform is initialised and serves the
+// user-statistics interface.
+int Examine(bool* namesCanBeAsked) {
   const PlatformLibrary state = LoadPlatformLibrary();
   const PlatformBinding& binding = CurrentPlatformBinding();
   std::printf("library: %s\n", binding.library.Path().c_str());
@@ -62,6 +77,7 @@ int Examine() {
   const bool friends = static_cast<bool>(SteamFriends());
   std::printf("  %-36s %s\n", steam_abi::kUserStatsVersion, stats ? "served" : "not served");
   std::printf("  %-36s %s\n", steam_abi::kFriendsVersion, friends ? "served" : "not served");
+  *namesCanBeAsked = stats;
   if (!stats || !friends) {
     std::printf("courier cannot do everything here: an interface was not served.\n");
     return 1;
@@ -76,7 +92,31 @@ int main(int argc, char** argv) {
   if (PrintedVersion(argc, argv, "courier-doctor")) {
     return 0;
   }
-  const int status = Examine();
+  // The arguments joined by single spaces and split as courier splits its command line.
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  }
+  std::vector<NameQuestion> questions;
+  std::string problem;
+  if (!NamesInCommand(SplitArguments(tail), &questions, &problem)) {
+    std::fprintf(stderr,
+                 "courier-doctor: %s\n"
+                 "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -indicate NAME CURRENT "
+                 "MAX | -score SCORE LEADERBOARD CHECK | -clear | -showleaderboards]\n",
+                 problem.c_str());
+    return 2;
+  }
+  bool namesCanBeAsked = false;
+  int status = Examine(&namesCanBeAsked);
+  if (!questions.empty()) {
+    std::printf("names (asked without changing anything):\n");
+    if (!namesCanBeAsked) {
+      std::printf("  not asked: the platform cannot answer here (see above)\n");
+    } else if (!CheckNames(questions, kResultTimeLimit) && status == 0) {
+      status = 1;
+    }
+  }
   std::fflush(stdout);
   return status;
 }

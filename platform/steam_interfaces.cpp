@@ -44,6 +44,14 @@ Friends SteamFriends() {
   return Friends(ClientInterface(steam_abi::kClientGetISteamFriends, steam_abi::kFriendsVersion));
 }
 
+bool UserStats::GetAchievement(const char* name, bool* achieved) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetAchievement, name, achieved);
+}
+
+bool UserStats::GetStat(const char* name, int32* value) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetStatInt32, name, value);
+}
+
 bool UserStats::SetAchievement(const char* name) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetAchievement, name);
 }

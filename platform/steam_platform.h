@@ -34,7 +34,12 @@ class UserStats {
   // False when the platform served no interface: nothing may be called through it.
   explicit operator bool() const { return object_ != nullptr; }
 
+  // Reads only: false when name is no achievement of this app (as far as the platform has told
+  // this process); otherwise *achieved says whether the player has unlocked it.
+  bool GetAchievement(const char* name, bool* achieved) const;
   bool SetAchievement(const char* name) const;
+  // Reads only, the 32-bit integer form: false when name is no integer statistic of this app.
+  bool GetStat(const char* name, int32* value) const;
   // The 32-bit integer form.
   bool SetStat(const char* name, int32 value) const;
   bool ResetAllStats(bool achievementsToo) const;

@@ -9,9 +9,10 @@
 
 COURIER_SIM_EXPORT void* COURIER_CDECL SteamClient() { return SimClient(); }
 
-COURIER_SIM_EXPORT HSteamUser COURIER_CDECL SteamAPI_GetHSteamUser() { return 1; }
+// A user and a pipe of different numbers, so that the journal tells them apart.
+COURIER_SIM_EXPORT HSteamUser COURIER_CDECL SteamAPI_GetHSteamUser() { return 3; }
 
-COURIER_SIM_EXPORT HSteamPipe COURIER_CDECL SteamAPI_GetHSteamPipe() { return 1; }
+COURIER_SIM_EXPORT HSteamPipe COURIER_CDECL SteamAPI_GetHSteamPipe() { return 5; }
 
 COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_RunCallbacks() { DeliverCompletedCalls(); }
 

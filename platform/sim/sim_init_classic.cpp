@@ -7,5 +7,5 @@
 
 COURIER_SIM_EXPORT bool COURIER_CDECL SteamAPI_Init() {
   JournalLine("SteamAPI_Init").Write();
-  return ReadSimSettings().initSucceeds;
+  return ReadSimSettings().init == InitOutcome::kOk;
 }

@@ -100,6 +100,33 @@ Entry AsEntry(Function function) {
 
 // ISteamUserStats
 
+// The two that only read: answered from COURIER_SIM_ACHIEVEMENTS and COURIER_SIM_STATS.
+bool COURIER_THISCALL GetAchievement(void* /*self*/, const char* name, bool* achieved) {
+  JournalLine("GetAchievement").Text(name).Write();
+  for (const auto& [known, unlocked] : ReadSimSettings().achievements) {
+    if (name != nullptr && known == name) {
+      *achieved = unlocked;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool COURIER_THISCALL GetStatInt32(void* /*self*/, const char* name, int32* value) {
+  JournalLine("GetStat").Text(name).Write();
+  for (const SimSettings::Statistic& statistic : ReadSimSettings().stats) {
+    if (name != nullptr && statistic.name == name) {
+      // The integer form of a float statistic is refused, as the platform refuses it.
+      if (statistic.isFloat) {
+        return false;
+      }
+      *value = statistic.value;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
   JournalLine("SetAchievement").Text(name).Write();
   return true;
@@ -135,13 +162,11 @@ SteamAPICall_t COURIER_THISCALL FindLeaderboard(void* /*self*/, const char* name
   const SimSettings settings = ReadSimSettings();
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.find != FindOutcome::kNoCall) {
-    LeaderboardFindResult_t result{};
     const bool found = settings.find != FindOutcome::kNotFound;
     const bool withHandle = found && settings.find != FindOutcome::kNoHandle;
-    result.m_bLeaderboardFound = found ? 1 : 0;
-    result.m_hSteamLeaderboard = withHandle ? settings.leaderboard : 0;
-    call = StartFindCall(result, settings.find == FindOutcome::kIoError,
-                         settings.find != FindOutcome::kNever);
+    call =
+        StartFindCall(found, withHandle ? settings.leaderboard : 0,
+                      settings.find == FindOutcome::kIoError, settings.find != FindOutcome::kNever);
   }
   JournalLine("FindLeaderboard").Text(name).Returns(call).Write();
   return call;
@@ -155,11 +180,8 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
   const SimSettings settings = ReadSimSettings();
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.upload != UploadOutcome::kNoCall) {
-    LeaderboardScoreUploaded_t result{};
-    result.m_bSuccess = settings.upload == UploadOutcome::kFail ? 0 : 1;
-    result.m_hSteamLeaderboard = leaderboard;
-    result.m_nScore = score;
-    call = StartUploadCall(result, settings.upload == UploadOutcome::kIoError,
+    call = StartUploadCall(settings.upload != UploadOutcome::kFail, leaderboard, score,
+                           settings.upload == UploadOutcome::kIoError,
                            settings.upload != UploadOutcome::kNever);
   }
   JournalLine line("UploadLeaderboardScore");
@@ -181,6 +203,8 @@ void COURIER_THISCALL ActivateGameOverlayToWebPage(void* /*self*/, const char* u
 
 void* UserStatsObject() {
   static const std::vector<Entry> table = LayOut<kUserStats, 32>({
+      {"GetAchievement", 0, AsEntry(&GetAchievement)},
+      {"GetStat", 0, AsEntry(&GetStatInt32)},  // the int32 form, declared first
       {"SetAchievement", 0, AsEntry(&SetAchievement)},
       {"SetStat", 0, AsEntry(&SetStatInt32)},  // the int32 form, declared first
       {"ResetAllStats", 0, AsEntry(&ResetAllStats)},
@@ -236,4 +260,13 @@ void RunBinding(void* binding, void* record, bool ioFailure, SteamAPICall_t call
   const Entry* table = nullptr;
   std::memcpy(&table, binding, sizeof table);
   reinterpret_cast<RunForCall>(table[slot])(binding, record, ioFailure, call);
+}
+
+int BindingRecordSize(void* binding) {
+  typedef int(COURIER_THISCALL * GetCallbackSizeBytes)(void*);
+  static const int slot =
+      SlotOf(CallbackDeclarations(), "GetCallbackSizeBytes", 0, steam_abi::kMsvcLayout);
+  const Entry* table = nullptr;
+  std::memcpy(&table, binding, sizeof table);
+  return reinterpret_cast<GetCallbackSizeBytes>(table[slot])(binding);
 }

@@ -16,3 +16,6 @@ void* SimClient();
 // Hands a completed call's result to a binding the program registered, through the binding's own
 // table: its Run(result, I/O failure, call).
 void RunBinding(void* binding, void* record, bool ioFailure, SteamAPICall_t call);
+
+// The size of the record a binding the program registered takes, as its GetCallbackSizeBytes says.
+int BindingRecordSize(void* binding);

@@ -1,6 +1,8 @@
 #include "sim/sim_platform.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "sim/journal.h"
 #include "sim/sim_interfaces.h"
+#include "sim/sim_records.h"
 #include "sim/sim_settings.h"
 
 namespace {
@@ -17,8 +20,10 @@ struct PendingCall {
   int32_t callbackId = 0;
   uint64_t duePump = 0;  // the SteamAPI_RunCallbacks count at which it is completed
   bool ioFailure = false;
-  LeaderboardFindResult_t find{};
-  LeaderboardScoreUploaded_t upload{};
+  bool found = false;    // the find's answer
+  bool success = false;  // the upload's answer
+  uint64_t leaderboard = 0;
+  SimRecord record;  // what the binding is handed
 };
 
 struct CallState {
@@ -46,21 +51,18 @@ const char* Word(bool value) { return value ? "true" : "false"; }
 // Journals the delivery, then hands the record to the binding.
 void Deliver(PendingCall& call, void* binding) {
   JournalLine line("deliver");
-  void* record = nullptr;
-  if (call.callbackId == LeaderboardFindResult_t::k_iCallback) {
+  if (call.callbackId == kSimFindResultId) {
     line.Word("LeaderboardFindResult_t")
         .Unsigned(call.handle)
-        .Word(std::string("found=") + Word(call.find.m_bLeaderboardFound != 0))
-        .Word("leaderboard=" + std::to_string(call.find.m_hSteamLeaderboard));
-    record = &call.find;
+        .Word(std::string("found=") + Word(call.found))
+        .Word("leaderboard=" + std::to_string(call.leaderboard));
   } else {
     line.Word("LeaderboardScoreUploaded_t")
         .Unsigned(call.handle)
-        .Word(std::string("success=") + Word(call.upload.m_bSuccess != 0));
-    record = &call.upload;
+        .Word(std::string("success=") + Word(call.success));
   }
   line.Word(std::string("ioFailure=") + Word(call.ioFailure)).Write();
-  RunBinding(binding, record, call.ioFailure, call.handle);
+  RunBinding(binding, call.record.bytes, call.ioFailure, call.handle);
 }
 
 }  // namespace
@@ -73,29 +75,47 @@ int32_t CallbackIdOf(const void* binding) {
   return callbackId;
 }
 
-SteamAPICall_t StartFindCall(const LeaderboardFindResult_t& result, bool ioFailure,
-                             bool delivered) {
+SteamAPICall_t StartFindCall(bool found, uint64_t leaderboard, bool ioFailure, bool delivered) {
   PendingCall call;
-  call.callbackId = LeaderboardFindResult_t::k_iCallback;
-  call.find = result;
+  call.callbackId = kSimFindResultId;
+  call.found = found;
+  call.leaderboard = leaderboard;
+  call.record = FindResultRecord(found, leaderboard);
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }
 
-SteamAPICall_t StartUploadCall(const LeaderboardScoreUploaded_t& result, bool ioFailure,
+SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool ioFailure,
                                bool delivered) {
   PendingCall call;
-  call.callbackId = LeaderboardScoreUploaded_t::k_iCallback;
-  call.upload = result;
+  call.callbackId = kSimUploadResultId;
+  call.success = success;
+  call.leaderboard = leaderboard;
+  call.record = UploadResultRecord(success, leaderboard, score);
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }
 
 void RegisterBinding(void* binding, SteamAPICall_t call) {
+  const int32_t callbackId = CallbackIdOf(binding);
   JournalLine("SteamAPI_RegisterCallResult")
-      .Unsigned(static_cast<uint32_t>(CallbackIdOf(binding)))
+      .Unsigned(static_cast<uint32_t>(callbackId))
       .Unsigned(call)
       .Write();
+  const int size = BindingRecordSize(binding);
+  const std::size_t expected = RecordSize(callbackId);
+  if (size < 0 || static_cast<std::size_t>(size) != expected) {
+    JournalLine("unexpected")
+        .Word("GetCallbackSizeBytes")
+        .Unsigned(static_cast<uint32_t>(callbackId))
+        .Word(std::to_string(size))
+        .Write();
+    std::fprintf(stderr,
+                 "simulated platform: the binding for callback %d says its record has %d bytes, "
+                 "not %zu\n",
+                 static_cast<int>(callbackId), size, expected);
+    std::exit(kSimUnexpectedCall);
+  }
   State().bindings[call] = binding;
 }
 

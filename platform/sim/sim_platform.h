@@ -10,12 +10,15 @@
 // for it, inside that SteamAPI_RunCallbacks, on the calling thread. A binding is the address the
 // program registered, read as the platform's library reads a CCallbackBase.
 
-// Starts a call whose result is the given record; hands back its handle (1, 2, 3, ...). A call
-// started with delivered false never completes.
-SteamAPICall_t StartFindCall(const LeaderboardFindResult_t& result, bool ioFailure, bool delivered);
-SteamAPICall_t StartUploadCall(const LeaderboardScoreUploaded_t& result, bool ioFailure,
+// Starts a call whose result is the record these values make (sim/sim_records.h); hands back its
+// handle (1, 2, 3, ...). A call started with delivered false never completes.
+SteamAPICall_t StartFindCall(bool found, uint64_t leaderboard, bool ioFailure, bool delivered);
+SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool ioFailure,
                                bool delivered);
 
+// Registers a binding for a call, after asking the binding the size of the record it takes, as
+// the library may: a size other than the platform's for its callback identifier is journaled as
+// "unexpected" and ends the process with kSimUnexpectedCall.
 void RegisterBinding(void* binding, SteamAPICall_t call);
 void UnregisterBinding(void* binding, SteamAPICall_t call);
 

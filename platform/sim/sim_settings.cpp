@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,44 @@ uint64_t Number(const char* variable, const char* value, uint64_t low, uint64_t 
   return number;
 }
 
+// The items of a list "NAME=VALUE,NAME=VALUE": each with a name of at least one byte; an empty list
+// has none. Anything else is a usage error.
+std::vector<std::pair<std::string, std::string>> Items(const char* variable, const char* value) {
+  std::vector<std::pair<std::string, std::string>> items;
+  const std::string list = value;
+  for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) {
+      end = list.size();
+    }
+    const std::string item = list.substr(start, end - start);
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      UsageError(variable, value);
+    }
+    items.emplace_back(item.substr(0, equals), item.substr(equals + 1));
+    start = end + 1;
+  }
+  return items;
+}
+
+// A signed 32-bit decimal number ("-" and digits, no blanks); false for anything else.
+bool SignedNumber(const std::string& text, int32_t* number) {
+  const bool negative = !text.empty() && text[0] == '-';
+  const std::string digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > 10 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const int64_t magnitude = std::stoll(digits);
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value < INT32_MIN || value > INT32_MAX) {
+    return false;
+  }
+  *number = static_cast<int32_t>(value);
+  return true;
+}
+
 }  // namespace
 
 SimSettings ReadSimSettings() {
@@ -55,8 +95,8 @@ SimSettings ReadSimSettings() {
     settings.journal = value;
   }
   if (const char* value = std::getenv("COURIER_SIM_INIT")) {
-    static const char* const kChoices[] = {"ok", "fail"};
-    settings.initSucceeds = Choice("COURIER_SIM_INIT", value, kChoices) == 0;
+    static const char* const kChoices[] = {"ok", "fail", "faillong", "failunterminated"};
+    settings.init = static_cast<InitOutcome>(Choice("COURIER_SIM_INIT", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_INTERFACES")) {
     static const char* const kChoices[] = {"ok", "missing", "nostats", "nofriends"};
@@ -78,6 +118,23 @@ SimSettings ReadSimSettings() {
   }
   if (const char* value = std::getenv("COURIER_SIM_PUMPS")) {
     settings.pumps = static_cast<uint32_t>(Number("COURIER_SIM_PUMPS", value, 1, 1000000));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_ACHIEVEMENTS")) {
+    for (const auto& [name, state] : Items("COURIER_SIM_ACHIEVEMENTS", value)) {
+      if (state != "locked" && state != "unlocked") {
+        UsageError("COURIER_SIM_ACHIEVEMENTS", value);
+      }
+      settings.achievements.emplace_back(name, state == "unlocked");
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_STATS")) {
+    for (const auto& [name, number] : Items("COURIER_SIM_STATS", value)) {
+      SimSettings::Statistic statistic{name, number == "float", 0};
+      if (!statistic.isFloat && !SignedNumber(number, &statistic.value)) {
+        UsageError("COURIER_SIM_STATS", value);
+      }
+      settings.stats.push_back(statistic);
+    }
   }
   return settings;
 }

@@ -2,23 +2,38 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // The simulated platform's behaviour, read from COURIER_SIM_* environment variables. Only the
 // simulated library reads them; courier itself reads no environment variable.
 
+// kFailLong: the failure text fills the buffer, 1023 characters and its zero; kFailUnterminated:
+// 1024 characters and no zero (the internal family; the classic one gives no text).
+enum class InitOutcome { kOk, kFail, kFailLong, kFailUnterminated };
 // kNever: the call hands out a handle, and its result never comes.
 enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall, kNever };
 enum class UploadOutcome { kOk, kFail, kIoError, kNoCall, kNever };
 
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
-  bool initSucceeds = true;                   // COURIER_SIM_INIT
+  InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
   bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
   bool friendsServed = true;                  // COURIER_SIM_INTERFACES: ok or nostats
   FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
   uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
+  // COURIER_SIM_ACHIEVEMENTS: the app's achievements, each with whether the player has it.
+  std::vector<std::pair<std::string, bool>> achievements;
+  // COURIER_SIM_STATS: the app's statistics, each with its integer value; a float statistic has
+  // none (isFloat).
+  struct Statistic {
+    std::string name;
+    bool isFloat;
+    int32_t value;
+  };
+  std::vector<Statistic> stats;
 };
 
 // Exit status of the process when a setting holds a value outside its set.

@@ -66,8 +66,12 @@ inline constexpr char kFriendsVersion[] = "SteamFriends015";
 inline constexpr Slot kClientGetISteamFriends = {8, 8};
 inline constexpr Slot kClientGetISteamUserStats = {13, 13};
 
-// ISteamUserStats, version 011.
+// ISteamUserStats, version 011. The two that only read (courier-doctor's) name their declaration
+// in SDK 1.37, public/steam/isteamuserstats.h: GetStat is declared for int32 (line 96), then for
+// float (line 97), so MSVC puts the int32 form second.
+inline constexpr Slot kUserStatsGetStatInt32 = {2, 1};  // line 96: GetStat(name, int32*)
 inline constexpr Slot kUserStatsSetStatInt32 = {4, 3};
+inline constexpr Slot kUserStatsGetAchievement = {6, 6};  // line 105: GetAchievement(name, bool*)
 inline constexpr Slot kUserStatsSetAchievement = {7, 7};
 inline constexpr Slot kUserStatsStoreStats = {10, 10};
 inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};

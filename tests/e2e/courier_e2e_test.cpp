@@ -32,8 +32,8 @@ Lines operator+(Lines a, const Lines& b) {
 // Stands for the initialiser's line, which depends on the family of the library beside courier.
 const char kInitLine[] = "(init)";
 const Lines kInit = {kInitLine};
-const char kStats[] = "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
-const char kFriends[] = "GetISteamFriends 1 1 \"SteamFriends015\"";
+const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char kFriends[] = "GetISteamFriends 3 5 \"SteamFriends015\"";
 const Lines kStore = {kStats, "StoreStats"};
 
 // The check value a game computes for a score text; worked out here from the digest and the
@@ -224,6 +224,17 @@ TEST_P(CourierRun, AFailedInitialisationEndsTheRunSilentlyWithStatus4) {
       {"score", {"-score", "7", "B", Check("7")}, fail, kInit, 4},
       {"too few elements", {"-indicate"}, fail, kInit, 4},
       {"empty", {}, fail, kInit, 4},
+      // The library fills the whole buffer for its failure text, with or without its zero.
+      {"a failure text of 1023 bytes",
+       {"-achv", "X"},
+       {{"COURIER_SIM_INIT", "faillong"}},
+       kInit,
+       0},
+      {"a failure text with no zero",
+       {"-achv", "X"},
+       {{"COURIER_SIM_INIT", "failunterminated"}},
+       kInit,
+       0},
   };
   for (const Case& c : cases) {
     Expect(c);
@@ -363,6 +374,11 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
        kInit + kCheckError + kStore,
        5},
       {"empty check value", {"-score", "7", "B", "", "x"}, {}, kInit + kCheckError + kStore, 5},
+      {"a score beyond 32 bits is clamped",
+       {"-score", "99999999999", "B", Check("99999999999")},
+       {},
+       kInit + Found("B") + Uploaded("2147483647") + kSubmitted + kStore,
+       0},
       {"empty leaderboard name",
        {"-score", "7", "", check7},
        {},
@@ -447,6 +463,13 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_PUMPS", "1000001"},
                                        {"COURIER_SIM_LEADERBOARD", "0"},
                                        {"COURIER_SIM_LEADERBOARD", "-1"},
+                                       {"COURIER_SIM_INIT", "failshort"},
+                                       {"COURIER_SIM_ACHIEVEMENTS", "A=maybe"},
+                                       {"COURIER_SIM_ACHIEVEMENTS", "=locked"},
+                                       {"COURIER_SIM_ACHIEVEMENTS", "A=locked,"},
+                                       {"COURIER_SIM_STATS", "S=1.5"},
+                                       {"COURIER_SIM_STATS", "S=2147483648"},
+                                       {"COURIER_SIM_STATS", "S"},
                                        {"COURIER_SIM_JOURNAL", ""},
                                        {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ TEST(PlatformBinding, WithoutAUsableLibraryCourierDoesNothingAndEndsWithStatus3)
   const Row rows[] = {
       {"no library beside courier", AloneInAFolder(COURIER_EXE)},
       {"a library lacking entry points", COURIER_INCOMPLETE_EXE},
+      {"a library exporting neither initialiser", std::string(COURIER_NOINIT_DIR) + "/courier"},
+      // Bound lazily, its initialiser would end the process in the dynamic linker.
+      {"a library with a symbol nothing defines", std::string(COURIER_UNRESOLVED_DIR) + "/courier"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -59,13 +64,22 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
     std::vector<std::string> said;
   };
   const std::string doctorClassic = std::string(COURIER_CLASSIC_DIR) + "/courier-doctor";
+  const std::string doctorFolder = fs::path(COURIER_DOCTOR_EXE).parent_path().string();
+  // What the library writes when it fills the whole buffer: the letters A to Z over and over. At
+  // most 1023 of them fit before the zero, and nothing beyond the buffer may follow.
+  std::string letters;
+  for (int i = 0; i < 1023; ++i) {
+    letters += static_cast<char>('A' + i % 26);
+  }
+  const std::string longFailure = "\ninitialisation: failed: " + letters + "\n";
   const Row rows[] = {
       {"internal family",
        COURIER_DOCTOR_EXE,
        {},
        0,
-       {"SteamInternal_SteamAPI_Init    found", "initialisation: succeeded",
-        "STEAMUSERSTATS_INTERFACE_VERSION011  served",
+       {"library: " + doctorFolder + "/libsteam_api.so\n", "SteamInternal_SteamAPI_Init    found",
+        "initialiser: SteamInternal_SteamAPI_Init (a release from SDK 1.58 on)\n",
+        "initialisation: succeeded", "STEAMUSERSTATS_INTERFACE_VERSION011  served",
         "SteamFriends015                      served", "courier can work here."}},
       {"classic family",
        doctorClassic,
@@ -78,6 +92,16 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
        {{"COURIER_SIM_INIT", "fail"}},
        1,
        {"initialisation: failed: The simulated platform was told to fail"}},
+      {"a failure text that fills the buffer",
+       COURIER_DOCTOR_EXE,
+       {{"COURIER_SIM_INIT", "faillong"}},
+       1,
+       {longFailure}},
+      {"a failure text with no zero",
+       COURIER_DOCTOR_EXE,
+       {{"COURIER_SIM_INIT", "failunterminated"}},
+       1,
+       {longFailure}},
       {"an interface not served",
        COURIER_DOCTOR_EXE,
        {{"COURIER_SIM_INTERFACES", "nofriends"}},
@@ -89,6 +113,12 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
        {},
        3,
        {"SteamClient                    not exported (needed)", "lacks an entry point it needs"}},
+      {"neither initialiser",
+       std::string(COURIER_NOINIT_DIR) + "/courier-doctor",
+       {},
+       3,
+       {"  SteamAPI_Init                  not exported (needed)\n",
+        "lacks an entry point it needs"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -97,6 +127,114 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
     for (const std::string& words : row.said) {
       EXPECT_NE(result.out.find(words), std::string::npos) << "missing: " << words << "\n"
                                                            << result.out;
+    }
+  }
+}
+
+TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
+  // The app as the simulated platform knows it.
+  const std::vector<std::pair<std::string, std::string>> app = {
+      {"COURIER_SIM_ACHIEVEMENTS", "ACH_WON=unlocked,ACH_LATER=locked"},
+      {"COURIER_SIM_STATS", "NumGames=-12,Ratio=float"},
+      {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}};
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    int status;
+    std::string said;  // the whole line of the answer, or for status 2 part of the complaint
+  };
+  const Row rows[] = {
+      {"an unlocked achievement",
+       {"-achv", "ACH_WON"},
+       {},
+       0,
+       "  achievement \"ACH_WON\": known, unlocked by this player\n"},
+      {"a locked achievement, from -indicate",
+       {"-indicate", "ACH_LATER", "3", "10"},
+       {},
+       0,
+       "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"},
+      {"an unknown achievement (names are case-sensitive)",
+       {"-achv", "ach_won"},
+       {},
+       1,
+       "  achievement \"ach_won\": not an achievement of this app; not published, spelt "
+       "differently (names are case-sensitive), or the player's data not yet received from the "
+       "platform\n"},
+      {"an integer statistic",
+       {"-stats", "NumGames", "5"},
+       {},
+       0,
+       "  statistic \"NumGames\": an integer statistic, value -12\n"},
+      {"a float statistic",
+       {"-stats", "Ratio", "5"},
+       {},
+       1,
+       "  statistic \"Ratio\": not an integer statistic of this app; not published, a float "
+       "statistic, spelt differently, or the player's data not yet received from the platform\n"},
+      {"a missing statistic",
+       {"-stats", "Missing", "5"},
+       {},
+       1,
+       "  statistic \"Missing\": not an integer statistic of this app; "},
+      {"a found leaderboard",
+       {"-score", "7", "Best", "anycheck"},
+       {},
+       0,
+       "  leaderboard \"Best\": found, handle 18446744073709551615\n"},
+      {"a missing leaderboard",
+       {"-score", "7", "Gone", "anycheck"},
+       {{"COURIER_SIM_FIND", "notfound"}},
+       1,
+       "  leaderboard \"Gone\": not found; not created or not published for this app, or spelt "
+       "differently (courier never creates a leaderboard)\n"},
+      {"a leaderboard found with no handle",
+       {"-score", "7", "Best", "anycheck"},
+       {{"COURIER_SIM_FIND", "nohandle"}},
+       1,
+       "  leaderboard \"Best\": found, but the platform gave no handle for it\n"},
+      {"a find the platform refuses to start",
+       {"-score", "7", "Best", "anycheck"},
+       {{"COURIER_SIM_FIND", "nocall"}},
+       1,
+       "  leaderboard \"Best\": the platform refused to start the find\n"},
+      {"no platform to ask",
+       {"-achv", "ACH_WON"},
+       {{"COURIER_SIM_INIT", "fail"}},
+       1,
+       "  not asked: the platform cannot answer here (see above)\n"},
+      {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
+      {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},
+  };
+  // The events of calls that only read; anything else would change the player's data.
+  const std::vector<std::string> reading = {"SteamInternal_SteamAPI_Init",
+                                            "GetISteamUserStats",
+                                            "GetISteamFriends",
+                                            "GetAchievement",
+                                            "GetStat",
+                                            "FindLeaderboard",
+                                            "SteamAPI_RegisterCallResult",
+                                            "deliver"};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string journal = UniqueTempPath("courier_doctor_journal");
+    std::remove(journal.c_str());
+    auto env = app;
+    env.insert(env.end(), row.env.begin(), row.env.end());
+    env.emplace_back("COURIER_SIM_JOURNAL", journal);
+    const ProcessResult result = RunProcess(COURIER_DOCTOR_EXE, row.args, env);
+    EXPECT_EQ(result.status, row.status) << result.out;
+    const std::string& where = row.status == 2 ? result.err : result.out;
+    EXPECT_NE(where.find(row.said), std::string::npos) << "missing: " << row.said << "\n" << where;
+    std::istringstream lines(ReadFile(journal));
+    for (std::string line; std::getline(lines, line);) {
+      const std::string event = line.substr(0, line.find(' '));
+      EXPECT_NE(std::find(reading.begin(), reading.end(), event), reading.end())
+          << "a call that is not a read: " << line;
+    }
+    if (row.status == 2) {
+      EXPECT_EQ(result.out + ReadFile(journal), "") << "a command not understood asks nothing";
     }
   }
 }

@@ -69,7 +69,7 @@ for score in 1500 -5 007; do
     "$(timeout 120 "$wine" "$build/score/courier-check.exe" "$score" | tr -d '\r')"
 done
 
-STATS='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 
 journal="$work/achievement.journal"
 COURIER_SIM_JOURNAL="$(windows_path "$journal")" client achv ACH_WIN_ONE_GAME

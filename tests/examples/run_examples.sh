@@ -87,7 +87,7 @@ failed = failed or not ok
 sys.exit(failed)
 EOF
 
-STATS='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 achievement_journal() {
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "SetAchievement \"$1\"" "$STATS" \
     StoreStats

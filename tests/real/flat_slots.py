@@ -20,11 +20,14 @@ import capstone
 import pefile
 from capstone import x86
 
-# The flat function of each table entry (SDK 1.37 names the int32 form of SetStat plainly).
+# The flat function of each table entry (SDK 1.37 names the int32 forms of GetStat and SetStat
+# plainly; the float forms end in 0).
 FLAT = {
     "kClientGetISteamFriends": "SteamAPI_ISteamClient_GetISteamFriends",
     "kClientGetISteamUserStats": "SteamAPI_ISteamClient_GetISteamUserStats",
+    "kUserStatsGetStatInt32": "SteamAPI_ISteamUserStats_GetStat",
     "kUserStatsSetStatInt32": "SteamAPI_ISteamUserStats_SetStat",
+    "kUserStatsGetAchievement": "SteamAPI_ISteamUserStats_GetAchievement",
     "kUserStatsSetAchievement": "SteamAPI_ISteamUserStats_SetAchievement",
     "kUserStatsStoreStats": "SteamAPI_ISteamUserStats_StoreStats",
     "kUserStatsIndicateAchievementProgress": "SteamAPI_ISteamUserStats_IndicateAchievementProgress",

@@ -233,11 +233,11 @@ TEST_F(SteamLeaderboardsTest, UploadsTheScoreTakenAtConstructionWithKeepBestAndN
     g_scoreToSubmit = 12345;  // a later change does not reach the upload
     Submit(submitter, "BOARD");
     const std::vector<std::string> expected = {
-        "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
+        "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
         "FindLeaderboard \"BOARD\" -> 1",
         "SteamAPI_RegisterCallResult 1104 1",
         "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false",
-        "GetISteamUserStats 1 1 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
+        "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
         "UploadLeaderboardScore 1001 1 " + std::to_string(score) + " null 0 -> 2",
         "SteamAPI_RegisterCallResult 1106 2",
         "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false",

@@ -5,7 +5,8 @@
 # of one second, shows that a submission never waits longer than the limit for a result and ends
 # with that step's status; a copy set by courier-configure to two seconds and notices off shows
 # the same with its own limit, no notice and the same statuses. courier-configure sets, shows and
-# refuses values as the build does.
+# refuses values as the build does. courier-doctor's find never waits longer than the build's limit
+# either.
 set -u
 source_dir=$1
 work=$2
@@ -86,7 +87,8 @@ if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_
   -DCOURIER_RESULT_TIMEOUT_SECONDS=1; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
-  cmake --build "$dir" --target courier courier-check courier-configure -- -v >>"$dir.log" 2>&1 ||
+  cmake --build "$dir" --target courier courier-check courier-configure courier-doctor -- -v \
+    >>"$dir.log" 2>&1 ||
     fail "build failed"
   grep -q -F -- "$secret" "$dir.log" && fail "the secret shows in the configure or build output"
   journal="$work/journal.txt"
@@ -108,7 +110,7 @@ else
   cp "$dir/app/libsteam_api.so" "$quiet/"
   "$dir/app/courier-configure" --result-timeout-seconds 2 --notices off \
     --output "$quiet/courier" "$dir/app/courier" >/dev/null || fail "courier-configure quiet copy"
-  stats='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+  stats='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
   find_failed='MessageBoxA "Something got wrong\.\.\. please try again later\." "Warning" 4096\|'
   upload_failed='MessageBoxA "Something got wrong\.\.\. Score could not be uploaded to Steam\." "Warning" 4096\|'
   submitted='MessageBoxA "Score submited to Steam!" "Message" 4096\|'
@@ -126,6 +128,19 @@ else
       COURIER_SIM_PUMPS=70 -- \
       ".*deliver LeaderboardFindResult_t 1 .*deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false\|$(shown "$submitted")$stats\|StoreStats\|"
   done
+  # courier-doctor waits for a leaderboard's find as long as courier does, then forgets the call.
+  rm -f "$journal"
+  start=$(date +%s.%N)
+  said=$(COURIER_SIM_FIND=never COURIER_SIM_JOURNAL="$journal" "$dir/app/courier-doctor" -score 7 B x)
+  status=$?
+  took=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
+  [ "$status" -eq 1 ] || fail "courier-doctor, a find that never ends: status $status"
+  awk -v t="$took" 'BEGIN { exit !(t >= 1 && t < 2) }' ||
+    fail "courier-doctor, a find that never ends: took $took s"
+  grep -q -x -F '  leaderboard "B": no answer from the platform within 1 s' <<<"$said" ||
+    { fail "courier-doctor, a find that never ends: no such line"; echo "$said"; }
+  tail -n 1 "$journal" | grep -q -x -F "SteamAPI_UnregisterCallResult 1104 1" ||
+    { fail "courier-doctor, a find that never ends: the call was not forgotten"; cat "$journal"; }
 fi
 
 # courier-configure sets both values in a built courier and courier-check, without a compiler.

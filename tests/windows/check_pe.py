@@ -5,7 +5,7 @@
 
 Looks at app/courier.exe (or COURIER_EXE, such as a copy set up by courier-configure),
 app/courier-doctor.exe, app/courier-configure.exe, score/courier-check.exe and the simulated
-platform's three DLLs (app/, classic/, incomplete/): machine and PE format, subsystem, the exact
+platform's four DLLs (app/, classic/, incomplete/, noinit/): machine and PE format, subsystem, the exact
 DLLs imported (no mingw runtime DLL, no api-ms-win-crt-*, and never the platform's client library,
 which the programs load at run time), stripped symbols, courier.exe's icon and manifest, and the
 exact entry points each simulated DLL exports. Prints one line per failed check and exits with
@@ -35,6 +35,7 @@ SIMULATED_LIBRARIES = {
     "app": {"SteamInternal_SteamAPI_Init"} | COMMON_ENTRY_POINTS,
     "classic": {"SteamAPI_Init"} | COMMON_ENTRY_POINTS,
     "incomplete": {"SteamAPI_Init"},
+    "noinit": COMMON_ENTRY_POINTS,
 }
 ICON_SIZES = {16, 32, 48, 256}
 MANIFEST_NS = "{urn:schemas-microsoft-com:asm.v3}"

@@ -43,7 +43,7 @@ journal="$work/journal.txt"
 journal_windows="Z:${journal//\//\\}"
 check_of_7="$("$wine" "$work/courier-check.exe" 7 2>/dev/null | tr -d '\r\n')"
 zeros=00000000000000000000000000000000
-stored='GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011" StoreStats'
+stored='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011" StoreStats'
 
 failures=0
 fail() {

@@ -8,16 +8,17 @@ runs beside both families of the simulated client library: "My Game" holds the a
 files (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
 (SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
 courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
-and no notice at all. Three more folders hold no usable library: none at all, the incomplete/ folder's
-DLL, and the 32-bit build's DLL under the 64-bit name; there courier must end with status 3 having
-journaled and shown nothing.
+and no notice at all. Four more folders hold no usable library: none at all, the incomplete/
+folder's DLL, the noinit/ folder's (neither initialiser), and the 32-bit build's DLL under the
+64-bit name; there courier must end with status 3 having journaled and shown nothing.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
 byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
 read from Wine's relay trace of user32.MessageBoxA, which the caller enables in the prefix
 (HKCU\\Software\\Wine\\Debug RelayInclude). courier-doctor.exe's cases compare its status and the
-lines it must print. WINEPREFIX, and a running wineserver, come from the caller; without a display
-every message box returns at once.
+lines it must print; given a courier command, it asks about the names there, and its journal
+must hold no call that changes the player's data. WINEPREFIX, and a running wineserver, come from
+the caller; without a display every message box returns at once.
 
 Prints one line per case and exits with status 1 if any failed.
 """
@@ -45,9 +46,9 @@ FIND_FAILED = ("Something got wrong... please try again later.", "Warning")
 NO_LEADERBOARD = ("Something got wrong... no leaderboard found.", "Warning")
 UPLOAD_FAILED = ("Something got wrong... Score could not be uploaded to Steam.", "Warning")
 
-# The accessors' journal lines: user 1, pipe 1, the version courier asks for.
-STATS = 'GetISteamUserStats 1 1 "STEAMUSERSTATS_INTERFACE_VERSION011"'
-FRIENDS = 'GetISteamFriends 1 1 "SteamFriends015"'
+# The accessors' journal lines: user 3, pipe 5, the version courier asks for.
+STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
 
 
 @dataclass
@@ -72,6 +73,7 @@ QUIET = {"Quiet Game": "My Game"}
 UNUSABLE = {
     "No Library": "not loaded:",
     "Half Library": "SteamClient not exported (needed)",
+    "No Initialiser": "SteamAPI_Init not exported (needed)",
     "Other Arch": "not loaded:",
 }
 
@@ -92,6 +94,17 @@ class DoctorCase:
     status: int
     lines: list  # each must begin a line of its output, runs of blanks read as one space
     env: dict = field(default_factory=dict)
+    args: list = field(default_factory=list)
+    whole: list = field(default_factory=list)  # each must be a whole line of its output
+
+
+# The journal events of calls that only read: courier-doctor makes no other.
+READING = {"SteamInternal_SteamAPI_Init", "SteamAPI_Init", "GetISteamUserStats",
+           "GetISteamFriends", "GetAchievement", "GetStat", "FindLeaderboard",
+           "SteamAPI_RegisterCallResult", "deliver"}
+# What the library writes when it fills its whole failure-text buffer: at most 1023 letters fit
+# before the zero, and nothing beyond the buffer may follow.
+LONG_FAILURE = "initialisation: failed: " + "".join(chr(65 + i % 26) for i in range(1023))
 
 
 def cache_value(build, name):
@@ -115,6 +128,7 @@ def game_folders(x64, x86):
         folders[quiet] = dict(folders[game])
     folders["No Library"] = programs
     folders["Half Library"] = {name: x64 / "incomplete" / name for name in (*programs, DLL)}
+    folders["No Initialiser"] = {name: x64 / "noinit" / name for name in (*programs, DLL)}
     folders["Other Arch"] = dict(programs, **{DLL: x86 / "app" / "steam_api.dll"})
     return folders
 
@@ -191,6 +205,10 @@ def cases(secret, overlay, init_line):
              env={"COURIER_SIM_INIT": "fail"}),
         Case("initialisation fails, score", seven, init, status=4,
              env={"COURIER_SIM_INIT": "fail"}),
+        Case("initialisation fails with a text of 1023 bytes", tail(b"-achv NAME"), init, status=4,
+             env={"COURIER_SIM_INIT": "faillong"}),
+        Case("initialisation fails with a text and no zero", tail(b"-achv NAME"), init, status=4,
+             env={"COURIER_SIM_INIT": "failunterminated"}),
         Case("no interface", tail(b"-achv NAME"), init + [STATS, STATS], status=1,
              env={"COURIER_SIM_INTERFACES": "missing"}),
         Case("no friends interface", tail(b"-showleaderboards"), init + [FRIENDS, STATS],
@@ -209,6 +227,9 @@ def cases(secret, overlay, init_line):
         Case("negative score, fifth element ignored",
              tail(b"-score -5 BOARD " + check(b"-5") + b" extra"),
              init + find + found + upload(-5) + uploaded + store, notices=[SUBMITTED]),
+        Case("score beyond 32 bits is clamped",
+             tail(b"-score 99999999999 BOARD " + check(b"99999999999")),
+             init + find + found + upload(2147483647) + uploaded + store, notices=[SUBMITTED]),
         Case("empty score text", tail(b"-score  BOARD " + check(b"")),
              init + find + found + upload(0) + uploaded + store, notices=[SUBMITTED]),
         Case("check of 7 refused for 007", tail(b"-score 007 BOARD " + check(b"7")),
@@ -260,7 +281,27 @@ def cases(secret, overlay, init_line):
 
 def doctor_cases(family):
     initialiser = "initialiser: " + family.initialiser
-    return [
+    app = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=unlocked",
+           "COURIER_SIM_STATS": "Games=12,Ratio=float"}
+    long_texts = [
+        DoctorCase(f"initialisation fails, {setting}", 1, [], env={"COURIER_SIM_INIT": setting},
+                   whole=[LONG_FAILURE]) for setting in ("faillong", "failunterminated")
+    ] if family.initialiser == "SteamInternal_SteamAPI_Init" else []
+    return long_texts + [
+        DoctorCase("a known achievement", 0, ['achievement "ACH_WON": known, unlocked'],
+                   env=app, args=["-achv", "ACH_WON"]),
+        DoctorCase("an unknown achievement", 1, ['achievement "ACH_LOST": not an achievement'],
+                   env=app, args=["-indicate", "ACH_LOST", "1", "2"]),
+        DoctorCase("an integer statistic", 0, ['statistic "Games": an integer statistic, value 12'],
+                   env=app, args=["-stats", "Games", "3"]),
+        DoctorCase("a float statistic", 1, ['statistic "Ratio": not an integer statistic'],
+                   env=app, args=["-stats", "Ratio", "3"]),
+        DoctorCase("a missing statistic", 1, ['statistic "Lost": not an integer statistic'],
+                   env=app, args=["-stats", "Lost", "3"]),
+        DoctorCase("a found leaderboard", 0, ['leaderboard "BOARD": found, handle 1001'],
+                   env=app, args=["-score", "7", "BOARD", "x"]),
+        DoctorCase("a missing leaderboard", 1, ['leaderboard "LOST": not found;'],
+                   env=dict(app, COURIER_SIM_FIND="notfound"), args=["-score", "7", "LOST", "x"]),
         DoctorCase("served", 0, [initialiser, "initialisation: succeeded",
                                  "courier can work here."]),
         DoctorCase("initialisation fails", 1, [initialiser, family.init_failed],
@@ -316,12 +357,19 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     return problems
 
 
-def run_doctor(case, game, base_env):
+def run_doctor(case, game, journal, base_env):
     """Returns a list of what went wrong. Its first line always names the library it looked for."""
-    result = run_wine([str(game / "courier-doctor.exe")], dict(base_env, **case.env))
-    printed = [" ".join(line.split()) for line in result.stdout.decode("ascii", "replace")
-               .splitlines()]
+    if journal.exists():
+        journal.unlink()
+    env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
+    result = run_wine([str(game / "courier-doctor.exe")] + case.args, env)
+    output = result.stdout.decode("ascii", "replace").splitlines()
+    printed = [" ".join(line.split()) for line in output]
     problems = []
+    problems += [f"no whole line {line[:60]!r}..." for line in case.whole if line not in output]
+    written = journal.read_text().splitlines() if journal.exists() else []
+    problems += [f"journal: {line!r} is not a read" for line in written
+                 if line.split(" ")[0] not in READING]
     if result.returncode != case.status:
         problems.append(f"status {result.returncode}, expected {case.status}")
     expected = [f"library: {windows_path(game / DLL)}"] + case.lines
@@ -401,7 +449,7 @@ def main():
                     UNUSABLE.items()]
     for game, case in doctor_runs:
         failed += report(f"{game}: courier-doctor.exe, {case.name}",
-                         run_doctor(case, work / game, base_env))
+                         run_doctor(case, work / game, journal, base_env))
 
     failed += report("courier-check.exe agrees with MD5",
                      check_tool(work / "My Game" / "courier-check.exe", base_env, secret))

@@ -20,6 +20,8 @@ from pathlib import Path
 
 COMPILER = "i686-w64-mingw32-g++-posix"
 OPERATIONS = {  # assembly label -> abi.h entry
+    "__ZNK9UserStats14GetAchievementEPKcPb": "kUserStatsGetAchievement",
+    "__ZNK9UserStats7GetStatEPKcPi": "kUserStatsGetStatInt32",
     "__ZNK9UserStats14SetAchievementEPKc": "kUserStatsSetAchievement",
     "__ZNK9UserStats7SetStatEPKci": "kUserStatsSetStatInt32",
     "__ZNK9UserStats13ResetAllStatsEb": "kUserStatsResetAllStats",

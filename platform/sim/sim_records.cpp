@@ -1,0 +1,60 @@
+#include "sim/sim_records.h"
+
+#include <cstring>
+
+namespace {
+
+#if defined(_WIN32)
+constexpr bool kPackedTo8 = true;
+#else
+constexpr bool kPackedTo8 = false;
+#endif
+
+// Where each field lies: a 64-bit field after a byte starts at 8 when packed to 8, at 4 when
+// packed to 4; a record's size is rounded up to its packing.
+constexpr std::size_t kFindHandle = 0;
+constexpr std::size_t kFindFound = 8;
+constexpr std::size_t kFindSize = kPackedTo8 ? 16 : 12;
+constexpr std::size_t kUploadSuccess = 0;
+constexpr std::size_t kUploadHandle = kPackedTo8 ? 8 : 4;
+constexpr std::size_t kUploadScore = kUploadHandle + 8;
+constexpr std::size_t kUploadChanged = kUploadScore + 4;
+constexpr std::size_t kUploadRankNew = kUploadChanged + 4;
+constexpr std::size_t kUploadRankPrevious = kUploadRankNew + 4;
+constexpr std::size_t kUploadSize = kUploadRankPrevious + 4;
+static_assert(kUploadSize == (kPackedTo8 ? 32 : 28), "the upload record's size");
+
+template <typename Value>
+void Put(SimRecord* record, std::size_t offset, Value value) {
+  std::memcpy(record->bytes + offset, &value, sizeof value);
+}
+
+}  // namespace
+
+SimRecord FindResultRecord(bool found, uint64_t leaderboard) {
+  SimRecord record;
+  record.size = kFindSize;
+  Put(&record, kFindHandle, leaderboard);
+  Put(&record, kFindFound, static_cast<uint8_t>(found ? 1 : 0));
+  return record;
+}
+
+SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score) {
+  SimRecord record;
+  record.size = kUploadSize;
+  Put(&record, kUploadSuccess, static_cast<uint8_t>(success ? 1 : 0));
+  Put(&record, kUploadHandle, leaderboard);
+  Put(&record, kUploadScore, score);
+  // The score never changes on the simulated platform, and no rank is known: all zero.
+  Put(&record, kUploadChanged, uint8_t{0});
+  Put(&record, kUploadRankNew, int32_t{0});
+  Put(&record, kUploadRankPrevious, int32_t{0});
+  return record;
+}
+
+std::size_t RecordSize(int32_t callbackId) {
+  if (callbackId == kSimFindResultId) {
+    return kFindSize;
+  }
+  return callbackId == kSimUploadResultId ? kUploadSize : 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The two result records as the platform's library writes them: bytes at the platform's own
+// offsets, worked out here from the platform's packing and not from the declarations courier reads
+// them with (platform/steam/steam_types.h), so that the two check each other. The Windows
+// libraries pack callback records to 8 bytes, the others to 4.
+
+inline constexpr int32_t kSimFindResultId = 1104;    // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;  // LeaderboardScoreUploaded_t
+
+struct SimRecord {
+  unsigned char bytes[32] = {};
+  std::size_t size = 0;
+};
+
+// The find result: the leaderboard's handle at 0, the found flag at 8.
+SimRecord FindResultRecord(bool found, uint64_t leaderboard);
+// The upload result: the success flag at 0, then the leaderboard's handle, the score, whether it
+// changed, and the new and previous global ranks.
+SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score);
+
+// The size in bytes of the record with this callback identifier; 0 for any other identifier.
+std::size_t RecordSize(int32_t callbackId);
