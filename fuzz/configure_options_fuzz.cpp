@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/configure_options.h"
+#include "tools/configure_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "app/secret_text.h"
+#include "tools/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
-#include "app/settings_patch.h"
+#include "tools/settings_patch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string original(reinterpret_cast<const char*>(data), size);

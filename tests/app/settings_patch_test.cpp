@@ -1,4 +1,4 @@
-#include "app/settings_patch.h"
+#include "tools/settings_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/secret_text.h"
+#include "tools/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
 

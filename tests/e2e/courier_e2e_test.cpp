@@ -229,12 +229,12 @@ TEST_P(CourierRun, AFailedInitialisationEndsTheRunSilentlyWithStatus4) {
        {"-achv", "X"},
        {{"COURIER_SIM_INIT", "faillong"}},
        kInit,
-       0},
+       4},
       {"a failure text with no zero",
        {"-achv", "X"},
        {{"COURIER_SIM_INIT", "failunterminated"}},
        kInit,
-       0},
+       4},
   };
   for (const Case& c : cases) {
     Expect(c);

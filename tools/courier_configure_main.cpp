@@ -26,12 +26,12 @@
 #include <string>
 #include <vector>
 
-#include "app/configure_options.h"
-#include "app/file_replace.h"
-#include "app/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
-#include "app/settings_patch.h"
+#include "tools/configure_options.h"
+#include "tools/file_replace.h"
+#include "tools/secret_text.h"
+#include "tools/settings_patch.h"
 #include "tools/version_option.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/secret_text.h"
+#include "tools/secret_text.h"
 
 #include "app/settings_block.h"
 #include "app/settings_check.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/file_replace.h"
+#include "tools/file_replace.h"
 
 namespace {
 

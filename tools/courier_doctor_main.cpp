@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "app/argument_list.h"
-#include "platform/courier_beside.h"
-#include "platform/name_checks.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
+#include "tools/courier_beside.h"
+#include "tools/name_checks.h"
 #include "tools/version_option.h"
 
 namespace {

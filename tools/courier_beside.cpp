@@ -1,4 +1,4 @@
-#include "platform/courier_beside.h"
+#include "tools/courier_beside.h"
 
 #include <cctype>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "app/settings_check.h"
-#include "app/settings_patch.h"
 #include "platform/library_loader.h"
+#include "tools/settings_patch.h"
 
 namespace {
 

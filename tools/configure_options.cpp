@@ -1,4 +1,4 @@
-#include "app/configure_options.h"
+#include "tools/configure_options.h"
 
 #include "app/settings_check.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_patch.h"
+#include "tools/settings_patch.h"
 
 // courier-configure's command line: each option's value is the next word (--notices off) or
 // follows an equals sign in the same word (--notices=off).

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/file_replace.h"
+#include "tools/file_replace.h"
 
 namespace {
 

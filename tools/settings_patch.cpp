@@ -1,4 +1,4 @@
-#include "app/settings_patch.h"
+#include "tools/settings_patch.h"
 
 #include <algorithm>
 #include <cstdint>
