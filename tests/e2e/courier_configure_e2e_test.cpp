@@ -39,7 +39,7 @@ class ConfigureFolder : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
-  ProcessResult Configure(std::vector<std::string> args) const {
+  ProcessResult Configure(const std::vector<std::string>& args) const {
     return RunProcess(COURIER_CONFIGURE_EXE, args, {});
   }
 
