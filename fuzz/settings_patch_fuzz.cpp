@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
+#include "tools/secret_text.h"
 #include "tools/settings_patch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

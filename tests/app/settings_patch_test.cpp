@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "tools/secret_text.h"
 #include "app/settings_block.h"
 #include "app/settings_check.h"
+#include "tools/secret_text.h"
 
 namespace {
 
