@@ -68,23 +68,23 @@ bool IsValidResultTimeoutSeconds(const std::string& seconds) {
 
 bool IsValidNoticeMode(const std::string& mode) { return mode == "on" || mode == "off"; }
 
-std::string ScoreCheckSecretRefusal() {
-  return "COURIER_SCORE_CHECK_SECRET must be exactly 12 printable ASCII characters (0x20 to 0x7E); "
-         "the value given is not (it is not shown here, to keep it secret).";
+std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault) {
+  return name + ": " + fault +
+         "; the secret must be exactly 12 printable ASCII characters (0x20 to 0x7E), and is not "
+         "shown here.";
 }
 
-std::string OverlayPageAddressRefusal(const std::string& address) {
-  return "COURIER_OVERLAY_PAGE_ADDRESS must be an absolute http:// or https:// address made of "
-         "printable ASCII characters without spaces, at most 1023 of them, such as "
-         "https://example.com/leaderboards; got \"" +
+std::string OverlayPageAddressRefusal(const std::string& name, const std::string& address) {
+  return name +
+         " must be an absolute http:// or https:// address made of printable ASCII characters "
+         "without spaces, at most 1023 of them, such as https://example.com/leaderboards; got \"" +
          address + "\".";
 }
 
-std::string ResultTimeoutSecondsRefusal(const std::string& seconds) {
-  return "COURIER_RESULT_TIMEOUT_SECONDS must be a whole number of seconds from 1 to 3600; got \"" +
-         seconds + "\".";
+std::string ResultTimeoutSecondsRefusal(const std::string& name, const std::string& seconds) {
+  return name + " must be a whole number of seconds from 1 to 3600; got \"" + seconds + "\".";
 }
 
-std::string NoticeModeRefusal(const std::string& mode) {
-  return "COURIER_NOTICES must be on or off; got \"" + mode + "\".";
+std::string NoticeModeRefusal(const std::string& name, const std::string& mode) {
+  return name + " must be on or off; got \"" + mode + "\".";
 }

@@ -4,7 +4,8 @@
 
 // The rules a value of each setting must follow, wherever it is set: CMake checks the same rules
 // when courier is built (cmake/CourierSettings.cmake), courier-configure when a built program is
-// configured. Each message names the setting as the build does; the secret is never shown.
+// configured. Each refusal is one line naming the setting as the caller gave it (name: the option
+// or the variable); the secret is never shown.
 
 // The secret of development builds, the default of COURIER_SCORE_CHECK_SECRET
 // (cmake/CourierSettings.cmake). It is published, so a release must never keep it.
@@ -21,7 +22,8 @@ bool IsValidResultTimeoutSeconds(const std::string& seconds);
 // "on" or "off", in lower case.
 bool IsValidNoticeMode(const std::string& mode);
 
-std::string ScoreCheckSecretRefusal();
-std::string OverlayPageAddressRefusal(const std::string& address);
-std::string ResultTimeoutSecondsRefusal(const std::string& seconds);
-std::string NoticeModeRefusal(const std::string& mode);
+// fault says what is wrong without showing the secret (app/secret_text.h).
+std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault);
+std::string OverlayPageAddressRefusal(const std::string& name, const std::string& address);
+std::string ResultTimeoutSecondsRefusal(const std::string& name, const std::string& seconds);
+std::string NoticeModeRefusal(const std::string& name, const std::string& mode);

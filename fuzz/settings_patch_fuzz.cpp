@@ -9,13 +9,19 @@
 
 #include "app/settings_block.h"
 #include "app/settings_check.h"
-#include "app/settings_patch.h"
+#include "tools/secret_text.h"
+#include "tools/settings_patch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string original(reinterpret_cast<const char*>(data), size);
   (void)IsValidOverlayPageAddress(original);
   (void)IsValidScoreCheckSecret(original);
   (void)IsValidResultTimeoutSeconds(original);
+  (void)HasAuthenticodeSignature(original);
+  const std::string fault = ScoreCheckSecretFault(original);
+  if (fault.empty() != IsValidScoreCheckSecret(original)) {
+    __builtin_trap();  // a fault is named exactly when the secret is refused
+  }
   HeldSettings held;
   (void)ReadSettings(original, &held);
 

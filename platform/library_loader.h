@@ -29,3 +29,6 @@ class LoadedLibrary {
 // The file name of the platform's client library for this build: steam_api.dll (32-bit Windows),
 // steam_api64.dll (64-bit Windows) or libsteam_api.so.
 const char* PlatformLibraryFileName();
+
+// courier's own file name on this system: courier.exe on Windows, courier elsewhere.
+const char* CourierProgramFileName();

@@ -27,6 +27,8 @@ std::string ProgramFolder() {
 
 const char* PlatformLibraryFileName() { return "libsteam_api.so"; }
 
+const char* CourierProgramFileName() { return "courier"; }
+
 LoadedLibrary LoadedLibrary::BesideProgram(const char* fileName) {
   const std::string folder = ProgramFolder();
   if (folder.empty()) {

@@ -63,6 +63,8 @@ std::string SystemMessage(DWORD code) {
 
 }  // namespace
 
+const char* CourierProgramFileName() { return "courier.exe"; }
+
 const char* PlatformLibraryFileName() {
   return sizeof(void*) == 8 ? "steam_api64.dll" : "steam_api.dll";
 }

@@ -55,4 +55,5 @@ status=0
 fuzz courier_run_fuzz fuzz/corpus/run -close_fd_mask=2 || status=1
 fuzz courier_md5_fuzz "" || status=1
 fuzz courier_settings_patch_fuzz "" -dict=fuzz/settings_patch.dict || status=1
+fuzz courier_configure_options_fuzz "" || status=1
 exit $status

@@ -44,7 +44,7 @@ build_and_test() {
 
 tidy_check() {
   # Everything the native build compiles, against its compile commands.
-  git ls-files -- 'app/*.cpp' 'score/*.cpp' 'digest/*.cpp' 'platform/*.cpp' 'tests/*.cpp' \
+  git ls-files -- 'app/*.cpp' 'score/*.cpp' 'digest/*.cpp' 'platform/*.cpp' 'tools/*.cpp' 'tests/*.cpp' \
     | grep -v '_win32\.cpp$' \
     | xargs -P 2 -n 4 clang-tidy -p build/native --quiet
 }

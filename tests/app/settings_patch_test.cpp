@@ -1,7 +1,8 @@
-#include "app/settings_patch.h"
+#include "tools/settings_patch.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "app/settings_block.h"
 #include "app/settings_check.h"
+#include "tools/secret_text.h"
 
 namespace {
 
@@ -50,7 +52,36 @@ TEST(SettingsCheck, FollowsTheBuildsRules) {
         std::string("abcdefghijk\t"), std::string()}) {
     EXPECT_FALSE(IsValidScoreCheckSecret(secret)) << secret;
   }
-  EXPECT_EQ(ScoreCheckSecretRefusal().find("dev"), std::string::npos);
+  // A space inside is a character like any other, as the build takes it.
+  EXPECT_TRUE(IsValidScoreCheckSecret("my secret 12"));
+
+  // courier-configure names the exact fault, never the secret.
+  const struct {
+    std::string secret;
+    std::string fault;
+  } faults[] = {
+      {"my secret 12", ""},
+      {"abcde", "too short: 5 characters (12 needed)"},
+      {"", "too short: 0 characters (12 needed)"},
+      {"long--secret1", "too long: 13 characters (12 needed)"},
+      {std::string(5000, 'a'), "too long: more than 4096 characters (12 needed)"},
+      {"\xEF\xBB\xBFmy12charsec!",
+       "it starts with a byte-order mark (save the file as plain text without one)"},
+      {"my12charsec! ", "a blank (space or tab) at the end"},
+      {"my12charsec\t", "a blank (space or tab) at the end"},
+      {"my12chars\x01c!", "not printable ASCII at position 10"},
+      {"my12chars\xc3\xa9", "not printable ASCII at position 10"},
+  };
+  for (const auto& row : faults) {
+    SCOPED_TRACE(row.fault);
+    const std::string fault = ScoreCheckSecretFault(row.secret);
+    EXPECT_EQ(fault, row.fault);
+    const std::string refusal = ScoreCheckSecretRefusal("--score-check-secret-file", fault);
+    EXPECT_EQ(refusal.find('\n'), std::string::npos);
+    if (row.secret.size() >= 5) {
+      EXPECT_EQ(refusal.find(row.secret.substr(0, 5)), std::string::npos);
+    }
+  }
 
   // The time limit follows the build's rule (1 to 3600, digits only); the notice mode is on or off.
   const struct {
@@ -67,6 +98,30 @@ TEST(SettingsCheck, FollowsTheBuildsRules) {
   }
   for (const char* mode : {"ON", "Off", "yes", "", "of"}) {
     EXPECT_FALSE(IsValidNoticeMode(mode)) << mode;
+  }
+}
+
+TEST(SecretText, TakesTheFirstLineWithoutItsEnding) {
+  const struct {
+    std::string bytes;
+    std::string line;
+  } rows[] = {
+      {"my12charsec!\r\nsecond\n", "my12charsec!"},
+      {"my12charsec!\n", "my12charsec!"},
+      {"my12charsec!", "my12charsec!"},
+      {"my secret 12\r", "my secret 12"},
+      {"", ""},
+      {std::string(10000, 'a'), std::string(kSecretLineLimit + 1, 'a')},
+  };
+  for (const auto& row : rows) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(row.bytes.data(), 1, row.bytes.size(), file);
+    std::rewind(file);
+    std::string line;
+    EXPECT_TRUE(ReadSecretLine(file, &line));
+    EXPECT_EQ(line, row.line);
+    std::fclose(file);
   }
 }
 

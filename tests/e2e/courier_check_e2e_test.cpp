@@ -25,6 +25,12 @@ TEST(CourierCheck, WantsExactlyOneScoreText) {
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("usage"), std::string::npos);
   }
+  for (const std::string help : {"--help", "-h"}) {
+    const ProcessResult result = RunProcess(COURIER_CHECK_EXE, {help}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("usage: courier-check SCORE_TEXT\n", 0), 0u) << result.out;
+    EXPECT_EQ(result.err, "");
+  }
 }
 
 }  // namespace

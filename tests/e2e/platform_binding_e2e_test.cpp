@@ -240,3 +240,53 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
+  // The build's own courier keeps the development values: both are warned of.
+  const ProcessResult development = RunProcess(COURIER_DOCTOR_EXE, {}, {});
+  const std::string doctorFolder = fs::path(COURIER_DOCTOR_EXE).parent_path().string();
+  for (const std::string& words :
+       {"courier: " + doctorFolder + "/courier\n", std::string("  notices: on\n"),
+        std::string("  warning: the score check secret is still the development default"),
+        std::string("  warning: the overlay page address is an example one")}) {
+    EXPECT_NE(development.out.find(words), std::string::npos) << words << "\n" << development.out;
+  }
+  EXPECT_EQ(development.out.find("dev-secret12"), std::string::npos);
+
+  // A configured courier: its values, no warning, no secret, and its own time limit for a find.
+  const fs::path folder =
+      fs::path(::testing::TempDir()) / ("courier_doctor_beside_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const fs::path& file : {fs::path(COURIER_DOCTOR_EXE), fs::path(COURIER_EXE),
+                               fs::path(COURIER_DOCTOR_EXE).parent_path() / "libsteam_api.so"}) {
+    fs::copy_file(file, folder / file.filename());
+  }
+  const std::string secretFile = (folder / "secret.txt").string();
+  std::FILE* secret = std::fopen(secretFile.c_str(), "w");
+  ASSERT_NE(secret, nullptr);
+  std::fputs("my12charsec!\n", secret);
+  std::fclose(secret);
+  const ProcessResult configured = RunProcess(
+      COURIER_CONFIGURE_EXE,
+      {"--notices=off", "--result-timeout-seconds=1", "--score-check-secret-file", secretFile,
+       "--overlay-page-address", "https://mygame.com/scores", (folder / "courier").string()},
+      {});
+  ASSERT_EQ(configured.status, 0) << configured.err;
+  const ProcessResult result =
+      RunProcess((folder / "courier-doctor").string(), {"-score", "1", "B", "x"},
+                 {{"COURIER_SIM_FIND", "never"}});
+  EXPECT_EQ(result.status, 1);
+  for (const char* words :
+       {"  overlay page address: https://mygame.com/scores\n  result time limit: 1 s\n"
+        "  notices: off\nnames",
+        "  leaderboard \"B\": no answer from the platform within 1 s\n"}) {
+    EXPECT_NE(result.out.find(words), std::string::npos) << words << "\n" << result.out;
+  }
+  EXPECT_EQ(result.out.find("my12charsec!"), std::string::npos);
+  fs::remove_all(folder);
+}
+
+}  // namespace

@@ -125,7 +125,7 @@ check "score accepted, journal complete on return" \
 # (in "$work") and the settings of the simulated platform (or the example's secret). Results that
 # never come are given up by a copy set to a one-second limit.
 mkdir -p "$work/Slow Game" "$work/No Library"
-cp "$build/app/steam_api64.dll" "$work/Slow Game/"
+cp "$build/app/$dll" "$work/Slow Game/"
 cp "$build/app/courier.exe" "$work/No Library/"
 timeout 120 "$wine" "$build/app/courier-configure.exe" --result-timeout-seconds 1 --output \
   "$(windows_path "$work/Slow Game/courier.exe")" "$(windows_path "$game/courier.exe")" >/dev/null

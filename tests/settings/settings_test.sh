@@ -175,27 +175,27 @@ if [ -x "$dir/app/courier-configure" ]; then
     "$game/courier-other" "$game/courier" >/dev/null || fail "--output refused"
   cmp -s "$game/courier" "$work/before" || fail "--output changed the given file"
   [ -x "$game/courier-other" ] || fail "--output wrote no program"
-  for refused in "--overlay-page-address ftp://x:COURIER_OVERLAY_PAGE_ADDRESS" \
-    "--score-check-secret-file $work/short-secret:COURIER_SCORE_CHECK_SECRET"; do
+  for refused in "--overlay-page-address ftp://x|--overlay-page-address must be" \
+    "--score-check-secret-file $work/short-secret|--score-check-secret-file: too short: 11"; do
     printf 'short-secre\n' >"$work/short-secret"
     # shellcheck disable=SC2086 # the option and its value are two words on purpose
-    said=$("$dir/app/courier-configure" ${refused%%:*} "$game/courier" 2>&1)
+    said=$("$dir/app/courier-configure" ${refused%%|*} "$game/courier" 2>&1)
     status=$?
-    [ "$status" -eq 2 ] || fail "courier-configure ${refused%%:*}: status $status"
-    case "$said" in *"${refused##*:} must be"*) ;; *) fail "no message naming ${refused##*:}" ;; esac
+    [ "$status" -eq 2 ] || fail "courier-configure ${refused%%|*}: status $status"
+    case "$said" in *"${refused##*|}"*) ;; *) fail "no message naming ${refused##*|}" ;; esac
     case "$said" in *short-secre*) fail "a refused secret was shown" ;; esac
   done
   for value in "${bad_timeouts[@]}"; do
     said=$("$dir/app/courier-configure" --result-timeout-seconds "$value" "$game/courier" 2>&1)
     status=$?
-    if [ "$status" -ne 2 ] || [[ "$said" != *"COURIER_RESULT_TIMEOUT_SECONDS must be"* ]]; then
+    if [ "$status" -ne 2 ] || [[ "$said" != *"--result-timeout-seconds must be"* ]]; then
       fail "courier-configure --result-timeout-seconds '$value': status $status, $said"
     fi
   done
   for value in "${bad_modes[@]}"; do
     said=$("$dir/app/courier-configure" --notices "$value" "$game/courier" 2>&1)
     status=$?
-    if [ "$status" -ne 2 ] || [[ "$said" != *"COURIER_NOTICES must be"* ]]; then
+    if [ "$status" -ne 2 ] || [[ "$said" != *"--notices must be"* ]]; then
       fail "courier-configure --notices '$value': status $status, $said"
     fi
   done

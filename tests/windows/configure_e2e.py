@@ -58,9 +58,11 @@ def main():
     tool = game / "courier-configure.exe"
     failed = 0
 
-    for program in ("courier.exe", "courier-check.exe", other_courier):
-        result = configure(tool, game / program, env, "--overlay-page-address", NEW_ADDRESS,
-                           "--score-check-secret-file", windows_path(secret_file))
+    # courier.exe and courier-check.exe together, in one run, as the README tells.
+    for program in ("courier.exe courier-check.exe", other_courier):
+        result = run_wine([str(tool), "--overlay-page-address", NEW_ADDRESS,
+                           f"--score-check-secret-file={windows_path(secret_file)}",
+                           *(windows_path(game / name) for name in program.split())], env)
         problems = [] if result.returncode == 0 else [f"status {result.returncode}: "
                                                       f"{result.stderr!r}"]
         if NEW_SECRET in result.stdout + result.stderr:
@@ -121,22 +123,35 @@ def main():
     older = game / "courier-older.exe"
     older.write_bytes((game / "courier.exe").read_bytes().replace(b"courier:settings:block:2",
                                                                    b"courier:settings:block:1"))
+    # A signed copy: a certificate table in its data directories, the signature's bytes after it.
+    signed = game / "courier-signed.exe"
+    image = bytearray((game / "courier.exe").read_bytes())
+    optional = int.from_bytes(image[0x3C:0x40], "little") + 24
+    directories = optional + (112 if image[optional:optional + 2] == b"\x0b\x02" else 96)
+    image[directories + 32:directories + 40] = len(image).to_bytes(4, "little") + (8).to_bytes(4, "little")
+    signed.write_bytes(bytes(image) + bytes(8))
     before = {path: path.read_bytes()
-              for path in (game / "courier.exe", cut, older, game / run_e2e.DLL)}
+              for path in (game / "courier.exe", cut, older, signed, game / run_e2e.DLL)}
     refusals = [
-        ("a bad address", game / "courier.exe", 2, "COURIER_OVERLAY_PAGE_ADDRESS must be",
+        ("a bad address", game / "courier.exe", 2, "--overlay-page-address must be",
          ["--overlay-page-address", "ftp://example.com/"]),
         ("the platform's DLL", game / run_e2e.DLL, 1, "not a courier build",
          ["--overlay-page-address", NEW_ADDRESS]),
         ("a copy cut short", cut, 1, "cut short", ["--overlay-page-address", NEW_ADDRESS]),
-        ("a time limit of 0", game / "courier.exe", 2, "COURIER_RESULT_TIMEOUT_SECONDS must be",
+        ("a time limit of 0", game / "courier.exe", 2, "--result-timeout-seconds must be",
          ["--result-timeout-seconds", "0"]),
-        ("a notice mode of maybe", game / "courier.exe", 2, "COURIER_NOTICES must be",
+        ("a notice mode of maybe", game / "courier.exe", 2, "--notices must be",
          ["--notices", "maybe"]),
         ("a courier of an older layout", older, 1, "settings block has layout 1",
          ["--notices", "off"]),
         ("--show on a courier of an older layout", older, 1, "settings block has layout 1",
          ["--show"]),
+        ("a signed courier", signed, 1, "then sign it", ["--notices", "off"]),
+        ("a folder", work, 1, ": a directory", ["--notices", "off"]),
+        ("a folder as the secret file", game / "courier.exe", 2,
+         "--score-check-secret-file: a directory", ["--score-check-secret-file", windows_path(work)]),
+        ("the secret where its file goes", game / "courier.exe", 2,
+         "--score-check-secret-file: no such file", ["--score-check-secret-file=MyGame#2024!"]),
     ]
     for name, program, status, says, options in refusals:
         result = configure(tool, program, env, *options)
@@ -145,6 +160,8 @@ def main():
             problems.append(f"status {result.returncode}, expected {status}")
         if says.encode() not in result.stderr:
             problems.append(f"said {result.stderr!r}")
+        if b"MyGame#2024!" in result.stdout + result.stderr:
+            problems.append("the secret was printed")
         failed += report(f"courier-configure.exe refuses {name}", problems)
     changed = [path.name for path, data in before.items() if path.read_bytes() != data]
     failed += report("refused files are left unchanged", [f"changed: {changed}"] if changed else [])

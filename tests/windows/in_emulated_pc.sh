@@ -13,10 +13,16 @@ set -uo pipefail
 
 share=$1
 repo="$share/repo"
-x86="$share/build/windows-x86"
-x64="$share/build/windows-x64"
 work=/tmp/work
 mkdir -p "$work"
+# Every program runs from the guest's own disk: the guest's Wine maps a large program straight from
+# the shared folder wrongly, and it dies at its first instruction (seen with the 1.2 MB
+# courier-configure.exe; the small launch.exe ran), so the built files are copied first.
+files=/tmp/files
+mkdir -p "$files"
+cp -r "$share/build" "$share/real" "$share/launch.exe" "$share/courier_client.exe" "$files/"
+x86="$files/build/windows-x86"
+x64="$files/build/windows-x64"
 
 # The prefix was made in the guest image when it was built, with Wine's relay trace limited to
 # MessageBoxA (see scripts/emulated-pc/build-image.sh).
@@ -48,20 +54,20 @@ step "32-bit Wine starts" 900 /usr/lib/wine/wine cmd /c exit 0
 # courier-configure.exe: the cases wait mostly asleep, so they run beside the other steps, with a
 # generous slack for the emulated processor and a limit of their own that keeps a hang out.
 timeout -k 10 900 python3 "$repo/tests/windows/timeout_e2e.py" --arch x86 "$x86" \
-  "$share/launch.exe" "$work/timeout" 120 >"$work/timeout.log" 2>&1 &
+  "$files/launch.exe" "$work/timeout" 120 >"$work/timeout.log" 2>&1 &
 timeouts=$!
 timeouts_start=$SECONDS
 
 step "end to end, both simulated families" 2400 python3 "$repo/tests/windows/run_e2e.py" \
-  --arch x86 "$x86" "$x64" "$share/launch.exe" "$work/e2e"
+  --arch x86 "$x86" "$x64" "$files/launch.exe" "$work/e2e"
 step "beside the real 32-bit library of SDK 1.37" 900 python3 \
-  "$repo/tests/windows/real_libraries.py" --arch x86 "$x86/app" "$x64/app" "$work/real" "$share/real"
+  "$repo/tests/windows/real_libraries.py" --arch x86 "$x86/app" "$x64/app" "$work/real" "$files/real"
 step "courier-configure" 900 python3 "$repo/tests/windows/configure_e2e.py" --arch x86 "$x86" \
-  "$x64" "$share/launch.exe" "$work/configure"
+  "$x64" "$files/launch.exe" "$work/configure"
 step "C example" 900 bash "$repo/tests/examples/run_c_example.sh" --arch x86 "$x86" \
-  "$work/c-example" "$share/courier_client.exe"
+  "$work/c-example" "$files/courier_client.exe"
 
-echo "== result time limit (${limit} s, run beside the steps above)"
+echo "== result time limit (run beside the steps above)"
 if wait "$timeouts"; then
   summary+=("PASS  result time limit ($((SECONDS - timeouts_start)) s)")
 else

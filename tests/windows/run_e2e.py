@@ -319,6 +319,9 @@ def doctor_cases(family):
                    whole=[LONG_FAILURE]) for setting in ("faillong", "failunterminated")
     ] if family.initialiser == "SteamInternal_SteamAPI_Init" else []
     return long_texts + [
+        DoctorCase("the courier beside it, with development settings", 0,
+                   ["notices: on", "warning: the score check secret is still the development",
+                    "warning: the overlay page address is an example one"]),
         DoctorCase("a known achievement", 0, ['achievement "ACH_WON": known, unlocked'],
                    env=app, args=["-achv", "ACH_WON"]),
         DoctorCase("an unknown achievement", 1, ['achievement "ACH_LOST": not an achievement'],

@@ -1,4 +1,4 @@
-#include "platform/name_checks.h"
+#include "tools/name_checks.h"
 
 #include <cstdio>
 #include <thread>

@@ -1,10 +1,11 @@
 // courier-doctor: run beside a game (where courier.exe sits), it says what courier finds of the
 // platform there: which client library, which of its entry points, whether the platform could be
 // initialised (with the library's own words when it gives any) and whether each interface courier
-// uses is served. Given a courier command line (courier-doctor -achv NAME, -stats NAME VALUE,
-// -indicate NAME CURRENT MAX, -score SCORE LEADERBOARD CHECK), it then asks the platform whether
-// it knows the names there (platform/name_checks.h). It calls nothing that changes the player's
-// data.
+// uses is served, and what the courier there is set to (warning of a development secret or an
+// example address; the secret itself is never shown). Given a courier command line (courier-doctor
+// -achv NAME, -stats NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE LEADERBOARD CHECK), it
+// then asks the platform whether it knows the names there (platform/name_checks.h). It calls
+// nothing that changes the player's data.
 //
 // "courier-doctor --version" prints its version and nothing else.
 //
@@ -19,16 +20,18 @@
 #include <vector>
 
 #include "app/argument_list.h"
-#include "platform/name_checks.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
+#include "tools/courier_beside.h"
+#include "tools/name_checks.h"
 #include "tools/version_option.h"
 
 namespace {
 
-// How long the doctor waits for the platform's answer to a find: courier's own limit for each
-// result, COURIER_RESULT_TIMEOUT_SECONDS of the build (cmake/CourierSettings.cmake).
-constexpr std::chrono::seconds kResultTimeLimit(COURIER_RESULT_TIMEOUT_SECONDS);
+// How long the doctor waits for the platform's answer to a find when the courier beside it cannot
+// be read: the build's COURIER_RESULT_TIMEOUT_SECONDS (cmake/CourierSettings.cmake). Otherwise it
+// waits as long as that courier would.
+constexpr std::chrono::seconds kDefaultResultTimeLimit(COURIER_RESULT_TIMEOUT_SECONDS);
 
 const char* FamilyOf(const char* initialiser) {
   if (initialiser == nullptr) {
@@ -109,11 +112,13 @@ int main(int argc, char** argv) {
   }
   bool namesCanBeAsked = false;
   int status = Examine(&namesCanBeAsked);
+  const std::chrono::seconds limit =
+      ReportCourierBeside(CurrentPlatformBinding().library.Path(), kDefaultResultTimeLimit);
   if (!questions.empty()) {
     std::printf("names (asked without changing anything):\n");
     if (!namesCanBeAsked) {
       std::printf("  not asked: the platform cannot answer here (see above)\n");
-    } else if (!CheckNames(questions, kResultTimeLimit) && status == 0) {
+    } else if (!CheckNames(questions, limit) && status == 0) {
       status = 1;
     }
   }

@@ -10,6 +10,7 @@ enum class PatchOutcome {
   kNotACourierBuild,  // no settings block, or more than one, or a damaged one
   kIncomplete,        // the file ends before the program does: cut short
   kOtherLayout,       // a settings block of another layout version (an older courier)
+  kSigned,            // a PE program with an Authenticode signature, which a change would break
 };
 
 // What courier-configure is asked to set; a value left empty is kept as it is.
@@ -34,11 +35,16 @@ struct HeldSettings {
 PatchOutcome ReadSettings(const std::string& image, HeldSettings* held);
 
 // Writes the change into the one settings block of image, a whole PE or ELF program. The values
-// must have been checked (app/settings_check.h). On any outcome but kDone, image is unchanged.
+// must have been checked (app/settings_check.h). A signed program is refused (kSigned): it is
+// configured first and signed after. On any outcome but kDone, image is unchanged.
 PatchOutcome PatchSettings(std::string& image, const SettingsChange& change);
 
 // The marker that starts a settings block, as the block holds it.
 std::string SettingsMarker();
+
+// True when image is a PE program whose certificate table (its Authenticode signature) is not
+// empty.
+bool HasAuthenticodeSignature(const std::string& image);
 
 // True when image is a PE or ELF program whose headers say it ends within the bytes given.
 bool IsWholeProgram(const std::string& image);

@@ -1,4 +1,4 @@
-#include "app/settings_patch.h"
+#include "tools/settings_patch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,6 +44,34 @@ bool IsWholePe(const std::string& image) {
   }
   return true;
 }
+
+}  // namespace
+
+bool HasAuthenticodeSignature(const std::string& image) {
+  if (image.compare(0, 2, "MZ") != 0) {
+    return false;
+  }
+  const uint64_t header = Field(image, 0x3C, 4);
+  if (header == 0 || Field(image, header, 4) != 0x00004550) {
+    return false;
+  }
+  const uint64_t optionalSize = Field(image, header + 20, 2);
+  const uint64_t optional = header + 24;
+  // The data directories follow the optional header's fixed part, 96 bytes in PE32 and 112 in
+  // PE32+; the certificate table is the fifth, of 8 bytes (file offset, size).
+  const uint64_t magic = Field(image, optional, 2);
+  const uint64_t fixed = magic == 0x20B ? 112 : magic == 0x10B ? 96 : 0;
+  if (fixed == 0) {
+    return false;
+  }
+  constexpr uint64_t kCertificateTable = 4;
+  const uint64_t directories = Field(image, optional + fixed - 4, 4);
+  const uint64_t entry = optional + fixed + kCertificateTable * 8;
+  return directories > kCertificateTable && entry + 8 <= optional + optionalSize &&
+         Field(image, entry + 4, 4) != 0;
+}
+
+namespace {
 
 // A 64-bit ELF file ends after its section headers, or its furthest segment when it has none.
 bool IsWholeElf(const std::string& image) {
@@ -158,7 +186,7 @@ PatchOutcome FindBlock(const std::string& image, std::size_t* at, HeldSettings* 
   const auto secret = FieldText(block.scoreCheckSecret, sizeof block.scoreCheckSecret);
   const auto timeout = FieldText(block.resultTimeoutSeconds, sizeof block.resultTimeoutSeconds);
   const auto notices = FieldText(block.noticeMode, sizeof block.noticeMode);
-  if (!address || !secret || secret->size() != kScoreCheckSecretLength || !timeout ||
+  if (!address || !secret || !IsValidScoreCheckSecret(*secret) || !timeout ||
       !IsValidResultTimeoutSeconds(*timeout) || !notices || !IsValidNoticeMode(*notices)) {
     return PatchOutcome::kNotACourierBuild;
   }
@@ -190,6 +218,9 @@ PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
   const PatchOutcome outcome = FindBlock(image, &at, &held);
   if (outcome != PatchOutcome::kDone) {
     return outcome;
+  }
+  if (HasAuthenticodeSignature(image)) {
+    return PatchOutcome::kSigned;
   }
   SettingsBlock block;
   std::memcpy(&block, image.data() + at, sizeof block);

@@ -1,0 +1,202 @@
+// courier-configure as a game developer runs it, on copies of the built courier and courier-check:
+// each mistake gets one line naming the option or file and the fault, changes nothing and never
+// shows the secret; several programs change together; links, modes and stale files are handled.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/settings_block.h"
+#include "digest/md5_digest.h"
+#include "tests/e2e/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kSecretTyped[] = "MyGame#2024!";
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A folder with fresh copies of courier and courier-check, and a few secret files.
+class ConfigureFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = UniqueTempPath(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::copy_file(COURIER_EXE, Path("courier"));
+    fs::copy_file(COURIER_CHECK_EXE, Path("courier-check"));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  ProcessResult Configure(const std::vector<std::string>& args) const {
+    return RunProcess(COURIER_CONFIGURE_EXE, args, {});
+  }
+
+  // The setting lines --show prints for name.
+  std::string Shown(const std::string& name) const { return Configure({"--show", Path(name)}).out; }
+
+  std::string dir_;
+};
+
+TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
+  WriteFile(Path("short"), "abcde\n");
+  WriteFile(Path("long"), "long--secret1\n");
+  WriteFile(Path("bom"), "\xEF\xBB\xBFmy12charsec!\r\n");
+  WriteFile(Path("blank"), "my12charsec! \n");
+  WriteFile(Path("control"), "my12ch\x01rsec!\n");
+  WriteFile(Path("good"), "my12charsec!\n");
+  WriteFile(Path("text"), "https://example.com/scores\n");
+  fs::create_directories(Path("folder"));
+  // A courier whose block holds a secret that no build could have written.
+  std::string malformed = ReadFile(Path("courier"));
+  const std::string marker = std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerVersionPrefix +
+                             std::to_string(kSettingsLayoutVersion);
+  const std::size_t at = malformed.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  malformed.replace(at + kSettingsMarkerSize + kOverlayPageAddressCapacity, 12, "bad\x01secret12");
+  WriteFile(Path("malformed"), malformed);
+  const std::string courier = Path("courier");
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;
+    bool usage;
+  } rows[] = {
+      {{"--notices", "off", Path("folder")}, 1, Path("folder") + ": a directory", false},
+      {{"--notices", "off", Path("missing")}, 1, Path("missing") + ": no such file", false},
+      {{"--notices", "off", Path("text")}, 1, Path("text") + ": not a courier build", false},
+      {{"--notices", "off", Path("malformed")},
+       1,
+       Path("malformed") + ": not a courier build",
+       false},
+      {{"--show", Path("folder")}, 1, Path("folder") + ": a directory", false},
+      {{"--score-check-secret-file", Path("folder"), courier},
+       2,
+       "--score-check-secret-file: a directory",
+       false},
+      {{"--score-check-secret-file", kSecretTyped, courier},
+       2,
+       "--score-check-secret-file: no such file",
+       false},
+      {{"--score-check-secret-file=" + Path("short"), courier},
+       2,
+       "--score-check-secret-file: too short: 5 characters",
+       false},
+      {{"--score-check-secret-file", Path("long"), courier},
+       2,
+       "--score-check-secret-file: too long: 13 characters",
+       false},
+      {{"--score-check-secret-file", Path("bom"), courier},
+       2,
+       "--score-check-secret-file: it starts with a byte-order mark",
+       false},
+      {{"--score-check-secret-file", Path("blank"), courier},
+       2,
+       "--score-check-secret-file: a blank (space or tab) at the end",
+       false},
+      {{"--score-check-secret-file", Path("control"), courier},
+       2,
+       "--score-check-secret-file: not printable ASCII at position 7",
+       false},
+      {{"--notices=maybe", courier}, 2, "--notices must be on or off", false},
+      {{"--result-timeout-seconds", "0", courier}, 2, "--result-timeout-seconds must be", false},
+      {{"--overlay-page-address=ftp://x/", courier}, 2, "--overlay-page-address must be", false},
+      {{"--notices", "off", courier, "--output"}, 2, "--output needs a value", true},
+      {{courier, "--notices"}, 2, "--notices needs a value", true},
+      {{"--notices", "off", "--output", Path("new"), courier, Path("courier-check")},
+       2,
+       "--output takes one program",
+       true},
+      {{std::string("--score-check-secret=") + kSecretTyped, courier},
+       2,
+       "unknown option --score-check-secret",
+       true},
+      {{"--notices", "off", courier, Path("./courier")},
+       2,
+       courier + " and " + Path("./courier") + " are the same file",
+       false},
+      // All or none: the second program is refused, so the first is left as it was.
+      {{"--score-check-secret-file", Path("good"), courier, Path("text")},
+       1,
+       Path("text") + ": not a courier build",
+       false},
+  };
+  const std::string courierBefore = ReadFile(courier);
+  const std::string checkBefore = ReadFile(Path("courier-check"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.says);
+    const ProcessResult result = Configure(row.args);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("courier-configure: " + row.says, 0), 0u) << result.err;
+    const std::size_t lineEnd = result.err.find('\n');
+    EXPECT_EQ(row.usage, lineEnd + 1 < result.err.size()) << result.err;
+    EXPECT_EQ(row.usage, result.err.find("usage: ") != std::string::npos);
+    for (const char* secret : {kSecretTyped, "my12charsec", "long--secret", "abcde"}) {
+      EXPECT_EQ(result.err.find(secret), std::string::npos) << "shows the secret: " << result.err;
+    }
+    EXPECT_EQ(ReadFile(courier), courierBefore);
+    EXPECT_EQ(ReadFile(Path("courier-check")), checkBefore);
+    EXPECT_FALSE(fs::exists(Path("new")));
+  }
+  EXPECT_FALSE(fs::exists(courier + ".courier-configure.tmp"));
+}
+
+TEST_F(ConfigureFolder, SetsSeveralProgramsAtOnceWithASecretHoldingASpace) {
+  WriteFile(Path("secret"), "my secret 12\n");
+  const ProcessResult result = Configure({"--score-check-secret-file", Path("secret"),
+                                          "--notices=off", Path("courier"), Path("courier-check")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "courier-configure: " + Path("courier") +
+                            ": score check secret set (not shown); notices off\n"
+                            "courier-configure: " +
+                            Path("courier-check") +
+                            ": score check secret set (not shown); notices off\n");
+  EXPECT_EQ(RunProcess(Path("courier-check"), {"7"}, {}).out, Md5Hex("7my secret 12") + "\n");
+  EXPECT_NE(Shown("courier").find("notices: off\n"), std::string::npos);
+  EXPECT_NE(Shown("courier-check").find("not the development default"), std::string::npos);
+}
+
+TEST_F(ConfigureFolder, FollowsALinkAndReplacesItsTarget) {
+  fs::create_symlink("courier", Path("link"));
+  const ProcessResult result = Configure({"--notices", "off", Path("link")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::is_symlink(Path("link")));
+  EXPECT_NE(Shown("courier").find("notices: off\n"), std::string::npos);
+}
+
+TEST_F(ConfigureFolder, KeepsTheModeAndLeavesNoStaleBytes) {
+  const std::string courier = Path("courier");
+  ASSERT_EQ(chmod(courier.c_str(), 0750), 0);
+  const auto size = fs::file_size(courier);
+  // Temporary files left by a run that was stopped, longer than the program.
+  for (const std::string& target : {Path("new"), courier}) {
+    WriteFile(target + ".courier-configure.tmp", std::string(size + 4096, 'x'));
+  }
+  EXPECT_EQ(Configure({"--notices", "off", "--output", Path("new"), courier}).status, 0);
+  EXPECT_EQ(Configure({"--result-timeout-seconds", "7", courier}).status, 0);
+  for (const char* name : {"new", "courier"}) {
+    SCOPED_TRACE(name);
+    struct stat status {};
+    ASSERT_EQ(stat(Path(name).c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0750u);
+    EXPECT_EQ(fs::file_size(Path(name)), size);
+    EXPECT_FALSE(fs::exists(Path(name) + ".courier-configure.tmp"));
+  }
+  EXPECT_NE(Shown("new").find("notices: off\n"), std::string::npos);
+  EXPECT_NE(Shown("courier").find("result time limit: 7 s\n"), std::string::npos);
+}
+
+}  // namespace

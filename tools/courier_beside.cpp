@@ -1,0 +1,72 @@
+#include "tools/courier_beside.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/settings_check.h"
+#include "platform/library_loader.h"
+#include "tools/settings_patch.h"
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
+bool IsExampleAddress(const std::string& address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string::npos) {
+    return false;
+  }
+  std::string host =
+      address.substr(scheme + 3, address.find_first_of("/?#:", scheme + 3) - (scheme + 3));
+  for (char& c : host) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (const char* example : {"example.com", "example.org", "example.net", "example"}) {
+    if (host == example || EndsWith(host, std::string(".") + example)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::chrono::seconds ReportCourierBeside(const std::string& libraryPath,
+                                         std::chrono::seconds fallback) {
+  const std::size_t slash = libraryPath.find_last_of("/\\");
+  const std::string path =
+      (slash == std::string::npos ? std::string() : libraryPath.substr(0, slash + 1)) +
+      CourierProgramFileName();
+  std::printf("courier: %s\n", path.c_str());
+  std::ifstream in(path, std::ios::binary);
+  std::string image;
+  if (in) {
+    // A folder of that name reads as nothing, and is no courier build.
+    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  HeldSettings held;
+  if (!in || ReadSettings(image, &held) != PatchOutcome::kDone) {
+    std::printf("  settings not read: %s; a leaderboard's find is waited for %lld s\n",
+                in ? "not a courier build of this release" : "no such file",
+                static_cast<long long>(fallback.count()));
+    return fallback;
+  }
+  std::printf("  overlay page address: %s\n  result time limit: %s s\n  notices: %s\n",
+              held.overlayPageAddress.c_str(), held.resultTimeoutSeconds.c_str(),
+              held.noticeMode.c_str());
+  if (held.scoreCheckSecret == kDevelopmentScoreCheckSecret) {
+    std::printf(
+        "  warning: the score check secret is still the development default; set your own with "
+        "courier-configure before release\n");
+  }
+  if (IsExampleAddress(held.overlayPageAddress)) {
+    std::printf(
+        "  warning: the overlay page address is an example one; set your game's page with "
+        "courier-configure --overlay-page-address\n");
+  }
+  return std::chrono::seconds(std::stoi(held.resultTimeoutSeconds));
+}

@@ -1,0 +1,306 @@
+// courier-configure: sets the overlay page address, the score check secret, the result time
+// limit and the notice mode inside a built courier (or courier-check), so that a game developer
+// can use a released build with their own values and no compiler. The values are checked as the
+// build checks them; the secret is read from a file or standard input, never from the command
+// line, and never printed.
+//
+//   courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]
+//                     [--result-timeout-seconds N] [--notices on|off] PROGRAM...
+//   courier-configure [OPTIONS] --output NEW_FILE PROGRAM
+//   courier-configure --show PROGRAM
+//   courier-configure --version
+//
+// --show prints the settings PROGRAM holds, and whether its secret is still the development
+// default; never the secret itself.
+//
+// Each option takes its value as the next word or after "=" (--notices=off). Without --output,
+// each PROGRAM itself is replaced (a symbolic link's target), all of them or none: every new
+// program is made and written beside its old one before the first takes its place. A signed
+// program is refused: configure first, then sign. Every refusal is one line. Exit status: 0 done,
+// 1 a file could not be read, written or is not a whole (unsigned) courier build, 2 a usage error
+// or a refused value.
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/settings_block.h"
+#include "app/settings_check.h"
+#include "tools/configure_options.h"
+#include "tools/file_replace.h"
+#include "tools/secret_text.h"
+#include "tools/settings_patch.h"
+#include "tools/version_option.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFileError = 1;
+constexpr int kUsageError = 2;
+
+const char kSecretFileOption[] = "--score-check-secret-file";
+
+const char kUsage[] =
+    "usage: courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]\n"
+    "                         [--result-timeout-seconds N] [--notices on|off] PROGRAM...\n"
+    "       courier-configure [OPTIONS] --output NEW_FILE PROGRAM\n"
+    "       courier-configure --show PROGRAM\n"
+    "Sets the settings inside built courier.exe and courier-check.exe programs (either\n"
+    "architecture), all of them or none, or shows them (never the secret). An option's value\n"
+    "follows it or an equals sign (--notices=off). The secret is the first line of FILE, or of\n"
+    "standard input with -. Without --output, each PROGRAM is replaced in one step; sign a\n"
+    "program after configuring it.\n";
+
+int Fail(int status, const std::string& message) {
+  std::cerr << "courier-configure: " << message << "\n";
+  return status;
+}
+
+int UsageError(const std::string& message) {
+  std::cerr << "courier-configure: " << message << "\n" << kUsage;
+  return kUsageError;
+}
+
+// Why path cannot be read as a file, or an empty string when it can be opened.
+std::string Unreadable(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) {
+    return "no such file";
+  }
+  if (status.type() == std::filesystem::file_type::directory) {
+    return "a directory";
+  }
+  return std::string();
+}
+
+// Reads all of path; false with the reason (one line, without path) when it cannot.
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
+  *why = Unreadable(path);
+  if (!why->empty()) {
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *why = "cannot be read";
+    return false;
+  }
+  bytes->clear();
+  char chunk[65536];
+  std::size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    bytes->append(chunk, n);
+  }
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  if (!ok) {
+    *why = "cannot be read";
+  }
+  return ok;
+}
+
+// Reads and checks the secret; on a refusal, the message (which never holds the secret nor the
+// source's name, which could be the secret typed in the wrong place).
+bool ReadSecret(const std::string& source, std::string* secret, std::string* refusal) {
+  std::string line;
+  bool read = false;
+  if (source == "-") {
+    read = ReadSecretLine(stdin, &line);
+  } else {
+    const std::string why = Unreadable(source);
+    if (!why.empty()) {
+      *refusal = std::string(kSecretFileOption) + ": " + why;
+      return false;
+    }
+    std::FILE* file = std::fopen(source.c_str(), "rb");
+    read = file != nullptr && ReadSecretLine(file, &line);
+    if (file != nullptr) {
+      std::fclose(file);
+    }
+  }
+  if (!read) {
+    *refusal = std::string(kSecretFileOption) + ": cannot be read";
+    return false;
+  }
+  const std::string fault = ScoreCheckSecretFault(line);
+  if (!fault.empty()) {
+    *refusal = ScoreCheckSecretRefusal(kSecretFileOption, fault);
+    return false;
+  }
+  *secret = line;
+  return true;
+}
+
+// The message for a file whose settings could not be found, read or changed.
+std::string Refusal(PatchOutcome outcome, const std::string& program, int version) {
+  switch (outcome) {
+    case PatchOutcome::kNotACourierBuild:
+      return program + ": not a courier build (it holds no valid settings block)";
+    case PatchOutcome::kIncomplete:
+      return program + ": cut short (the file ends before the program does)";
+    case PatchOutcome::kOtherLayout:
+      return program + ": its settings block has layout " + std::to_string(version) +
+             ", this courier-configure knows layout " + std::to_string(kSettingsLayoutVersion) +
+             " only; use the courier-configure of the same release";
+    case PatchOutcome::kSigned:
+      return program +
+             ": it carries an Authenticode signature, which a change would break; configure "
+             "the unsigned program, then sign it";
+    case PatchOutcome::kDone:
+      break;
+  }
+  return std::string();
+}
+
+int Show(const std::string& program) {
+  std::string image;
+  std::string why;
+  if (!ReadWholeFile(program, &image, &why)) {
+    return Fail(kFileError, program + ": " + why);
+  }
+  HeldSettings held;
+  const PatchOutcome outcome = ReadSettings(image, &held);
+  if (outcome != PatchOutcome::kDone) {
+    return Fail(kFileError, Refusal(outcome, program, held.layoutVersion));
+  }
+  const bool development = held.scoreCheckSecret == kDevelopmentScoreCheckSecret;
+  std::cout << "overlay page address: " << held.overlayPageAddress << "\n"
+            << "result time limit: " << held.resultTimeoutSeconds << " s\n"
+            << "notices: " << held.noticeMode << "\n"
+            << "score check secret: "
+            << (development ? "the development default: set your own before release"
+                            : "not the development default (not shown)")
+            << "\n";
+  return kDone;
+}
+
+// What was set, as told once a program has been replaced.
+std::string Said(const SettingsChange& change) {
+  std::string said;
+  if (change.overlayPageAddress) {
+    said += " overlay page address \"" + *change.overlayPageAddress + "\";";
+  }
+  if (change.scoreCheckSecret) {
+    said += " score check secret set (not shown);";
+  }
+  if (change.resultTimeoutSeconds) {
+    said += " result time limit " + *change.resultTimeoutSeconds + " s;";
+  }
+  if (change.noticeMode) {
+    said += " notices " + *change.noticeMode + ";";
+  }
+  said.pop_back();
+  return said;
+}
+
+// Names of files, joined for a message.
+std::string Listed(const std::vector<std::string>& names) {
+  std::string listed;
+  for (const std::string& name : names) {
+    listed += (listed.empty() ? "" : ", ") + name;
+  }
+  return listed.empty() ? "none" : listed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (PrintedVersion(argc, argv, "courier-configure")) {
+    return kDone;
+  }
+  ConfigureRequest request;
+  const std::string usageError =
+      ParseConfigureArguments(std::vector<std::string>(argv + 1, argv + argc), &request);
+  if (!usageError.empty()) {
+    return UsageError(usageError);
+  }
+  if (request.help) {
+    std::cout << kUsage;
+    return kDone;
+  }
+  SettingsChange& change = request.change;
+  const bool changes = change.overlayPageAddress || request.secretSource ||
+                       change.resultTimeoutSeconds || change.noticeMode;
+  if (request.show) {
+    if (request.programs.size() != 1 || changes || request.output) {
+      return UsageError("--show takes one program and nothing else");
+    }
+    return Show(request.programs[0]);
+  }
+  if (request.programs.empty() || !changes) {
+    return UsageError("nothing to do");
+  }
+  if (request.output && request.programs.size() != 1) {
+    return UsageError("--output takes one program");
+  }
+  const std::string refused = RefusedValue(request);
+  if (!refused.empty()) {
+    return Fail(kUsageError, refused);
+  }
+  if (request.secretSource) {
+    std::string secret;
+    std::string refusal;
+    if (!ReadSecret(*request.secretSource, &secret, &refusal)) {
+      return Fail(kUsageError, refusal);
+    }
+    change.scoreCheckSecret = secret;
+  }
+
+  // Every program is read and changed in memory first: a refusal changes none of them.
+  const std::vector<std::string>& programs = request.programs;
+  std::vector<std::string> images(programs.size());
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    std::string why;
+    if (!ReadWholeFile(programs[i], &images[i], &why)) {
+      return Fail(kFileError, programs[i] + ": " + why);
+    }
+    const PatchOutcome outcome = PatchSettings(images[i], change);
+    if (outcome != PatchOutcome::kDone) {
+      HeldSettings held;
+      ReadSettings(images[i], &held);
+      return Fail(kFileError, Refusal(outcome, programs[i], held.layoutVersion));
+    }
+    for (std::size_t j = 0; j < i; ++j) {
+      std::error_code error;
+      if (std::filesystem::equivalent(programs[j], programs[i], error)) {
+        return Fail(kUsageError, programs[j] + " and " + programs[i] + " are the same file");
+      }
+    }
+  }
+
+  // Then every new program is written beside its old one, and only then do they take their
+  // places, one rename each, which fails only when the folder itself does.
+  const std::vector<std::string> targets =
+      request.output ? std::vector<std::string>{*request.output} : programs;
+  std::vector<PreparedReplacement> prepared(targets.size());
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::string error;
+    if (!PrepareReplacement(targets[i], images[i], programs[i], &prepared[i], &error)) {
+      for (std::size_t j = 0; j < i; ++j) {
+        DiscardReplacement(prepared[j]);
+      }
+      return Fail(kFileError, error + "; nothing was changed");
+    }
+  }
+  std::vector<std::string> changed;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    std::string error;
+    if (!CommitReplacement(prepared[i], &error)) {
+      std::vector<std::string> unchanged;
+      for (std::size_t j = i; j < targets.size(); ++j) {
+        DiscardReplacement(prepared[j]);
+        unchanged.push_back(targets[j]);
+      }
+      return Fail(kFileError, error + "; changed: " + Listed(changed) + "; left as they were: " +
+                                  Listed(unchanged) + " (run it again on these)");
+    }
+    changed.push_back(targets[i]);
+  }
+  const std::string said = Said(change);
+  for (const std::string& target : targets) {
+    std::cout << "courier-configure: " << target << ":" << said << "\n";
+  }
+  return kDone;
+}
