@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "app/settings_check.h"
 #include "platform/library_loader.h"
 #include "tools/settings_patch.h"
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -42,16 +41,13 @@ std::chrono::seconds ReportCourierBeside(const std::string& libraryPath,
       (slash == std::string::npos ? std::string() : libraryPath.substr(0, slash + 1)) +
       CourierProgramFileName();
   std::printf("courier: %s\n", path.c_str());
-  std::ifstream in(path, std::ios::binary);
   std::string image;
-  if (in) {
-    // A folder of that name reads as nothing, and is no courier build.
-    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string why;
   HeldSettings held;
-  if (!in || ReadSettings(image, &held) != PatchOutcome::kDone) {
+  const bool read = ReadWholeFile(path, &image, &why);
+  if (!read || ReadSettings(image, &held) != PatchOutcome::kDone) {
     std::printf("  settings not read: %s; a leaderboard's find is waited for %lld s\n",
-                in ? "not a courier build of this release" : "no such file",
+                read ? "not a courier build of this release" : why.c_str(),
                 static_cast<long long>(fallback.count()));
     return fallback;
   }

@@ -33,6 +33,7 @@
 #include "tools/secret_text.h"
 #include "tools/settings_patch.h"
 #include "tools/version_option.h"
+#include "tools/whole_file.h"
 
 namespace {
 
@@ -61,44 +62,6 @@ int Fail(int status, const std::string& message) {
 int UsageError(const std::string& message) {
   std::cerr << "courier-configure: " << message << "\n" << kUsage;
   return kUsageError;
-}
-
-// Why path cannot be read as a file, or an empty string when it can be opened.
-std::string Unreadable(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return "no such file";
-  }
-  if (status.type() == std::filesystem::file_type::directory) {
-    return "a directory";
-  }
-  return std::string();
-}
-
-// Reads all of path; false with the reason (one line, without path) when it cannot.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
-  *why = Unreadable(path);
-  if (!why->empty()) {
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *why = "cannot be read";
-    return false;
-  }
-  bytes->clear();
-  char chunk[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes->append(chunk, n);
-  }
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  if (!ok) {
-    *why = "cannot be read";
-  }
-  return ok;
 }
 
 // Reads and checks the secret; on a refusal, the message (which never holds the secret nor the

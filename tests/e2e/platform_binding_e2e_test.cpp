@@ -286,6 +286,14 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
     EXPECT_NE(result.out.find(words), std::string::npos) << words << "\n" << result.out;
   }
   EXPECT_EQ(result.out.find("my12charsec!"), std::string::npos);
+
+  // A folder where courier should be: said, and the report goes on with the build's limit.
+  fs::remove(folder / "courier");
+  fs::create_directory(folder / "courier");
+  const ProcessResult folderBeside = RunProcess((folder / "courier-doctor").string(), {}, {});
+  EXPECT_EQ(folderBeside.status, 0) << folderBeside.err;
+  EXPECT_NE(folderBeside.out.find("  settings not read: a directory;"), std::string::npos)
+      << folderBeside.out;
   fs::remove_all(folder);
 }
 
