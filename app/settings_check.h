@@ -22,7 +22,7 @@ bool IsValidResultTimeoutSeconds(const std::string& seconds);
 // "on" or "off", in lower case.
 bool IsValidNoticeMode(const std::string& mode);
 
-// fault says what is wrong without showing the secret (app/secret_text.h).
+// fault says what is wrong without showing the secret (tools/secret_text.h).
 std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault);
 std::string OverlayPageAddressRefusal(const std::string& name, const std::string& address);
 std::string ResultTimeoutSecondsRefusal(const std::string& name, const std::string& seconds);

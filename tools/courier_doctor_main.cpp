@@ -4,7 +4,7 @@
 // uses is served, and what the courier there is set to (warning of a development secret or an
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE LEADERBOARD CHECK), it
-// then asks the platform whether it knows the names there (platform/name_checks.h). It calls
+// then asks the platform whether it knows the names there (tools/name_checks.h). It calls
 // nothing that changes the player's data.
 //
 // "courier-doctor --version" prints its version and nothing else.
