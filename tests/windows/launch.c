@@ -4,7 +4,12 @@
  *
  * HEX is the command line, two hex digits a byte, so that quotes, tabs and bytes 0x80-0xFF reach
  * the child exactly as written: neither a Linux shell nor wine's own start-up can be trusted to
- * pass such a line unchanged. Status 120 and up are the launcher's own failures. */
+ * pass such a line unchanged. Status 120 and up are the launcher's own failures.
+ *
+ * The child's exit code is also printed, whole, as the last line on stderr ("launch: exit code N"):
+ * a Linux exit status keeps only its low byte, so a crash (0xC0000005) would read as status 5, and
+ * the status of the Wine process that ran the launcher could be Wine's own rather than the
+ * child's. */
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -52,6 +57,10 @@ int main(int argc, char** argv) {
   }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 124;
-  GetExitCodeProcess(process.hProcess, &exitCode);
+  if (!GetExitCodeProcess(process.hProcess, &exitCode)) {
+    fprintf(stderr, "launch: GetExitCodeProcess failed with error %lu\n", GetLastError());
+    return 124;
+  }
+  fprintf(stderr, "launch: exit code %lu\n", exitCode);
   return (int)exitCode;
 }

@@ -48,6 +48,9 @@ WINE, DLL = ARCHES["x64"]
 WINE_TIME_LIMIT = 120  # seconds a program may run under Wine before the case fails
 SYSTEM_MODAL = "00001000"
 LAUNCH_FAILED = 123  # tests/windows/launch.c: CreateProcessA failed, the program never ran
+# tests/windows/launch.c: the child's whole exit code, its last line on stderr.
+LAUNCHED_EXIT_CODE = re.compile(rb"^launch: exit code (\d+)\r?$", re.MULTILINE)
+RELAY_LINE = re.compile(r"^[0-9a-f]{4}:(Call |Ret  |Starting thread|trace:)")
 NOTICE_CALL = re.compile(rb'Call user32\.MessageBoxA\((\w+),\w+ "(.*?)",\w+ "(.*?)",(\w+)\)')
 
 # Notices: (text, caption)
@@ -361,6 +364,13 @@ def run_wine(arguments, env):
                                            stderr.read())
 
 
+def tail_of(output, lines=5):
+    """The last lines of a program's output that are not Wine's relay trace."""
+    kept = [line for line in output.decode("ascii", "replace").splitlines()
+            if not RELAY_LINE.match(line)]
+    return "\n".join("     " + line for line in kept[-lines:]) or "     (no output)"
+
+
 def run_case(case, exe, launcher, journal, base_env, secret):
     """Returns a list of what went wrong."""
     exe_text = windows_path(exe).encode()
@@ -377,6 +387,14 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     problems = []
     if result.returncode == LAUNCH_FAILED and not journal.exists():
         problems.append(result.stderr.decode("ascii", "replace").strip())
+    # courier's status is the code the launcher saw, not the Linux exit status of the Wine process
+    # that ran the launcher: that keeps only a byte, and was once seen as 127 after a run that had
+    # ended right.
+    codes = LAUNCHED_EXIT_CODE.findall(result.stderr)
+    status = int(codes[-1]) if codes else None
+    if status is None and result.returncode != LAUNCH_FAILED:
+        problems.append(f"the launcher reported no exit code (Wine's status {result.returncode}):\n"
+                        + tail_of(result.stderr))
     written = journal.read_bytes() if journal.exists() else None
     expected = "".join(line + "\n" for line in case.journal).encode() if case.journal else None
     if written != expected:
@@ -384,8 +402,9 @@ def run_case(case, exe, launcher, journal, base_env, secret):
                         + "\n  written:  "
                         + repr("no journal" if written is None
                                else written.decode("ascii", "replace").splitlines()))
-    if result.returncode != case.status:
-        problems.append(f"status {result.returncode}, expected {case.status}")
+    if status is not None and status != case.status:
+        code = f"{status:#x}" if status > 255 else str(status)
+        problems.append(f"status {code}, expected {case.status}")
     # The owner window must be none (0) and the style MB_SYSTEMMODAL alone.
     shown = [(text.decode(), caption.decode(), int(owner, 16), style.decode())
              for owner, text, caption, style in NOTICE_CALL.findall(result.stderr)]
