@@ -51,6 +51,35 @@ fail() {
   failures=$((failures + 1))
 }
 
+# Starts PROGRAM in the background for "-score 7 BOARD CHECK" with a fresh journal and the row's
+# simulated platform settings (zero or one NAME=VALUE word); sets pid.
+start_score() {
+  local program=$1 check=$2 settings=$3
+  rm -f "$journal"
+  # shellcheck disable=SC2086 # settings is zero or one NAME=VALUE word
+  env COURIER_SIM_JOURNAL="$journal_windows" $settings \
+    "$wine" "$program" -score 7 BOARD "$check" >/dev/null 2>&1 &
+  pid=$!
+}
+
+# Prints the first window whose name matches PATTERN, looking for up to 30 s while the run lasts;
+# prints nothing if none appears.
+await_box() {
+  local window=""
+  for _ in $(seq 300); do
+    window="$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)"
+    [[ -n "$window" ]] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  printf '%s' "$window"
+}
+
+# Whether the journal ends with the statistics stored.
+stats_stored() {
+  [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" == "$stored " ]]
+}
+
 # name, caption, exit status, check value, simulated platform settings
 notices=(
   "check-error|Message|5|$zeros|"
@@ -63,19 +92,8 @@ notices=(
 for row in "${notices[@]}"; do
   IFS='|' read -r name caption expected_status check settings <<<"$row"
   failures_before=$failures
-  rm -f "$journal"
-  # shellcheck disable=SC2086 # settings is zero or one NAME=VALUE word
-  env COURIER_SIM_JOURNAL="$journal_windows" $settings \
-    "$wine" "$work/courier.exe" -score 7 BOARD "$check" >/dev/null 2>&1 &
-  pid=$!
-
-  window=""
-  for _ in $(seq 300); do
-    window="$(xdotool search --name "^${caption}\$" 2>/dev/null | head -n 1 || true)"
-    [[ -n "$window" ]] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  start_score "$work/courier.exe" "$check" "$settings"
+  window="$(await_box "^${caption}\$")"
   if [[ -z "$window" ]]; then
     fail "$name" "no box with the caption \"$caption\" appeared"
     kill "$pid" 2>/dev/null || true
@@ -97,7 +115,7 @@ for row in "${notices[@]}"; do
   if [[ $status -ne $expected_status ]]; then
     fail "$name" "courier exited with status $status after OK, expected $expected_status"
   fi
-  if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "$stored " ]]; then
+  if ! stats_stored; then
     fail "$name" "the journal does not end with $stored:" \
       "$(tr '\n' ' ' <"$journal")"
   fi
@@ -116,18 +134,8 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 for row in "${notices[@]}"; do
   IFS='|' read -r name _ expected_status check settings <<<"$row"
   failures_before=$failures
-  rm -f "$journal"
-  # shellcheck disable=SC2086 # settings is zero or one NAME=VALUE word
-  env COURIER_SIM_JOURNAL="$journal_windows" $settings \
-    "$wine" "$work/quiet/courier.exe" -score 7 BOARD "$check" >/dev/null 2>&1 &
-  pid=$!
-  seen=""
-  for _ in $(seq 300); do
-    seen="$(xdotool search --name '^(Message|Warning)$' 2>/dev/null | head -n 1 || true)"
-    [[ -n "$seen" ]] && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
+  start_score "$work/quiet/courier.exe" "$check" "$settings"
+  seen="$(await_box '^(Message|Warning)$')"
   if [[ -n "$seen" ]]; then
     fail "$name (notices off)" "a box appeared"
     xdotool windowfocus --sync "$seen" key Return 2>/dev/null || true
@@ -137,7 +145,7 @@ for row in "${notices[@]}"; do
   if [[ $status -ne $expected_status ]]; then
     fail "$name (notices off)" "courier exited with status $status, expected $expected_status"
   fi
-  if [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" != "$stored " ]]; then
+  if ! stats_stored; then
     fail "$name (notices off)" "the journal does not end with $stored"
   fi
   if [[ $failures -eq $failures_before ]]; then
