@@ -14,10 +14,12 @@
 #
 # Each release is fetched once (a .fetched marker in its folder says so); later runs need no
 # network. Every file is checked against the SHA-256 digest pinned below, after the fetch and on
-# every run, so a changed package can never bring other code into the tests. The last (and only)
-# line on stdout is DEST; progress goes to stderr. Not meant to be run twice at the same time on
-# the same DEST.
+# every run, so a changed package can never bring other code into the tests. DEST is the only
+# thing written to standard output (callers take it whole as a path); progress and the output of
+# every command run here go to standard error. Not meant to be run twice at the same time on the
+# same DEST.
 set -euo pipefail
+exec 3>&1 1>&2
 
 dest="${1:-${COURIER_REAL_LIBRARIES:-$HOME/.cache/courier/real-libraries}}"
 
@@ -98,4 +100,4 @@ for line in "${releases[@]}"; do
   [ "$actual" = "$digest" ] || die "$file has SHA-256 $actual, expected $digest"
 done
 
-echo "$dest"
+echo "$dest" >&3

@@ -31,7 +31,7 @@ for preset in windows-x86 windows-x64; do
     cmake --build --preset "$preset" >"$tmp/build-$preset.log" 2>&1; } ||
     { cat "$tmp/configure-$preset.log" "$tmp/build-$preset.log" 2>/dev/null; exit 1; }
 done
-cache="$(scripts/fetch-real-libraries.sh)" || exit 1
+cache="$(scripts/real-libraries.sh)" || exit 1
 
 cflags=(-Wall -Wextra -Werror -O2 -static)
 i686-w64-mingw32-gcc-posix "${cflags[@]}" -s -o "$share/launch.exe" tests/windows/launch.c ||
@@ -55,6 +55,12 @@ echo 'exec bash /mnt/repo/tests/windows/in_emulated_pc.sh /mnt' >"$share/run.sh"
 start=$SECONDS
 image="$(scripts/emulated-pc/build-image.sh)" ||
   { log "the guest image could not be built"; exit 1; }
+for file in ready vmlinuz initrd.img disk.img; do
+  [[ -f "$image/$file" ]] && continue
+  log "build-image.sh printed $(printf '%q' "$image") where the guest image's folder belongs;" \
+    "that is not a folder holding a finished image (no $file there)"
+  exit 1
+done
 log "guest image ready in $((SECONDS - start)) s: $image"
 start=$SECONDS
 scripts/emulated-pc/boot.sh "$image" "$share" "${COURIER_EMULATED_PC_SECONDS:-2700}"

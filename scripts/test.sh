@@ -54,7 +54,7 @@ real_libraries() {
   local cache
   # npm comes with the machine's Node.js where there is one; Debian's package otherwise.
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
-  cache=$(scripts/fetch-real-libraries.sh) || return 1
+  cache="$(scripts/real-libraries.sh)" || return 1
   /usr/bin/python3 tests/real/flat_slots.py . "$cache" &&
     tests/real/native_real_libraries.sh build/native/app "$cache"
 }
@@ -63,7 +63,7 @@ linux_package() {
   # The package a Linux game ships, built as scripts/release.sh builds it, then unpacked and run.
   local cache
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
-  cache=$(scripts/fetch-real-libraries.sh) || return 1
+  cache="$(scripts/real-libraries.sh)" || return 1
   cmake --preset linux-x64 && cmake --build --preset linux-x64 --target package &&
     tests/packages/linux_package.sh build/linux-x64 "$cache"
 }

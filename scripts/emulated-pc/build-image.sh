@@ -11,9 +11,11 @@
 # of the package list and of this folder's scripts: a change to either builds a new image (and
 # removes the old ones). It holds vmlinuz, initrd.img, disk.img (a 3 GB sparse ext4 image, about
 # 1.3 GB used) and a ready marker. Packages come from the mirrors of the host's own apt sources.
-# Needs root, mmdebstrap, qemu-system-x86 and e2fsprogs. Progress goes to stderr; the last line on
-# stdout is the folder.
+# Needs root, mmdebstrap, qemu-system-x86 and e2fsprogs. The folder is the only thing written to
+# standard output (callers take it whole as a path); everything else, the output of every command
+# run here included, goes to standard error.
 set -euo pipefail
+exec 3>&1 1>&2
 
 here="$(cd "$(dirname "$0")" && pwd)"
 # python3 and python3-pefile run the repository's test scripts inside the guest.
@@ -27,7 +29,7 @@ key="$( (printf '%s\n' "${packages[@]}" "${modules[@]}"
 cache="${COURIER_EMULATED_PC_CACHE:-$HOME/.cache/courier/emulated-pc}"
 image="$cache/$key"
 if [[ -f "$image/ready" ]]; then
-  echo "$image"
+  echo "$image" >&3
   exit 0
 fi
 
@@ -35,7 +37,7 @@ mkdir -p "$cache"
 exec 9>"$cache/lock"
 flock 9
 if [[ -f "$image/ready" ]]; then # built by another run while this one waited
-  echo "$image"
+  echo "$image" >&3
   exit 0
 fi
 find "$cache" -mindepth 1 -maxdepth 1 -type d -exec rm -rf {} +
@@ -92,7 +94,7 @@ mmdebstrap --variant=minbase --architectures=amd64,i386 --components=main \
   --customize-hook='rm -rf "$1"/boot/initrd.img* "$1"/var/lib/apt/lists/* "$1"/var/cache/apt/*' \
   --customize-hook='find "$1"/lib/modules/*/kernel -name "*.ko*" -delete' \
   --customize-hook="install -m 755 \"$here/guest-init.sh\" \"\$1/sbin/courier-init\"" \
-  bookworm "$tree" - <"$work/sources.list" >&2
+  bookworm "$tree" - <"$work/sources.list"
 log "tree: $(du -sh "$tree" | cut -f1)"
 mkfs.ext4 -q -F -L courier-guest -d "$tree" "$work/disk.img" 3G
 rm -rf "$tree"
@@ -114,10 +116,10 @@ test -f /opt/courier-prefix/system.reg
 echo prefix made
 GUEST
 log "making the 32-bit Wine prefix in one boot"
-"$here/boot.sh" "$work" "$share" 900 --write >&2 || { log "the prefix boot failed"; exit 1; }
+"$here/boot.sh" "$work" "$share" 900 --write || { log "the prefix boot failed"; exit 1; }
 rm -rf "$share" "$work/sources.list"
 touch "$work/ready"
 mv "$work" "$image"
 trap - EXIT
 log "image ready: $(du -sh "$image" | cut -f1) used in $image"
-echo "$image"
+echo "$image" >&3

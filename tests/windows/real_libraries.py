@@ -35,7 +35,7 @@ import pefile
 import run_e2e
 from run_e2e import report
 
-FETCH = Path(__file__).resolve().parents[2] / "scripts" / "fetch-real-libraries.sh"
+FETCH = Path(__file__).resolve().parents[2] / "scripts" / "real-libraries.sh"
 CLASSIC_INIT = "SteamAPI_Init"
 INTERNAL_INIT = "SteamInternal_SteamAPI_Init"
 COMMON = ["SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
@@ -117,9 +117,9 @@ def main():
         cache = Path(sys.argv[4]).resolve()
     else:
         fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
-        if fetched.returncode != 0 or not fetched.stdout.strip():
+        if fetched.returncode != 0:
             sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
-        cache = Path(fetched.stdout.strip().splitlines()[-1])
+        cache = Path(fetched.stdout.rstrip("\n"))
 
     env = {name: value for name, value in os.environ.items()
            if not name.startswith("COURIER_SIM_") and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
