@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+#include "digest/md5_digest.h"
 #include "tests/e2e/process.h"
 
 namespace {
@@ -144,6 +146,8 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
     int status;
     std::string said;  // the whole line of the answer, or for status 2 part of the complaint
   };
+  // The check value courier beside the doctor accepts for the score "7".
+  const std::string rightCheck = Md5Hex("7" + std::string(ScoreCheckSecret));
   const Row rows[] = {
       {"an unlocked achievement",
        {"-achv", "ACH_WON"},
@@ -179,23 +183,28 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "  statistic \"Missing\": not an integer statistic of this app; "},
       {"a found leaderboard",
-       {"-score", "7", "Best", "anycheck"},
+       {"-score", "7", "Best", rightCheck},
        {},
        0,
        "  leaderboard \"Best\": found, handle 18446744073709551615\n"},
       {"a missing leaderboard",
-       {"-score", "7", "Gone", "anycheck"},
+       {"-score", "7", "Gone", rightCheck},
        {{"COURIER_SIM_FIND", "notfound"}},
        1,
        "  leaderboard \"Gone\": not found; not created or not published for this app, or spelt "
        "differently (courier never creates a leaderboard)\n"},
       {"a leaderboard found with no handle",
-       {"-score", "7", "Best", "anycheck"},
+       {"-score", "7", "Best", rightCheck},
        {{"COURIER_SIM_FIND", "nohandle"}},
        1,
        "  leaderboard \"Best\": found, but the platform gave no handle for it\n"},
+      {"a find lost to an I/O failure",
+       {"-score", "7", "Best", rightCheck},
+       {{"COURIER_SIM_FIND", "ioerror"}},
+       1,
+       "  leaderboard \"Best\": the find failed on the way (I/O failure); try again\n"},
       {"a find the platform refuses to start",
-       {"-score", "7", "Best", "anycheck"},
+       {"-score", "7", "Best", rightCheck},
        {{"COURIER_SIM_FIND", "nocall"}},
        1,
        "  leaderboard \"Best\": the platform refused to start the find\n"},
@@ -286,6 +295,25 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
     EXPECT_NE(result.out.find(words), std::string::npos) << words << "\n" << result.out;
   }
   EXPECT_EQ(result.out.find("my12charsec!"), std::string::npos);
+
+  // An example host is warned of whatever follows it; a host that merely ends in the same
+  // letters is not one.
+  const struct {
+    const char* address;
+    bool warned;
+  } addresses[] = {{"https://example.com:8080/x", true}, {"https://notexample.com/", false}};
+  for (const auto& row : addresses) {
+    SCOPED_TRACE(row.address);
+    ASSERT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
+                         {"--overlay-page-address", row.address, (folder / "courier").string()}, {})
+                  .status,
+              0);
+    const ProcessResult said = RunProcess((folder / "courier-doctor").string(), {}, {});
+    EXPECT_EQ(
+        said.out.find("  warning: the overlay page address is an example one") != std::string::npos,
+        row.warned)
+        << said.out;
+  }
 
   // A folder where courier should be: said, and the report goes on with the build's limit.
   fs::remove(folder / "courier");
