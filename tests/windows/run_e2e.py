@@ -13,9 +13,10 @@ runs beside both families of the simulated client library: "My Game" holds the a
 (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
 (SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
 courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
-and no notice at all. Four more folders hold no usable library: none at all, the incomplete/
+and no notice at all. Five more folders hold no usable library: none at all, the incomplete/
 folder's DLL, the noinit/ folder's (neither initialiser), and the other architecture's DLL under
-this one's name; there courier must end with status 3 having journaled and shown nothing.
+this one's name or under its own; there courier must end with status 3 having journaled and shown
+nothing, and courier-doctor.exe must name a library of the other architecture as such.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
 byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
@@ -83,13 +84,25 @@ FAMILIES = {
 # Folders whose courier.exe is set to notices off, and the folder each copies.
 QUIET = {"Quiet Game": "My Game"}
 
-# Folders with no usable library: what courier-doctor.exe says of the library there.
-UNUSABLE = {
-    "No Library": "not loaded:",
-    "Half Library": "SteamClient not exported (needed)",
-    "No Initialiser": "SteamAPI_Init not exported (needed)",
-    "Other Arch": "not loaded:",
-}
+# The package and the system of each architecture's courier.exe, as courier-doctor.exe names them.
+PACKAGES = {"x64": ("win64", "64-bit Windows"), "x86": ("win32", "32-bit Windows")}
+
+
+def unusable(arch):
+    """Folders with no usable library: what courier-doctor.exe says of the library there. In
+    "Other Arch" the other architecture's library has this one's name; in "Other Name" it has
+    its own."""
+    package, system = PACKAGES[arch]
+    other_package, other_system = PACKAGES[other_arch(arch)]
+    return {
+        "No Library": "not loaded:",
+        "Half Library": "SteamClient not exported (needed)",
+        "No Initialiser": "SteamAPI_Init not exported (needed)",
+        "Other Arch": f"not loaded: it is a {other_system} library; this courier is the {package} "
+                      f"package's: take the {other_package} package, or ship the {system} {DLL}",
+        "Other Name": f"beside it: {ARCHES[other_arch(arch)][1]}, a {other_system} library, which "
+                      f"the {other_package} package's courier loads",
+    }
 
 
 @dataclass
@@ -164,6 +177,7 @@ def game_folders(build, other_build, other_dll):
     folders["Half Library"] = {name: build / "incomplete" / name for name in (*programs, DLL)}
     folders["No Initialiser"] = {name: build / "noinit" / name for name in (*programs, DLL)}
     folders["Other Arch"] = dict(programs, **{DLL: other_build / "app" / other_dll})
+    folders["Other Name"] = dict(programs, **{other_dll: other_build / "app" / other_dll})
     return folders
 
 
@@ -499,7 +513,8 @@ def main():
             for case in cases(secret, overlay, family.init_line)]
     runs += [(quiet, dataclasses.replace(case, notices=[])) for quiet, game in QUIET.items()
              for case in cases(secret, overlay, FAMILIES[game].init_line)]
-    runs += [(game, Case("no usable library", refused_score, [], status=3)) for game in UNUSABLE]
+    runs += [(game, Case("no usable library", refused_score, [], status=3))
+             for game in unusable(arch)]
     for game, case in runs:
         problems = run_case(case, work / game / "courier.exe", launcher, journal, relay_env,
                             secret)
@@ -508,7 +523,7 @@ def main():
     doctor_runs = [(game, case) for game, family in FAMILIES.items()
                    for case in doctor_cases(family)]
     doctor_runs += [(game, DoctorCase("no usable library", 3, [says])) for game, says in
-                    UNUSABLE.items()]
+                    unusable(arch).items()]
     for game, case in doctor_runs:
         failed += report(f"{game}: courier-doctor.exe, {case.name}",
                          run_doctor(case, work / game, journal, base_env))
