@@ -132,6 +132,17 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
        2,
        courier + " and " + Path("./courier") + " are the same file",
        false},
+      // --output never replaces a file of the developer's that is not a courier build.
+      {{"--notices", "off", "--output", Path("text"), courier},
+       1,
+       Path("text") +
+           ": exists and is not a courier build; not overwritten (name a new file, or remove this "
+           "one first)",
+       false},
+      {{"--notices", "off", "--output=" + Path("folder"), courier},
+       1,
+       Path("folder") + ": exists and is not a courier build",
+       false},
       // All or none: the second program is refused, so the first is left as it was.
       {{"--score-check-secret-file", Path("good"), courier, Path("text")},
        1,
@@ -157,6 +168,7 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
     EXPECT_FALSE(fs::exists(Path("new")));
   }
   EXPECT_FALSE(fs::exists(courier + ".courier-configure.tmp"));
+  EXPECT_EQ(ReadFile(Path("text")), "https://example.com/scores\n");
 }
 
 // A Windows program of either kind (PE32, as the win32 package's, or PE32+) holding courier's
@@ -266,6 +278,16 @@ TEST_F(ConfigureFolder, KeepsTheModeAndLeavesNoStaleBytes) {
   }
   EXPECT_NE(Shown("new").find("notices: off\n"), std::string::npos);
   EXPECT_NE(Shown("courier").find("result time limit: 7 s\n"), std::string::npos);
+
+  // --output onto a courier build (here courier-check) replaces it, and it keeps its own mode.
+  const std::string existing = Path("courier-check");
+  ASSERT_EQ(chmod(existing.c_str(), 0700), 0);
+  EXPECT_EQ(Configure({"--notices", "on", "--output", existing, courier}).status, 0);
+  struct stat status {};
+  ASSERT_EQ(stat(existing.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0700u);
+  EXPECT_NE(Shown("courier-check").find("result time limit: 7 s\nnotices: on\n"),
+            std::string::npos);
 }
 
 }  // namespace
