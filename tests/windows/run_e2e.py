@@ -327,8 +327,9 @@ def cases(secret, overlay, init_line):
     ]
 
 
-def doctor_cases(family):
+def doctor_cases(family, secret):
     initialiser = "initialiser: " + family.initialiser
+    check = hashlib.md5(b"7" + secret).hexdigest()
     app = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=unlocked",
            "COURIER_SIM_STATS": "Games=12,Ratio=float"}
     long_texts = [
@@ -349,7 +350,12 @@ def doctor_cases(family):
                    env=app, args=["-stats", "Ratio", "3"]),
         DoctorCase("a missing statistic", 1, ['statistic "Lost": not an integer statistic'],
                    env=app, args=["-stats", "Lost", "3"]),
-        DoctorCase("a found leaderboard", 0, ['leaderboard "BOARD": found, handle 1001'],
+        DoctorCase("a found leaderboard and a right check value", 0,
+                   ['leaderboard "BOARD": found, handle 1001',
+                    f'"{check}" is the check value the courier beside it accepts for "7"'],
+                   env=app, args=["-score", "7", "BOARD", check]),
+        DoctorCase("a wrong check value", 1,
+                   ['"x" is not the check value the courier beside it accepts for "7"'],
                    env=app, args=["-score", "7", "BOARD", "x"]),
         DoctorCase("a missing leaderboard", 1, ['leaderboard "LOST": not found;'],
                    env=dict(app, COURIER_SIM_FIND="notfound"), args=["-score", "7", "LOST", "x"]),
@@ -521,7 +527,7 @@ def main():
         failed += report(f"{game}: {case.name}", problems)
 
     doctor_runs = [(game, case) for game, family in FAMILIES.items()
-                   for case in doctor_cases(family)]
+                   for case in doctor_cases(family, secret)]
     doctor_runs += [(game, DoctorCase("no usable library", 3, [says])) for game, says in
                     unusable(arch).items()]
     for game, case in doctor_runs:
