@@ -177,7 +177,7 @@ std::string PeProgram(const std::string& block, bool pe32Plus, bool signature) {
   const std::size_t pe = 0x40;
   const std::size_t optional = pe + 24;
   const std::size_t fixed = pe32Plus ? 112 : 96;  // the optional header before its directories
-  const std::size_t optionalSize = fixed + 16 * 8;
+  const std::size_t optionalSize = fixed + std::size_t{16} * 8;
   const std::size_t section = optional + optionalSize;
   const std::size_t rawStart = 0x400;
   const std::size_t rawSize = (block.size() + 0x1FF) & ~std::size_t{0x1FF};
@@ -200,8 +200,9 @@ std::string PeProgram(const std::string& block, bool pe32Plus, bool signature) {
   image += block;
   image.resize(rawStart + rawSize, '\0');
   if (signature) {  // the certificate table, the fifth directory: where and how long
-    put(optional + fixed + 4 * 8, image.size(), 4);
-    put(optional + fixed + 4 * 8 + 4, 8, 4);
+    const std::size_t certificateTable = optional + fixed + std::size_t{4} * 8;
+    put(certificateTable, image.size(), 4);
+    put(certificateTable + 4, 8, 4);
     image.append(8, '\0');
   }
   return image;

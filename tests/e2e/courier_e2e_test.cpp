@@ -507,7 +507,7 @@ TEST(CourierNotices, AModeEditedByHandShowsThem) {
   const std::string program = (folder / "courier").string();
   // "offx" fills the field with no zero after it.
   for (const std::string& mode :
-       {std::string("onx", 4), std::string(4, '\0'), std::string("offx")}) {
+       {std::string("onx\0", 4), std::string(4, '\0'), std::string("offx")}) {
     SCOPED_TRACE(mode.c_str());
     std::string edited = original;
     edited.replace(at + offsetof(SettingsBlock, noticeMode), kNoticeModeCapacity, mode);
