@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The build settings: a bad value stops the configure step with a clear message that never shows
 # the secret, and any printable value, quotes and backslashes included, reaches courier byte for
-# byte without the secret showing in the build's output. The same build, with a result time limit
-# of one second, shows that a submission never waits longer than the limit for a result and ends
+# byte without the secret showing in the build's output. That build is made with notices off and
+# shows none, whatever a score's ending; set to notices on by courier-configure, with its result
+# time limit of one second, it shows that a submission never waits longer than the limit and ends
 # with that step's status; a copy set by courier-configure to two seconds and notices off shows
 # the same with its own limit, no notice and the same statuses. courier-configure sets, shows and
 # refuses values as the build does. courier-doctor's find never waits longer than the build's limit
