@@ -12,6 +12,7 @@
 #   developer-tools/courier-configure             sets the secret: never ship it
 #   developer-tools/NEVER-SHIP-THESE.txt          says why
 #   docs/calling-courier.md, examples/            how to call courier from each engine
+#   docs/images/                                  the notices' pictures the README shows
 #   simulated-platform/<the client library>       the stand-in client, to try courier without
 #                                                 the platform; never ship it
 #
@@ -25,6 +26,7 @@ install(TARGETS courier-check courier-configure RUNTIME DESTINATION developer-to
 install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION developer-tools)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/images/" DESTINATION docs/images)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples)
 
 if(WIN32)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/settings_check.h"
+#include "digest/md5_digest.h"
 #include "platform/library_loader.h"
 #include "tools/settings_patch.h"
 #include "tools/whole_file.h"
@@ -34,8 +35,7 @@ bool IsExampleAddress(const std::string& address) {
   return false;
 }
 
-std::chrono::seconds ReportCourierBeside(const std::string& libraryPath,
-                                         std::chrono::seconds fallback) {
+CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::seconds fallback) {
   const std::size_t slash = libraryPath.find_last_of("/\\");
   const std::string path =
       (slash == std::string::npos ? std::string() : libraryPath.substr(0, slash + 1)) +
@@ -49,7 +49,7 @@ std::chrono::seconds ReportCourierBeside(const std::string& libraryPath,
     std::printf("  settings not read: %s; a leaderboard's find is waited for %lld s\n",
                 read ? "not a courier build of this release" : why.c_str(),
                 static_cast<long long>(fallback.count()));
-    return fallback;
+    return {fallback, std::nullopt};
   }
   std::printf("  overlay page address: %s\n  result time limit: %s s\n  notices: %s\n",
               held.overlayPageAddress.c_str(), held.resultTimeoutSeconds.c_str(),
@@ -64,5 +64,10 @@ std::chrono::seconds ReportCourierBeside(const std::string& libraryPath,
         "  warning: the overlay page address is an example one; set your game's page with "
         "courier-configure --overlay-page-address\n");
   }
-  return std::chrono::seconds(std::stoi(held.resultTimeoutSeconds));
+  return {std::chrono::seconds(std::stoi(held.resultTimeoutSeconds)), held.scoreCheckSecret};
+}
+
+bool CheckValueMatches(const CourierBeside& courier, const std::string& scoreText,
+                       const std::string& checkValue) {
+  return courier.scoreCheckSecret && Md5Hex(scoreText + *courier.scoreCheckSecret) == checkValue;
 }

@@ -15,10 +15,12 @@
 //
 // Each option takes its value as the next word or after "=" (--notices=off). Without --output,
 // each PROGRAM itself is replaced (a symbolic link's target), all of them or none: every new
-// program is made and written beside its old one before the first takes its place. A signed
-// program is refused: configure first, then sign. Every refusal is one line. Exit status: 0 done,
-// 1 a file could not be read, written or is not a whole (unsigned) courier build, 2 a usage error
-// or a refused value.
+// program is made and written beside its old one before the first takes its place; each keeps
+// its file mode (on Windows, its read-only attribute). With --output, NEW_FILE is written with
+// PROGRAM's mode; an existing NEW_FILE is replaced only when it is itself a courier build, and
+// keeps its own mode. A signed program is refused: configure first, then sign. Every refusal is
+// one line. Exit status: 0 done, 1 a file could not be read, written or is not a whole (unsigned)
+// courier build, or --output names another existing file, 2 a usage error or a refused value.
 
 #include <cstdio>
 #include <filesystem>
@@ -139,6 +141,19 @@ int Show(const std::string& program) {
   return kDone;
 }
 
+// Whether path holds a program with a settings block of any layout: a courier or courier-check
+// of this release or an older one, which --output may replace.
+bool IsCourierBuild(const std::string& path) {
+  std::string image;
+  std::string why;
+  HeldSettings held;
+  if (!ReadWholeFile(path, &image, &why)) {
+    return false;
+  }
+  const PatchOutcome outcome = ReadSettings(image, &held);
+  return outcome == PatchOutcome::kDone || outcome == PatchOutcome::kOtherLayout;
+}
+
 // What was set, as told once a program has been replaced.
 std::string Said(const SettingsChange& change) {
   std::string said;
@@ -233,6 +248,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // --output names a new file, or a courier build to replace, which keeps its own mode; any
+  // other file there is the developer's and is left alone.
+  std::string like = programs[0];
+  if (request.output && Unreadable(*request.output) != "no such file") {
+    if (!IsCourierBuild(*request.output)) {
+      return Fail(kFileError, *request.output +
+                                  ": exists and is not a courier build; not overwritten (name a "
+                                  "new file, or remove this one first)");
+    }
+    like = *request.output;
+  }
+
   // Then every new program is written beside its old one, and only then do they take their
   // places, one rename each, which fails only when the folder itself does.
   const std::vector<std::string> targets =
@@ -240,7 +267,8 @@ int main(int argc, char** argv) {
   std::vector<PreparedReplacement> prepared(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     std::string error;
-    if (!PrepareReplacement(targets[i], images[i], programs[i], &prepared[i], &error)) {
+    if (!PrepareReplacement(targets[i], images[i], request.output ? like : programs[i],
+                            &prepared[i], &error)) {
       for (std::size_t j = 0; j < i; ++j) {
         DiscardReplacement(prepared[j]);
       }

@@ -4,18 +4,21 @@
 // uses is served, and what the courier there is set to (warning of a development secret or an
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE LEADERBOARD CHECK), it
-// then asks the platform whether it knows the names there (tools/name_checks.h). It calls
-// nothing that changes the player's data.
+// then asks the platform whether it knows the names there (tools/name_checks.h), and for -score
+// whether CHECK is the value that courier accepts, without showing the value it expects. It calls
+// nothing that changes the player's data. A library that cannot be loaded is read for what it is,
+// so one of the other architecture is named as such (tools/library_kind.h).
 //
-// "courier-doctor --version" prints its version and nothing else.
+// "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
-// Exit status: 0 when courier can work here and the platform knows every name asked about, 1 when
-// the platform could not be initialised, an interface was not served or a name is not known, 2
-// when the command is not one courier takes, 3 when there is no usable library (as courier's own
-// status 3).
+// Exit status: 0 when courier can work here, the platform knows every name asked about and a
+// score's check value matches, 1 when the platform could not be initialised, an interface was not
+// served, a name is not known or the check value does not match, 2 when the command is not one
+// courier takes, 3 when there is no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,7 @@
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
 #include "tools/courier_beside.h"
+#include "tools/library_kind.h"
 #include "tools/name_checks.h"
 #include "tools/version_option.h"
 
@@ -32,6 +36,22 @@ namespace {
 // be read: the build's COURIER_RESULT_TIMEOUT_SECONDS (cmake/CourierSettings.cmake). Otherwise it
 // waits as long as that courier would.
 constexpr std::chrono::seconds kDefaultResultTimeLimit(COURIER_RESULT_TIMEOUT_SECONDS);
+
+const char kUsage[] =
+    "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -indicate NAME CURRENT MAX |\n"
+    "                       -score SCORE LEADERBOARD CHECK | -clear | -showleaderboards]\n"
+    "       courier-doctor --version | --help\n"
+    "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
+    "platform can be initialised and serves what courier uses, and what that courier is set to.\n"
+    "Given the command a game gives courier, it also asks the platform whether it knows the\n"
+    "names there and, for -score, says whether CHECK is the value courier accepts. It changes\n"
+    "nothing of the player's data and never shows the score check secret.\n";
+
+// The folder part of path, with its separator; empty when it has none.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
 
 const char* FamilyOf(const char* initialiser) {
   if (initialiser == nullptr) {
@@ -48,7 +68,12 @@ int Examine(bool* namesCanBeAsked) {
   const PlatformBinding& binding = CurrentPlatformBinding();
   std::printf("library: %s\n", binding.library.Path().c_str());
   if (state == PlatformLibrary::kMissing) {
-    std::printf("  not loaded: %s\n", binding.library.Error().c_str());
+    const std::string& path = binding.library.Path();
+    std::printf("  not loaded: %s\n",
+                WhyNotLoaded(path, binding.library.Error(), PlatformLibraryFileName()).c_str());
+    for (const std::string& other : OtherLibrariesIn(FolderOf(path), PlatformLibraryFileName())) {
+      std::printf("  beside it: %s\n", other.c_str());
+    }
     std::printf("courier does nothing here (status 3): put the platform's %s beside it.\n",
                 PlatformLibraryFileName());
     return 3;
@@ -95,31 +120,53 @@ int main(int argc, char** argv) {
   if (PrintedVersion(argc, argv, "courier-doctor")) {
     return 0;
   }
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   // The arguments joined by single spaces and split as courier splits its command line.
   std::string tail;
   for (int i = 1; i < argc; ++i) {
     tail += (i > 1 ? " " : "") + std::string(argv[i]);
   }
+  const ArgumentList command = SplitArguments(tail);
   std::vector<NameQuestion> questions;
   std::string problem;
-  if (!NamesInCommand(SplitArguments(tail), &questions, &problem)) {
-    std::fprintf(stderr,
-                 "courier-doctor: %s\n"
-                 "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -indicate NAME CURRENT "
-                 "MAX | -score SCORE LEADERBOARD CHECK | -clear | -showleaderboards]\n",
-                 problem.c_str());
+  if (!NamesInCommand(command, &questions, &problem)) {
+    std::fprintf(stderr, "courier-doctor: %s\n%s", problem.c_str(), kUsage);
     return 2;
   }
   bool namesCanBeAsked = false;
   int status = Examine(&namesCanBeAsked);
-  const std::chrono::seconds limit =
+  const CourierBeside courier =
       ReportCourierBeside(CurrentPlatformBinding().library.Path(), kDefaultResultTimeLimit);
   if (!questions.empty()) {
     std::printf("names (asked without changing anything):\n");
     if (!namesCanBeAsked) {
       std::printf("  not asked: the platform cannot answer here (see above)\n");
-    } else if (!CheckNames(questions, limit) && status == 0) {
+    } else if (!CheckNames(questions, courier.resultTimeLimit) && status == 0) {
       status = 1;
+    }
+  }
+  // -score SCORE LEADERBOARD CHECK: NamesInCommand has made sure all three are there.
+  if (command.Count() > 0 && command.At(0) == "-score") {
+    const std::string& score = command.At(1);
+    const std::string& check = command.At(3);
+    std::printf("score check:\n");
+    if (!courier.scoreCheckSecret) {
+      std::printf("  not checked: the settings of the courier beside it were not read\n");
+    } else if (CheckValueMatches(courier, score, check)) {
+      std::printf("  \"%s\" is the check value the courier beside it accepts for \"%s\"\n",
+                  check.c_str(), score.c_str());
+    } else {
+      std::printf(
+          "  \"%s\" is not the check value the courier beside it accepts for \"%s\": it would "
+          "refuse the score (\"Check error\"); compare the game's value with courier-check's, "
+          "from the developer tools\n",
+          check.c_str(), score.c_str());
+      if (status == 0) {
+        status = 1;
+      }
     }
   }
   std::fflush(stdout);

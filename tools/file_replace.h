@@ -15,13 +15,13 @@ struct PreparedReplacement {
 };
 
 // Writes data to a temporary file beside path's target, and flushes it to the disk. The new file
-// takes the permissions of like (a path, or empty for the system's default). On failure nothing
-// is left behind and error says why.
+// takes the permissions of like (a path, or empty for the system's default): its mode, or on
+// Windows its read-only attribute. On failure nothing is left behind and error says why.
 bool PrepareReplacement(const std::string& path, const std::string& data, const std::string& like,
                         PreparedReplacement* prepared, std::string* error);
 
-// Puts the prepared bytes in the target's place in one step. On failure the target is unchanged,
-// the temporary file removed, and error says why.
+// Puts the prepared bytes in the target's place in one step, a read-only target included. On
+// failure the target is unchanged, the temporary file removed, and error says why.
 bool CommitReplacement(const PreparedReplacement& prepared, std::string* error);
 
 // Removes a prepared temporary file that will not be used.

@@ -30,12 +30,17 @@ std::string Target(const std::string& path) {
 
 }  // namespace
 
-bool PrepareReplacement(const std::string& path, const std::string& data,
-                        const std::string& /*like*/, PreparedReplacement* prepared,
-                        std::string* error) {
+bool PrepareReplacement(const std::string& path, const std::string& data, const std::string& like,
+                        PreparedReplacement* prepared, std::string* error) {
   prepared->target = Target(path);
   prepared->temporary = prepared->target + ".courier-configure.tmp";
   const std::string& temporary = prepared->temporary;
+  const DWORD likeAttributes =
+      like.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(like.c_str());
+  const bool readOnly =
+      likeAttributes != INVALID_FILE_ATTRIBUTES && (likeAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  // A temporary file left read-only by an earlier run could not be opened for writing.
+  SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
   // CREATE_ALWAYS: a temporary file left behind by an earlier run loses its old bytes.
   HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -57,6 +62,11 @@ bool PrepareReplacement(const std::string& path, const std::string& data,
     *error = LastError(temporary);
   }
   CloseHandle(file);
+  // A read-only program stays read-only: the new file is made so before it takes the place.
+  if (ok && readOnly && SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_READONLY) == 0) {
+    *error = LastError(temporary);
+    ok = false;
+  }
   if (!ok) {
     DeleteFileA(temporary.c_str());
   }
@@ -64,15 +74,28 @@ bool PrepareReplacement(const std::string& path, const std::string& data,
 }
 
 bool CommitReplacement(const PreparedReplacement& prepared, std::string* error) {
+  // Windows refuses to replace a read-only file: the attribute is lifted for the one step and
+  // put back should it fail (the new file carries its own).
+  const DWORD targetAttributes = GetFileAttributesA(prepared.target.c_str());
+  const bool targetReadOnly = targetAttributes != INVALID_FILE_ATTRIBUTES &&
+                              (targetAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (targetReadOnly) {
+    const DWORD writable = targetAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(prepared.target.c_str(), writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL);
+  }
   if (MoveFileExA(prepared.temporary.c_str(), prepared.target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
     *error = LastError(prepared.target);
-    DeleteFileA(prepared.temporary.c_str());
+    if (targetReadOnly) {
+      SetFileAttributesA(prepared.target.c_str(), targetAttributes);
+    }
+    DiscardReplacement(prepared);
     return false;
   }
   return true;
 }
 
 void DiscardReplacement(const PreparedReplacement& prepared) {
+  SetFileAttributesA(prepared.temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(prepared.temporary.c_str());
 }

@@ -119,6 +119,11 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
        2,
        "--output takes one program",
        true},
+      {{"--show", courier, courier}, 2, "--show takes one program and nothing else", true},
+      {{"--show", "--notices", "off", courier},
+       2,
+       "--show takes one program and nothing else",
+       true},
       {{std::string("--score-check-secret=") + kSecretTyped, courier},
        2,
        "unknown option --score-check-secret",
@@ -126,6 +131,17 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
       {{"--notices", "off", courier, Path("./courier")},
        2,
        courier + " and " + Path("./courier") + " are the same file",
+       false},
+      // --output never replaces a file of the developer's that is not a courier build.
+      {{"--notices", "off", "--output", Path("text"), courier},
+       1,
+       Path("text") +
+           ": exists and is not a courier build; not overwritten (name a new file, or remove this "
+           "one first)",
+       false},
+      {{"--notices", "off", "--output=" + Path("folder"), courier},
+       1,
+       Path("folder") + ": exists and is not a courier build",
        false},
       // All or none: the second program is refused, so the first is left as it was.
       {{"--score-check-secret-file", Path("good"), courier, Path("text")},
@@ -152,6 +168,72 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
     EXPECT_FALSE(fs::exists(Path("new")));
   }
   EXPECT_FALSE(fs::exists(courier + ".courier-configure.tmp"));
+  EXPECT_EQ(ReadFile(Path("text")), "https://example.com/scores\n");
+}
+
+// A Windows program of either kind (PE32, as the win32 package's, or PE32+) holding courier's
+// settings block in its one section, with an Authenticode signature after it or none.
+std::string PeProgram(const std::string& block, bool pe32Plus, bool signature) {
+  const std::size_t pe = 0x40;
+  const std::size_t optional = pe + 24;
+  const std::size_t fixed = pe32Plus ? 112 : 96;  // the optional header before its directories
+  const std::size_t optionalSize = fixed + std::size_t{16} * 8;
+  const std::size_t section = optional + optionalSize;
+  const std::size_t rawStart = 0x400;
+  const std::size_t rawSize = (block.size() + 0x1FF) & ~std::size_t{0x1FF};
+  std::string image(rawStart, '\0');
+  const auto put = [&image](std::size_t at, std::size_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+      image[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+  };
+  image.replace(0, 2, "MZ");
+  put(0x3C, pe, 4);
+  image.replace(pe, 4, std::string("PE\0\0", 4));
+  put(pe + 4, pe32Plus ? 0x8664 : 0x14C, 2);  // the machine
+  put(pe + 6, 1, 2);                          // one section
+  put(pe + 20, optionalSize, 2);
+  put(optional, pe32Plus ? 0x20B : 0x10B, 2);
+  put(optional + fixed - 4, 16, 4);  // sixteen data directories
+  put(section + 16, rawSize, 4);
+  put(section + 20, rawStart, 4);
+  image += block;
+  image.resize(rawStart + rawSize, '\0');
+  if (signature) {  // the certificate table, the fifth directory: where and how long
+    const std::size_t certificateTable = optional + fixed + std::size_t{4} * 8;
+    put(certificateTable, image.size(), 4);
+    put(certificateTable + 4, 8, 4);
+    image.append(8, '\0');
+  }
+  return image;
+}
+
+TEST_F(ConfigureFolder, RefusesASignedWindowsProgramOfEitherArchitecture) {
+  const std::string courier = ReadFile(Path("courier"));
+  const std::size_t at =
+      courier.find(std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerVersionPrefix +
+                   std::to_string(kSettingsLayoutVersion));
+  ASSERT_NE(at, std::string::npos);
+  const std::string block = courier.substr(at, sizeof(SettingsBlock));
+  for (const bool pe32Plus : {false, true}) {
+    for (const bool signature : {false, true}) {
+      SCOPED_TRACE(std::string(pe32Plus ? "PE32+" : "PE32") + (signature ? ", signed" : ""));
+      const std::string program = Path("courier.exe");
+      const std::string image = PeProgram(block, pe32Plus, signature);
+      WriteFile(program, image);
+      const ProcessResult result = Configure({"--notices", "off", program});
+      if (signature) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "courier-configure: " + program +
+                                  ": it carries an Authenticode signature, which a change would "
+                                  "break; configure the unsigned program, then sign it\n");
+        EXPECT_EQ(ReadFile(program), image);
+      } else {
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(Shown("courier.exe").find("notices: off\n"), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST_F(ConfigureFolder, SetsSeveralProgramsAtOnceWithASecretHoldingASpace) {
@@ -197,6 +279,16 @@ TEST_F(ConfigureFolder, KeepsTheModeAndLeavesNoStaleBytes) {
   }
   EXPECT_NE(Shown("new").find("notices: off\n"), std::string::npos);
   EXPECT_NE(Shown("courier").find("result time limit: 7 s\n"), std::string::npos);
+
+  // --output onto a courier build (here courier-check) replaces it, and it keeps its own mode.
+  const std::string existing = Path("courier-check");
+  ASSERT_EQ(chmod(existing.c_str(), 0700), 0);
+  EXPECT_EQ(Configure({"--notices", "on", "--output", existing, courier}).status, 0);
+  struct stat status {};
+  ASSERT_EQ(stat(existing.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0700u);
+  EXPECT_NE(Shown("courier-check").find("result time limit: 7 s\nnotices: on\n"),
+            std::string::npos);
 }
 
 }  // namespace

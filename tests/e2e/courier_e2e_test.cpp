@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/settings.h"
+#include "app/settings_block.h"
 #include "digest/md5_digest.h"
 #include "tests/e2e/process.h"
 
@@ -485,5 +489,39 @@ INSTANTIATE_TEST_SUITE_P(Families, CourierRun, ::testing::ValuesIn(kFamilies),
                          [](const ::testing::TestParamInfo<Family>& info) {
                            return std::string(info.param.name);
                          });
+
+// Only a program edited by hand holds a notice mode that neither the build nor courier-configure
+// writes; it shows the notices, the default, rather than hiding them.
+TEST(CourierNotices, AModeEditedByHandShowsThem) {
+  const std::filesystem::path folder = UniqueTempPath("courier_edited_notices");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path library =
+      std::filesystem::path(COURIER_EXE).parent_path() / "libsteam_api.so";
+  std::filesystem::copy_file(library, folder / library.filename());
+  const std::string original = ReadFile(COURIER_EXE);
+  const std::size_t at =
+      original.find(std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerVersionPrefix +
+                    std::to_string(kSettingsLayoutVersion));
+  ASSERT_NE(at, std::string::npos);
+  const std::string program = (folder / "courier").string();
+  // "offx" fills the field with no zero after it.
+  for (const std::string& mode :
+       {std::string("onx\0", 4), std::string(4, '\0'), std::string("offx")}) {
+    SCOPED_TRACE(mode.c_str());
+    std::string edited = original;
+    edited.replace(at + offsetof(SettingsBlock, noticeMode), kNoticeModeCapacity, mode);
+    std::ofstream(program, std::ios::binary | std::ios::trunc) << edited;
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string journal = UniqueTempPath("courier_edited_notices_journal");
+    std::remove(journal.c_str());
+    const ProcessResult result =
+        RunProcess(program, {"-score", "7", "B", Check("7")}, {{"COURIER_SIM_JOURNAL", journal}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(ReadFile(journal).find("\n" + kSubmitted[0] + "\n"), std::string::npos)
+        << ReadFile(journal);
+  }
+  std::filesystem::remove_all(folder);
+}
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
+#include "digest/md5_digest.h"
 #include "tests/e2e/process.h"
 
 namespace {
@@ -144,6 +148,12 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
     int status;
     std::string said;  // the whole line of the answer, or for status 2 part of the complaint
   };
+  // The check value courier beside the doctor accepts for the score "7".
+  const std::string rightCheck = Md5Hex("7" + std::string(ScoreCheckSecret));
+  std::string upperCheck = rightCheck;
+  for (char& c : upperCheck) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   const Row rows[] = {
       {"an unlocked achievement",
        {"-achv", "ACH_WON"},
@@ -179,23 +189,28 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "  statistic \"Missing\": not an integer statistic of this app; "},
       {"a found leaderboard",
-       {"-score", "7", "Best", "anycheck"},
+       {"-score", "7", "Best", rightCheck},
        {},
        0,
        "  leaderboard \"Best\": found, handle 18446744073709551615\n"},
       {"a missing leaderboard",
-       {"-score", "7", "Gone", "anycheck"},
+       {"-score", "7", "Gone", rightCheck},
        {{"COURIER_SIM_FIND", "notfound"}},
        1,
        "  leaderboard \"Gone\": not found; not created or not published for this app, or spelt "
        "differently (courier never creates a leaderboard)\n"},
       {"a leaderboard found with no handle",
-       {"-score", "7", "Best", "anycheck"},
+       {"-score", "7", "Best", rightCheck},
        {{"COURIER_SIM_FIND", "nohandle"}},
        1,
        "  leaderboard \"Best\": found, but the platform gave no handle for it\n"},
+      {"a find lost to an I/O failure",
+       {"-score", "7", "Best", rightCheck},
+       {{"COURIER_SIM_FIND", "ioerror"}},
+       1,
+       "  leaderboard \"Best\": the find failed on the way (I/O failure); try again\n"},
       {"a find the platform refuses to start",
-       {"-score", "7", "Best", "anycheck"},
+       {"-score", "7", "Best", rightCheck},
        {{"COURIER_SIM_FIND", "nocall"}},
        1,
        "  leaderboard \"Best\": the platform refused to start the find\n"},
@@ -204,6 +219,24 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {{"COURIER_SIM_INIT", "fail"}},
        1,
        "  not asked: the platform cannot answer here (see above)\n"},
+      {"a check value courier accepts",
+       {"-score", "7", "Best", rightCheck},
+       {},
+       0,
+       "  \"" + rightCheck + "\" is the check value the courier beside it accepts for \"7\"\n"},
+      {"a check value in upper case",
+       {"-score", "7", "Best", upperCheck},
+       {},
+       1,
+       "  \"" + upperCheck +
+           "\" is not the check value the courier beside it accepts for \"7\": it would refuse "
+           "the score (\"Check error\"); compare the game's value with courier-check's, from the "
+           "developer tools\n"},
+      {"a check value of another score text",
+       {"-score", "007", "Best", rightCheck},
+       {},
+       1,
+       "  \"" + rightCheck + "\" is not the check value the courier beside it accepts for \"007\""},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
       {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},
   };
@@ -275,26 +308,140 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
        "--overlay-page-address", "https://mygame.com/scores", (folder / "courier").string()},
       {});
   ASSERT_EQ(configured.status, 0) << configured.err;
+  const std::string configuredCheck = Md5Hex("1my12charsec!");
   const ProcessResult result =
-      RunProcess((folder / "courier-doctor").string(), {"-score", "1", "B", "x"},
+      RunProcess((folder / "courier-doctor").string(), {"-score", "1", "B", configuredCheck},
                  {{"COURIER_SIM_FIND", "never"}});
   EXPECT_EQ(result.status, 1);
-  for (const char* words :
-       {"  overlay page address: https://mygame.com/scores\n  result time limit: 1 s\n"
-        "  notices: off\nnames",
-        "  leaderboard \"B\": no answer from the platform within 1 s\n"}) {
+  for (const std::string& words :
+       {std::string("  overlay page address: https://mygame.com/scores\n  result time limit: 1 s\n"
+                    "  notices: off\nnames"),
+        std::string("  leaderboard \"B\": no answer from the platform within 1 s\n"),
+        "  \"" + configuredCheck + "\" is the check value the courier beside it accepts"}) {
     EXPECT_NE(result.out.find(words), std::string::npos) << words << "\n" << result.out;
   }
   EXPECT_EQ(result.out.find("my12charsec!"), std::string::npos);
 
+  // An example host is warned of whatever follows it; a host that merely ends in the same
+  // letters is not one.
+  const struct {
+    const char* address;
+    bool warned;
+  } addresses[] = {{"https://example.com:8080/x", true}, {"https://notexample.com/", false}};
+  for (const auto& row : addresses) {
+    SCOPED_TRACE(row.address);
+    ASSERT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
+                         {"--overlay-page-address", row.address, (folder / "courier").string()}, {})
+                  .status,
+              0);
+    const ProcessResult said = RunProcess((folder / "courier-doctor").string(), {}, {});
+    EXPECT_EQ(
+        said.out.find("  warning: the overlay page address is an example one") != std::string::npos,
+        row.warned)
+        << said.out;
+  }
+
   // A folder where courier should be: said, and the report goes on with the build's limit.
   fs::remove(folder / "courier");
   fs::create_directory(folder / "courier");
-  const ProcessResult folderBeside = RunProcess((folder / "courier-doctor").string(), {}, {});
+  const ProcessResult folderBeside =
+      RunProcess((folder / "courier-doctor").string(), {"-score", "1", "B", configuredCheck}, {});
   EXPECT_EQ(folderBeside.status, 0) << folderBeside.err;
-  EXPECT_NE(folderBeside.out.find("  settings not read: a directory;"), std::string::npos)
-      << folderBeside.out;
+  for (const char* words :
+       {"  settings not read: a directory;",
+        "  not checked: the settings of the courier beside it were not read\n"}) {
+    EXPECT_NE(folderBeside.out.find(words), std::string::npos) << words << "\n" << folderBeside.out;
+  }
   fs::remove_all(folder);
+}
+
+// The first bytes of a library, enough for its kind to be read and too few for it to be loaded: a
+// PE file for the machine given, or a little-endian ELF file of the class and machine given.
+std::string PeHeader(uint16_t machine) {
+  std::string bytes(0x200, '\0');
+  bytes.replace(0, 2, "MZ");
+  bytes[0x3C] = static_cast<char>(0x80);
+  bytes.replace(0x80, 4, std::string("PE\0\0", 4));
+  bytes[0x84] = static_cast<char>(machine & 0xFF);
+  bytes[0x85] = static_cast<char>(machine >> 8);
+  return bytes;
+}
+
+std::string ElfHeader(char elfClass, uint16_t machine) {
+  std::string bytes(0x40, '\0');
+  bytes.replace(0, 4,
+                "\x7f"
+                "ELF");
+  bytes[4] = elfClass;
+  bytes[5] = 1;  // little-endian
+  bytes[6] = 1;
+  bytes[0x12] = static_cast<char>(machine & 0xFF);
+  bytes[0x13] = static_cast<char>(machine >> 8);
+  return bytes;
+}
+
+TEST(CourierDoctor, NamesALibraryOfAnotherArchitectureAndThePackageThatLoadsIt) {
+  const std::string ours = "; this courier is the linux-x86_64 package's: ";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> said;  // whole lines
+  } rows[] = {
+      {"a 32-bit Linux library",
+       {{"libsteam_api.so", ElfHeader(1, 3)}},
+       {"  not loaded: it is a 32-bit Linux library" + ours +
+        "ship the 64-bit Linux libsteam_api.so"}},
+      {"a 32-bit file for the x86-64 processor (x32)",
+       {{"libsteam_api.so", ElfHeader(1, 62)}},
+       {"  not loaded: it is a Linux library for another processor" + ours +
+        "ship the 64-bit Linux libsteam_api.so"}},
+      {"a 64-bit Windows library under the Linux name",
+       {{"libsteam_api.so", PeHeader(0x8664)}},
+       {"  not loaded: it is a 64-bit Windows library" + ours +
+        "take the win64 package, or ship the 64-bit Linux libsteam_api.so"}},
+      {"an ARM64 Windows library, which no package loads",
+       {{"libsteam_api.so", PeHeader(0xAA64)}},
+       {"  not loaded: it is an ARM64 Windows library" + ours +
+        "ship the 64-bit Linux libsteam_api.so"}},
+      {"no library at all",
+       {{"libsteam_api.so", "not a library\n"}},
+       {"  not loaded: it is no library of any system (a damaged copy, or another file under its "
+        "name)"}},
+      {"a library of its own kind, cut short: the system's words",
+       {{"libsteam_api.so", ElfHeader(2, 62)}},
+       {"  not loaded: " + std::string(::testing::TempDir())}},
+      {"only the Windows libraries beside it",
+       {{"steam_api.dll", PeHeader(0x14C)}, {"steam_api64.dll", PeHeader(0x8664)}},
+       {"  beside it: steam_api.dll, a 32-bit Windows library, which the win32 package's courier "
+        "loads",
+        "  beside it: steam_api64.dll, a 64-bit Windows library, which the win64 package's "
+        "courier loads"}},
+      {"a 64-bit library under the 32-bit name",
+       {{"steam_api.dll", PeHeader(0x8664)}},
+       {"  beside it: steam_api.dll, a 64-bit Windows library, which the win64 package's courier "
+        "loads as steam_api64.dll"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path folder = UniqueTempPath("courier_doctor_architecture");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(COURIER_DOCTOR_EXE, folder / "courier-doctor");
+    for (const auto& [name, bytes] : row.files) {
+      std::FILE* file = std::fopen((folder / name).c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), file);
+      std::fclose(file);
+    }
+    const ProcessResult result = RunProcess((folder / "courier-doctor").string(), {}, {});
+    EXPECT_EQ(result.status, 3);
+    for (const std::string& line : row.said) {
+      EXPECT_NE(("\n" + result.out).find("\n" + line), std::string::npos)
+          << "missing: " << line << "\n"
+          << result.out;
+    }
+    fs::remove_all(folder);
+  }
 }
 
 }  // namespace

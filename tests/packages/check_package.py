@@ -5,14 +5,16 @@
 
 Finds the package BUILD_DIR made (courier-VERSION-KIND.zip or .tar.gz, VERSION being the
 project's version the build was configured with) and checks its exact layout: every file and
-folder, nothing at the top level that computes or sets the secret, the never-ship note, and the
-modes (programs 0755, other files 0644, folders 0755; a tarball holds nothing but those files and
-folders). On Windows, the programs and the simulated DLL are the build's own bytes. Then unpacks
-it into UNPACK_DIR, modes kept, for the runs that follow.
+folder, nothing at the top level that computes or sets the secret, the never-ship note, every
+link of a page to a file of its own (the README's pictures) leading to a file of the package,
+and the modes (programs 0755, other files 0644, folders 0755; a tarball holds nothing but those
+files and folders). On Windows, the programs and the simulated DLL are the build's own bytes.
+Then unpacks it into UNPACK_DIR, modes kept, for the runs that follow.
 
 Prints one line per package and exits with status 1 if a check failed.
 """
 
+import posixpath
 import re
 import shutil
 import stat
@@ -29,8 +31,13 @@ KINDS = {
 }
 EXAMPLES = ["examples/c/courier_client.c", "examples/csharp/CourierClient.cs",
             "examples/node/courier_client.js", "examples/python/courier_client.py"]
-FOLDERS = ["developer-tools", "docs", "examples", "examples/c", "examples/csharp",
+# The pictures of the notices, which the README shows.
+IMAGES = [f"docs/images/notice-{name}.png" for name in
+          ("check-error", "find-failed", "no-leaderboard", "submitted", "upload-failed")]
+FOLDERS = ["developer-tools", "docs", "docs/images", "examples", "examples/c", "examples/csharp",
            "examples/node", "examples/python", "simulated-platform"]
+# A link in a page: [text](target) or ![text](target).
+LINK = re.compile(rb"\]\(([^)\s]+)\)")
 
 
 def expected_files(kind):
@@ -44,7 +51,7 @@ def expected_files(kind):
         f"simulated-platform/{library}": (0o644, "app/" + library),
     }
     for name in ["README.md", "LICENSE", "developer-tools/NEVER-SHIP-THESE.txt",
-                 "docs/calling-courier.md", *EXAMPLES]:
+                 "docs/calling-courier.md", *EXAMPLES, *IMAGES]:
         files[name] = (0o644, None)
     return files
 
@@ -95,6 +102,15 @@ def check(kind, build, package):
         problems.append(f"a tool that computes or sets the secret at the top level: {top}")
     if b"never" not in found["developer-tools/NEVER-SHIP-THESE.txt"][2].lower():
         problems.append("developer-tools/NEVER-SHIP-THESE.txt does not say why")
+    # Every link of a page to a file of its own leads to a file of the package.
+    for page in (name for name in files if name.endswith(".md")):
+        for target in LINK.findall(found[page][2]):
+            target = target.decode("utf-8", "replace").split("#")[0]
+            if not target or re.match(r"^[a-z]+:", target):
+                continue
+            linked = posixpath.normpath(posixpath.join(posixpath.dirname(page), target))
+            if linked not in found:
+                problems.append(f"{page} links to {target}, which the package does not hold")
     return problems
 
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The build settings: a bad value stops the configure step with a clear message that never shows
 # the secret, and any printable value, quotes and backslashes included, reaches courier byte for
-# byte without the secret showing in the build's output. The same build, with a result time limit
-# of one second, shows that a submission never waits longer than the limit for a result and ends
+# byte without the secret showing in the build's output. That build is made with notices off and
+# shows none, whatever a score's ending; set to notices on by courier-configure, with its result
+# time limit of one second, it shows that a submission never waits longer than the limit and ends
 # with that step's status; a copy set by courier-configure to two seconds and notices off shows
 # the same with its own limit, no notice and the same statuses. courier-configure sets, shows and
 # refuses values as the build does. courier-doctor's find never waits longer than the build's limit
@@ -52,9 +53,9 @@ for timeout in "${bad_timeouts[@]}"; do
   refused "time limit '$timeout'" COURIER_RESULT_TIMEOUT_SECONDS "" \
     "-DCOURIER_RESULT_TIMEOUT_SECONDS=$timeout"
 done
-bad_modes=(ON yes "" of)
+bad_modes=(ON yes "" of onx xon)
 for mode in "${bad_modes[@]}"; do
-  refused "notice mode '$mode'" COURIER_NOTICES "" "-DCOURIER_NOTICES=$mode"
+  refused "notice mode '$mode'" "COURIER_NOTICES must be on or off" "" "-DCOURIER_NOTICES=$mode"
 done
 
 # Runs one submission of PROGRAM; checks its journal lines (as a regex, in order), its status and
@@ -84,7 +85,7 @@ secret='a"b\c'"'"'d$e;f#'
 address='https://example.com/p?q="x"&r=\y;z'
 dir="$work/odd"
 if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address" \
-  -DCOURIER_RESULT_TIMEOUT_SECONDS=1; then
+  -DCOURIER_RESULT_TIMEOUT_SECONDS=1 -DCOURIER_NOTICES=off; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
   cmake --build "$dir" --target courier courier-check courier-configure courier-doctor -- -v \
@@ -97,6 +98,18 @@ else
   grep -q -x -F -- "$expected" "$journal" || { fail "address not carried byte for byte"; cat "$journal"; }
   check=$(printf '%s' "7$secret" | md5sum | cut -d' ' -f1)
   [ "$("$dir/score/courier-check" 7)" = "$check" ] || fail "secret not carried byte for byte"
+  # Built with notices off: a score, taken or refused, shows nothing and ends with its status.
+  # The rest of this test wants them on, as a game developer would set them afterwards.
+  for run in "$check:0" "0$check:5"; do
+    rm -f "$journal"
+    COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -score 7 B "${run%%:*}" 2>/dev/null
+    status=$?
+    [ "$status" -eq "${run##*:}" ] || fail "built with notices off: status $status"
+    grep -q MessageBoxA "$journal" && { fail "built with notices off, a notice shown"; cat "$journal"; }
+  done
+  "$dir/app/courier-configure" --show "$dir/app/courier" | grep -q -x "notices: off" ||
+    fail "built with notices off, --show says otherwise"
+  "$dir/app/courier-configure" --notices on "$dir/app/courier" >/dev/null || fail "--notices on"
   rm -f "$journal"
   COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -score 7 B "$check" 2>/dev/null
   grep -q -F "Score submited to Steam!" "$journal" || { fail "courier refused the check value"; cat "$journal"; }

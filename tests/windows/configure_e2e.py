@@ -10,9 +10,10 @@ OTHER_BUILD's courier.exe. The configured courier.exe of BUILD must accept a che
 computed with the new secret, refuse one computed with the old, and open the new address;
 courier-check.exe must print the new check values; set to notices off and another time limit,
 --show must report both (and no secret) and a refused score must end with status 5 and no notice;
-bad values, a courier of an older layout, a file that is not a courier build and a copy cut short
-must be refused and left unchanged; and the configured programs of both architectures must still
-pass the PE checks.
+a read-only courier.exe must stay read-only; bad values, a courier of an older layout, a file that
+is not a courier build, a copy cut short and --output onto a file of the developer's must be
+refused and left unchanged; and the configured programs of both architectures must still pass the
+PE checks.
 WINEPREFIX, the relay trace of MessageBoxA and a running wineserver come from the caller, as for
 run_e2e.py, whose helpers this uses.
 """
@@ -117,6 +118,20 @@ def main():
                      run_e2e.run_case(refused, game / "courier.exe", launcher, journal, relay,
                                       NEW_SECRET))
 
+    # A read-only program is set and stays read-only (Wine shows the attribute as a mode without
+    # write permission).
+    read_only = game / "courier-read-only.exe"
+    shutil.copy2(game / "courier.exe", read_only)
+    read_only.chmod(0o555)
+    result = configure(tool, read_only, env, "--result-timeout-seconds", "9")
+    problems = [] if result.returncode == 0 else [f"status {result.returncode}: {result.stderr!r}"]
+    if read_only.stat().st_mode & 0o222:
+        problems.append(f"mode {read_only.stat().st_mode & 0o777:o}: no longer read-only")
+    if b"result time limit: 9 s" not in configure(tool, read_only, env, "--show").stdout:
+        problems.append("the setting was not written")
+    read_only.chmod(0o755)
+    failed += report("courier-configure.exe keeps a read-only program read-only", problems)
+
     # Refusals leave the file as it was.
     cut = game / "courier-cut.exe"
     cut.write_bytes((game / "courier.exe").read_bytes()[:100000])
@@ -131,7 +146,8 @@ def main():
     image[directories + 32:directories + 40] = len(image).to_bytes(4, "little") + (8).to_bytes(4, "little")
     signed.write_bytes(bytes(image) + bytes(8))
     before = {path: path.read_bytes()
-              for path in (game / "courier.exe", cut, older, signed, game / run_e2e.DLL)}
+              for path in (game / "courier.exe", cut, older, signed, game / run_e2e.DLL,
+                           secret_file)}
     refusals = [
         ("a bad address", game / "courier.exe", 2, "--overlay-page-address must be",
          ["--overlay-page-address", "ftp://example.com/"]),
@@ -148,6 +164,9 @@ def main():
          ["--show"]),
         ("a signed courier", signed, 1, "then sign it", ["--notices", "off"]),
         ("a folder", work, 1, ": a directory", ["--notices", "off"]),
+        ("--output onto a file that is not a courier build", game / "courier.exe", 1,
+         "secret.txt: exists and is not a courier build; not overwritten",
+         ["--notices", "off", "--output", windows_path(secret_file)]),
         ("a folder as the secret file", game / "courier.exe", 2,
          "--score-check-secret-file: a directory", ["--score-check-secret-file", windows_path(work)]),
         ("the secret where its file goes", game / "courier.exe", 2,

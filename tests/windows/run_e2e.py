@@ -13,9 +13,10 @@ runs beside both families of the simulated client library: "My Game" holds the a
 (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
 (SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
 courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
-and no notice at all. Four more folders hold no usable library: none at all, the incomplete/
+and no notice at all. Five more folders hold no usable library: none at all, the incomplete/
 folder's DLL, the noinit/ folder's (neither initialiser), and the other architecture's DLL under
-this one's name; there courier must end with status 3 having journaled and shown nothing.
+this one's name or under its own; there courier must end with status 3 having journaled and shown
+nothing, and courier-doctor.exe must name a library of the other architecture as such.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
 byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
@@ -83,13 +84,25 @@ FAMILIES = {
 # Folders whose courier.exe is set to notices off, and the folder each copies.
 QUIET = {"Quiet Game": "My Game"}
 
-# Folders with no usable library: what courier-doctor.exe says of the library there.
-UNUSABLE = {
-    "No Library": "not loaded:",
-    "Half Library": "SteamClient not exported (needed)",
-    "No Initialiser": "SteamAPI_Init not exported (needed)",
-    "Other Arch": "not loaded:",
-}
+# The package and the system of each architecture's courier.exe, as courier-doctor.exe names them.
+PACKAGES = {"x64": ("win64", "64-bit Windows"), "x86": ("win32", "32-bit Windows")}
+
+
+def unusable(arch):
+    """Folders with no usable library: what courier-doctor.exe says of the library there. In
+    "Other Arch" the other architecture's library has this one's name; in "Other Name" it has
+    its own."""
+    package, system = PACKAGES[arch]
+    other_package, other_system = PACKAGES[other_arch(arch)]
+    return {
+        "No Library": "not loaded:",
+        "Half Library": "SteamClient not exported (needed)",
+        "No Initialiser": "SteamAPI_Init not exported (needed)",
+        "Other Arch": f"not loaded: it is a {other_system} library; this courier is the {package} "
+                      f"package's: take the {other_package} package, or ship the {system} {DLL}",
+        "Other Name": f"beside it: {ARCHES[other_arch(arch)][1]}, a {other_system} library, which "
+                      f"the {other_package} package's courier loads",
+    }
 
 
 @dataclass
@@ -164,6 +177,7 @@ def game_folders(build, other_build, other_dll):
     folders["Half Library"] = {name: build / "incomplete" / name for name in (*programs, DLL)}
     folders["No Initialiser"] = {name: build / "noinit" / name for name in (*programs, DLL)}
     folders["Other Arch"] = dict(programs, **{DLL: other_build / "app" / other_dll})
+    folders["Other Name"] = dict(programs, **{other_dll: other_build / "app" / other_dll})
     return folders
 
 
@@ -313,8 +327,9 @@ def cases(secret, overlay, init_line):
     ]
 
 
-def doctor_cases(family):
+def doctor_cases(family, secret):
     initialiser = "initialiser: " + family.initialiser
+    check = hashlib.md5(b"7" + secret).hexdigest()
     app = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=unlocked",
            "COURIER_SIM_STATS": "Games=12,Ratio=float"}
     long_texts = [
@@ -335,7 +350,12 @@ def doctor_cases(family):
                    env=app, args=["-stats", "Ratio", "3"]),
         DoctorCase("a missing statistic", 1, ['statistic "Lost": not an integer statistic'],
                    env=app, args=["-stats", "Lost", "3"]),
-        DoctorCase("a found leaderboard", 0, ['leaderboard "BOARD": found, handle 1001'],
+        DoctorCase("a found leaderboard and a right check value", 0,
+                   ['leaderboard "BOARD": found, handle 1001',
+                    f'"{check}" is the check value the courier beside it accepts for "7"'],
+                   env=app, args=["-score", "7", "BOARD", check]),
+        DoctorCase("a wrong check value", 1,
+                   ['"x" is not the check value the courier beside it accepts for "7"'],
                    env=app, args=["-score", "7", "BOARD", "x"]),
         DoctorCase("a missing leaderboard", 1, ['leaderboard "LOST": not found;'],
                    env=dict(app, COURIER_SIM_FIND="notfound"), args=["-score", "7", "LOST", "x"]),
@@ -499,16 +519,17 @@ def main():
             for case in cases(secret, overlay, family.init_line)]
     runs += [(quiet, dataclasses.replace(case, notices=[])) for quiet, game in QUIET.items()
              for case in cases(secret, overlay, FAMILIES[game].init_line)]
-    runs += [(game, Case("no usable library", refused_score, [], status=3)) for game in UNUSABLE]
+    runs += [(game, Case("no usable library", refused_score, [], status=3))
+             for game in unusable(arch)]
     for game, case in runs:
         problems = run_case(case, work / game / "courier.exe", launcher, journal, relay_env,
                             secret)
         failed += report(f"{game}: {case.name}", problems)
 
     doctor_runs = [(game, case) for game, family in FAMILIES.items()
-                   for case in doctor_cases(family)]
+                   for case in doctor_cases(family, secret)]
     doctor_runs += [(game, DoctorCase("no usable library", 3, [says])) for game, says in
-                    UNUSABLE.items()]
+                    unusable(arch).items()]
     for game, case in doctor_runs:
         failed += report(f"{game}: courier-doctor.exe, {case.name}",
                          run_doctor(case, work / game, journal, base_env))
