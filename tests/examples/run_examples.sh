@@ -89,13 +89,15 @@ failed = failed or not ok
 # (a score never ends with some of them, so the runs below cannot show it).
 statuses = re.findall(r"^\| (\d+) \|", tables[0][0] if tables[0] else "", re.M)
 ok = statuses == [str(n) for n in range(len(statuses))]
-print(f"{'ok  ' if ok else 'FAIL'} README.md: the exit statuses are 0 to {len(statuses) - 1}, each once")
+print(f"{'ok  ' if ok else 'FAIL'} README.md: the exit statuses are 0 to {len(statuses) - 1}, "
+      "each once")
 failed = failed or not ok
 for name in (*files.values(), "docs/calling-courier.md"):
     lists = re.finditer(r"""(["'])done\1.*?[]}]""", (root / name).read_text(), re.S)
     counts = [len(re.findall(r"""["'][a-z-]+["']""", found[0])) for found in lists]
     ok = bool(counts) and all(count == len(statuses) for count in counts)
-    print(f"{'ok  ' if ok else 'FAIL'} {name}: every name table has one name per status ({counts})")
+    print(f"{'ok  ' if ok else 'FAIL'} {name}: every name table has one name per status "
+          f"({counts})")
     failed = failed or not ok
 sys.exit(failed)
 EOF

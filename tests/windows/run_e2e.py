@@ -187,7 +187,8 @@ def cases(secret, overlay, init_line):
     uploaded = ["deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"]
     overlay_shown = [FRIENDS, f'ActivateGameOverlayToWebPage "{overlay}"']
     seven = tail(b"-score 7 BOARD " + check(b"7"))
-    known = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=locked", "COURIER_SIM_STATS": "Games=1,Ratio=float"}
+    known = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=locked",
+             "COURIER_SIM_STATS": "Games=1,Ratio=float"}
 
     return [
         # Which bytes of the command line make the tail.
