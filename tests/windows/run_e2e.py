@@ -232,15 +232,13 @@ def cases(secret, overlay, init_line):
         Case("-showleaderboards", tail(b"-showleaderboards"), init + overlay_shown + store),
         Case("verb in capitals is unrecognised", tail(b"-ACHV NAME"), init + store),
         Case("verb with a tab joined is unrecognised", tail(b"-achv\tNAME"), init + store),
-        # The platform's answers: each refusal is read (a bool, in AL alone on 32-bit Windows).
-        Case("a known achievement", tail(b"-achv ACH_WON"),
-             init + [STATS, 'SetAchievement "ACH_WON"'] + store, env=known),
+        # The platform's answers: each operation's refusal is read (a bool, in AL alone on 32-bit
+        # Windows); every other case reads its acceptance. Which status wins is the same on every
+        # system, and is tested natively.
         Case("an unknown achievement refused", tail(b"-achv ACH_WNO"),
              init + [STATS, 'SetAchievement "ACH_WNO" -> false'] + store, status=13, env=known),
         Case("a float statistic refused by the integer form", tail(b"-stats Ratio 12"),
              init + [STATS, 'SetStat "Ratio" 12 -> false'] + store, status=13, env=known),
-        Case("an integer statistic", tail(b"-stats Games 12"),
-             init + [STATS, 'SetStat "Games" 12'] + store, env=known),
         Case("progress of an unknown achievement refused", tail(b"-indicate ACH_X 3 10"),
              init + [STATS, 'IndicateAchievementProgress "ACH_X" 3 10 -> false'] + store,
              status=13, env=known),
@@ -250,9 +248,6 @@ def cases(secret, overlay, init_line):
         Case("a refused store after a done verb", tail(b"-achv ACH_WON"),
              init + [STATS, 'SetAchievement "ACH_WON"', STATS, "StoreStats -> false"], status=14,
              env=dict(known, COURIER_SIM_STORE="refused")),
-        Case("a refused verb wins over a refused store", tail(b"-achv ACH_WNO"),
-             init + [STATS, 'SetAchievement "ACH_WNO" -> false', STATS, "StoreStats -> false"],
-             status=13, env=dict(known, COURIER_SIM_STORE="refused")),
         # Too few elements, and the platform's failures.
         Case("-achv alone", tail(b"-achv"), init + [STATS], status=2),
         Case("-stats without a value", tail(b"-stats NAME"), init + [STATS], status=2),
