@@ -1,21 +1,45 @@
 #pragma once
 
 // How a run of courier ended: the process's exit status, a contract with the games that wait for
-// it. A number, once documented, never changes meaning. When more than one applies, the first
-// reason in time wins: 3 (no library), then 4 (no initialisation), then 2 (too few elements, found
-// when the verb reads them), then 1 (an interface missing for any call, the final StoreStats
-// included), and only then the score's own ending, 5 to 10. The same status comes whether the
-// player is shown notices or not.
+// it. A number, once documented, never changes meaning; new endings get new numbers. When more
+// than one applies, the first reason in time wins: 3 (no library), then 4 (no initialisation),
+// then 2 (too few elements, found when the verb reads them), then 1 (an interface missing for any
+// call, the final StoreStats included), then the verb's own ending (5 to 13), and last 14 (the
+// store refused). The same status comes whether the player is shown notices or not.
+//
+// The score's failures are lasting, the same request failing again (5 to 8), or passing, a later
+// try perhaps succeeding (9 to 12).
 enum ExitStatus : int {
-  kExitDone = 0,            // the verb was carried out (or named no verb); a score submitted
-  kExitNoInterface = 1,     // a platform accessor yielded no interface; nothing called through it
-  kExitTooFewElements = 2,  // the verb needs more elements than the command has; nothing done
-  kExitNoPlatformLibrary = 3,  // no usable platform library beside courier; nothing done
-  kExitNotInitialised = 4,     // the platform could not be initialised; nothing else called
-  kExitCheckRefused = 5,       // the score's check value was refused; nothing submitted
-  kExitFindFailed = 6,         // the leaderboard was not found, or the find failed or never began
-  kExitNoLeaderboard = 7,      // the find answered without a leaderboard handle
-  kExitUploadFailed = 8,       // the upload was refused, failed or never began
-  kExitFindTimedOut = 9,       // no find result within the result time limit
-  kExitUploadTimedOut = 10,    // no upload result within the result time limit
+  // Everything asked was done (or no verb was named).
+  kExitDone = 0,
+  // A platform accessor yielded no interface; nothing was called through it.
+  kExitNoInterface = 1,
+  // The verb needs more elements than the command has; nothing was done.
+  kExitTooFewElements = 2,
+  // No usable platform library beside courier; nothing was done.
+  kExitNoPlatformLibrary = 3,
+  // The platform could not be initialised; nothing else was called.
+  kExitNotInitialised = 4,
+  // Lasting: the score's check value was refused; nothing was submitted.
+  kExitCheckRefused = 5,
+  // Lasting: the find answered that no leaderboard has that name.
+  kExitNoSuchLeaderboard = 6,
+  // Lasting: the find answered "found" without a leaderboard handle.
+  kExitNoLeaderboardHandle = 7,
+  // Lasting: the upload's result says the platform did not take the score.
+  kExitUploadRefused = 8,
+  // Passing: no find result within the result time limit.
+  kExitFindTimedOut = 9,
+  // Passing: no upload result within the result time limit.
+  kExitUploadTimedOut = 10,
+  // Passing: the find's result reported an I/O failure, or the platform would not start the find.
+  kExitFindFailed = 11,
+  // Passing: the upload's result reported an I/O failure, or the platform would not start it.
+  kExitUploadFailed = 12,
+  // The platform answered false to the verb's operation: SetAchievement (-achv), SetStat
+  // (-stats), ResetAllStats (-clear) or IndicateAchievementProgress (-indicate). Statistics were
+  // still stored.
+  kExitOperationRefused = 13,
+  // The verb was done, but the platform answered false to the final StoreStats.
+  kExitStoreRefused = 14,
 };

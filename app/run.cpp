@@ -25,12 +25,16 @@ int Run(const std::string& tail) {
     // would report success for a command that did nothing.
     return kExitTooFewElements;
   }
-  // Statistics are stored after every ending of the verb, a failed score included; a missing
-  // interface here wins over the verb's own ending (app/exit_status.h).
+  // Statistics are stored after every ending of the verb, a refused or failed one included; a
+  // missing interface here wins over the verb's own ending, and the verb's own ending wins over a
+  // refused store, which comes last (app/exit_status.h).
   const UserStats stats = SteamUserStats();
   if (!stats) {
     return kExitNoInterface;
   }
-  stats.StoreStats();
+  const bool stored = stats.StoreStats();
+  if (!stored && outcome == kExitDone) {
+    return kExitStoreRefused;
+  }
   return outcome;
 }

@@ -1,6 +1,5 @@
 #include "app/verb_table.h"
 
-#include <cstring>
 #include <string>
 
 #include "app/numeric_text.h"
@@ -16,8 +15,7 @@ ExitStatus UnlockAchievement(const ArgumentList& arguments) {
   if (!stats) {
     return kExitNoInterface;
   }
-  stats.SetAchievement(name.c_str());
-  return kExitDone;
+  return stats.SetAchievement(name.c_str()) ? kExitDone : kExitOperationRefused;
 }
 
 ExitStatus SetStatistic(const ArgumentList& arguments) {
@@ -27,8 +25,8 @@ ExitStatus SetStatistic(const ArgumentList& arguments) {
   if (!stats) {
     return kExitNoInterface;
   }
-  stats.SetStat(name.c_str(), NumberFromText(value.c_str()));
-  return kExitDone;
+  return stats.SetStat(name.c_str(), NumberFromText(value.c_str())) ? kExitDone
+                                                                    : kExitOperationRefused;
 }
 
 ExitStatus ResetStatistics(const ArgumentList& /*arguments*/) {
@@ -36,8 +34,7 @@ ExitStatus ResetStatistics(const ArgumentList& /*arguments*/) {
   if (!stats) {
     return kExitNoInterface;
   }
-  stats.ResetAllStats(true);
-  return kExitDone;
+  return stats.ResetAllStats(true) ? kExitDone : kExitOperationRefused;
 }
 
 ExitStatus ShowAchievementProgress(const ArgumentList& arguments) {
@@ -48,12 +45,50 @@ ExitStatus ShowAchievementProgress(const ArgumentList& arguments) {
   if (!stats) {
     return kExitNoInterface;
   }
-  stats.IndicateAchievementProgress(name.c_str(), NumberFromText(current.c_str()),
-                                    NumberFromText(maximum.c_str()));
-  return kExitDone;
+  const bool done = stats.IndicateAchievementProgress(name.c_str(), NumberFromText(current.c_str()),
+                                                      NumberFromText(maximum.c_str()));
+  return done ? kExitDone : kExitOperationRefused;
 }
 
-ExitStatus SubmitScore(const ArgumentList& arguments) { return RunScoreVerb(arguments); }
+// The exit status of each of the score verb's endings.
+ExitStatus StatusOf(ScoreEnding ending) {
+  switch (ending) {
+    case ScoreEnding::kSubmitted:
+      return kExitDone;
+    case ScoreEnding::kNoInterface:
+      return kExitNoInterface;
+    case ScoreEnding::kCheckRefused:
+      return kExitCheckRefused;
+    case ScoreEnding::kNoSuchLeaderboard:
+      return kExitNoSuchLeaderboard;
+    case ScoreEnding::kNoHandle:
+      return kExitNoLeaderboardHandle;
+    case ScoreEnding::kUploadRefused:
+      return kExitUploadRefused;
+    case ScoreEnding::kFindTimedOut:
+      return kExitFindTimedOut;
+    case ScoreEnding::kUploadTimedOut:
+      return kExitUploadTimedOut;
+    case ScoreEnding::kFindFailedInPassing:
+      return kExitFindFailed;
+    case ScoreEnding::kUploadFailedInPassing:
+      return kExitUploadFailed;
+  }
+  return kExitUploadFailed;  // not reached: every ending is listed above
+}
+
+// Reads all three elements before anything is checked, shown or submitted.
+ExitStatus SubmitScore(const ArgumentList& arguments) {
+  ScoreRequest request;
+  request.checkValue = arguments.At(3);
+  request.leaderboard = arguments.At(2);
+  request.scoreText = arguments.At(1);
+  request.score = NumberFromText(request.scoreText.c_str());
+  request.secret.assign(ScoreCheckSecret, kScoreCheckSecretLength);
+  request.resultTimeoutSeconds = ResultTimeoutSeconds();
+  request.noticesShown = NoticesShown();
+  return StatusOf(RunScoreVerb(request));
+}
 
 ExitStatus ShowLeaderboards(const ArgumentList& /*arguments*/) {
   const Friends friends = SteamFriends();

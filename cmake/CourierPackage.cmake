@@ -8,6 +8,7 @@
 # Each holds the same layout (".exe" on Windows only):
 #
 #   courier, courier-doctor, README.md, LICENSE   at the top, beside the game
+#   CHANGELOG.md                                  what each version added or changed
 #   developer-tools/courier-check                 computes check values: never ship it
 #   developer-tools/courier-configure             sets the secret: never ship it
 #   developer-tools/NEVER-SHIP-THESE.txt          says why
@@ -24,7 +25,8 @@ install(TARGETS courier courier-doctor RUNTIME DESTINATION .)
 # Anyone who can run courier-check can forge a score, so it stays out of the folder a game ships.
 install(TARGETS courier-check courier-configure RUNTIME DESTINATION developer-tools)
 install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION developer-tools)
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION .)
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+              "${PROJECT_SOURCE_DIR}/CHANGELOG.md" DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/images/" DESTINATION docs/images)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples)

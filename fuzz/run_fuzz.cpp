@@ -32,6 +32,7 @@
 #include "app/argument_list.h"
 #include "app/command_tail.h"
 #include "app/run.h"
+#include "app/settings.h"
 #include "platform/steam_binding.h"
 #include "score/score_check.h"
 
@@ -52,7 +53,8 @@ std::string WithCorrectCheckValue(const ArgumentList& arguments) {
   if (elements.size() < 4) {
     elements.resize(4);
   }
-  elements[3] = ExpectedCheckValue(elements[1]);
+  elements[3] =
+      ExpectedCheckValue(elements[1], std::string(ScoreCheckSecret, kScoreCheckSecretLength));
   std::string tail;
   for (size_t i = 0; i < elements.size(); ++i) {
     if (i > 0) {
@@ -87,7 +89,8 @@ void SetPlatformAnswers(uint8_t control, uint8_t platformControl) {
 // Without the platform nothing happens (status 4); without a command nothing happens either;
 // with every interface there is none to miss; without any, a command always misses one or lacks
 // elements. Otherwise the verb's own ending: done, too few elements, or a score's ending (the
-// statuses from 5 up, which only the score verb gives).
+// statuses from 5 to 12, which only the score verb gives; the simulator here accepts every
+// operation and store).
 bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, bool someMissing) {
   if (initFails) {
     return status == kExitNotInitialised;
@@ -98,7 +101,7 @@ bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, boo
   if (allMissing) {
     return status == kExitNoInterface || status == kExitTooFewElements;
   }
-  const bool scoreEnding = status >= kExitCheckRefused && status <= kExitUploadTimedOut;
+  const bool scoreEnding = status >= kExitCheckRefused && status <= kExitUploadFailed;
   if (someMissing) {
     return status == kExitDone || status == kExitNoInterface || status == kExitTooFewElements ||
            scoreEnding;

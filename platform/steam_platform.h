@@ -27,7 +27,10 @@ bool SteamAPI_Init();
 // Delivers every completed call result that has a binding registered for it, on this thread.
 void SteamAPI_RunCallbacks();
 
-// The current user's statistics, achievements and leaderboards in the running game.
+// The current user's statistics, achievements and leaderboards in the running game. Each
+// operation that returns bool answers whether the platform did it: false for a name the app does
+// not have, a statistic of another type, a value it rejects, data it has not yet received for the
+// user, or a store it refused.
 class UserStats {
  public:
   explicit UserStats(void* object) : object_(object) {}

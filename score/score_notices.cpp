@@ -1,6 +1,5 @@
 #include "score/score_notices.h"
 
-#include "app/settings.h"
 #include "platform/notice.h"
 
 const ScoreNotice kCheckErrorNotice = {"Check error", "Message"};
@@ -11,8 +10,8 @@ const ScoreNotice kNoLeaderboardNotice = {"Something got wrong... no leaderboard
 const ScoreNotice kUploadFailedNotice = {
     "Something got wrong... Score could not be uploaded to Steam.", "Warning"};
 
-void TellPlayer(const ScoreNotice& notice) {
-  if (NoticesShown()) {
+void TellPlayer(const ScoreNotice& notice, bool shown) {
+  if (shown) {
     ShowNotice(notice.text, notice.caption);
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The notices of the score verb: the five texts and captions the player may see, and the one
-// place that decides whether they are shown at all (the notice mode, app/settings.h).
+// place that shows them, or not (the notice mode the verb was given).
 
 struct ScoreNotice {
   const char* text;
@@ -16,6 +16,6 @@ extern const ScoreNotice kUploadFailedNotice;
 
 // TellPlayer()
 //
-// Shows notice and returns once the player has closed it; with notices off it shows nothing and
-// returns at once, the exit status being the game's only report.
-void TellPlayer(const ScoreNotice& notice);
+// Shows notice and returns once the player has closed it; with notices off (shown false) it shows
+// nothing and returns at once, the exit status being the game's only report.
+void TellPlayer(const ScoreNotice& notice, bool shown);

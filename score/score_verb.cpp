@@ -3,8 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/numeric_text.h"
-#include "app/settings.h"
 #include "platform/steam_platform.h"
 #include "score/score_check.h"
 #include "score/score_notices.h"
@@ -25,11 +23,11 @@ int PendingStep(const SteamLeaderboards& submitter) {
 }
 
 // Pumps the platform's callbacks until the submission has finished. Each pending call gets
-// ResultTimeoutSeconds() from when the wait first sees it; a call whose result has not come by then
+// limitSeconds from when the wait first sees it; a call whose result has not come by then
 // is given up, with that step's notice, so that courier always ends.
-void WaitUntilFinished(SteamLeaderboards& submitter) {
+void WaitUntilFinished(SteamLeaderboards& submitter, int limitSeconds) {
   typedef std::chrono::steady_clock Clock;
-  const std::chrono::seconds limit(ResultTimeoutSeconds());
+  const std::chrono::seconds limit(limitSeconds);
   int step = PendingStep(submitter);
   Clock::time_point deadline = Clock::now() + limit;
   while (!submitter.finished) {
@@ -51,17 +49,18 @@ void WaitUntilFinished(SteamLeaderboards& submitter) {
 
 }  // namespace
 
-ExitStatus RunScoreVerb(const ArgumentList& arguments) {
-  if (!CheckValueMatches(arguments.At(1), arguments.At(3))) {
-    TellPlayer(kCheckErrorNotice);
-    return kExitCheckRefused;
+ScoreEnding RunScoreVerb(const ScoreRequest& request) {
+  if (!CheckValueMatches(request.scoreText, request.checkValue, request.secret)) {
+    TellPlayer(kCheckErrorNotice, request.noticesShown);
+    return ScoreEnding::kCheckRefused;
   }
-  g_scoreToSubmit = NumberFromText(arguments.At(1).c_str());
+  g_scoreToSubmit = request.score;
   // The platform holds the bindings of this object until the process ends, so it is never
   // destroyed; the static keeps it reachable for leak checkers.
   static SteamLeaderboards* submitter = nullptr;
   submitter = new SteamLeaderboards();
-  submitter->RequestLeaderboard(arguments.At(2).c_str());
-  WaitUntilFinished(*submitter);
+  submitter->noticesShown = request.noticesShown;
+  submitter->RequestLeaderboard(request.leaderboard.c_str());
+  WaitUntilFinished(*submitter, request.resultTimeoutSeconds);
   return submitter->ending;
 }

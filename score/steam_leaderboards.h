@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/exit_status.h"
 #include "platform/steam_platform.h"
+#include "score/score_ending.h"
 #include "score/score_notices.h"
 
 // The score that the next SteamLeaderboards object submits; written by the score verb right
@@ -35,18 +35,19 @@ class SteamLeaderboards {
   void OnScoreUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure);
   // Stops waiting for the pending find or upload, whose result has not come in time: the platform
   // forgets the call, and the submission ends with that step's failure notice and its own ending
-  // (kExitFindTimedOut or kExitUploadTimedOut).
+  // (ScoreEnding::kFindTimedOut or kUploadTimedOut).
   void GiveUp();
 
   SteamLeaderboard_t leaderboard;
   int32 score;
   bool finished;
-  // How the submission ended, once `finished` is set: kExitDone when the score was submitted,
-  // else the failed step's status (app/exit_status.h).
-  ExitStatus ending;
+  // Whether the notices are shown to the player; set by the caller before the find starts.
+  bool noticesShown;
+  // How the submission ended, once `finished` is set.
+  ScoreEnding ending;
   CCallResult<SteamLeaderboards, LeaderboardFindResult_t> findCall;
   CCallResult<SteamLeaderboards, LeaderboardScoreUploaded_t> uploadCall;
 
  private:
-  void Finish(const ScoreNotice& notice, ExitStatus how);
+  void Finish(const ScoreNotice& notice, ScoreEnding how);
 };

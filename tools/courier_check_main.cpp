@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "app/settings.h"
 #include "score/score_check.h"
 #include "tools/version_option.h"
 
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::printf("%s\n", ExpectedCheckValue(argv[1]).c_str());
+  std::printf(
+      "%s\n",
+      ExpectedCheckValue(argv[1], std::string(ScoreCheckSecret, kScoreCheckSecretLength)).c_str());
   return 0;
 }

@@ -111,8 +111,9 @@ static int submit_score(int score, const char *leaderboard) {
 static const char *ending_name(int status) {
   static const char *const names[] = {
       "done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
-      "check-refused", "find-failed", "no-leaderboard", "upload-failed", "find-timed-out",
-      "upload-timed-out"};
+      "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
+      "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
+      "store-refused"};
   if (status == -1) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];

@@ -78,8 +78,9 @@ public static class Courier
     static readonly string[] Endings =
     {
         "done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
-        "check-refused", "find-failed", "no-leaderboard", "upload-failed", "find-timed-out",
-        "upload-timed-out",
+        "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
+        "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
+        "store-refused",
     };
 
     public static string EndingName(int status)

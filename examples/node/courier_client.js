@@ -43,8 +43,9 @@ function submitScore(score, leaderboard) {
 // The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 // choose its own message; -1 is submitScore's "could not be started".
 const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
-  'not-initialised', 'check-refused', 'find-failed', 'no-leaderboard', 'upload-failed',
-  'find-timed-out', 'upload-timed-out'];
+  'not-initialised', 'check-refused', 'no-such-leaderboard', 'no-leaderboard-handle',
+  'upload-refused', 'find-timed-out', 'upload-timed-out', 'find-failed', 'upload-failed',
+  'operation-refused', 'store-refused'];
 
 function endingName(status) {
   if (status === -1) {

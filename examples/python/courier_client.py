@@ -42,8 +42,9 @@ def submit_score(score, leaderboard):
 # The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 # choose its own message; -1 is submit_score's "could not be started".
 ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
-           "check-refused", "find-failed", "no-leaderboard", "upload-failed", "find-timed-out",
-           "upload-timed-out"]
+           "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
+           "find-timed-out", "upload-timed-out", "find-failed", "upload-failed",
+           "operation-refused", "store-refused"]
 
 
 def ending_name(status):

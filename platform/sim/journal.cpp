@@ -52,6 +52,13 @@ JournalLine& JournalLine::Returns(uint64_t handle) {
   return *this;
 }
 
+JournalLine& JournalLine::Answer(bool done) {
+  if (!done) {
+    line_ += " -> false";
+  }
+  return *this;
+}
+
 void JournalLine::Write() const {
   const std::string path = ReadSimSettings().journal;
   if (path.empty()) {

@@ -20,6 +20,9 @@ class JournalLine {
   JournalLine& Word(const std::string& word);
   // The call handle that a call hands back: " -> N".
   JournalLine& Returns(uint64_t handle);
+  // The answer of an operation that says whether it did what it was asked: " -> false" when it did
+  // not; nothing when it did, so a line of an accepted operation reads as it always has.
+  JournalLine& Answer(bool done);
 
   void Write() const;
 

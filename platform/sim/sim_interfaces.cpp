@@ -127,35 +127,68 @@ bool COURIER_THISCALL GetStatInt32(void* /*self*/, const char* name, int32* valu
   return false;
 }
 
+// The operations that write answer whether they did it, as the platform does: an achievement or a
+// statistic that the app does not have is refused, and so is a float statistic's integer form.
+// Without COURIER_SIM_ACHIEVEMENTS or COURIER_SIM_STATS every name is the app's.
+bool IsAchievement(const SimSettings& settings, const char* name) {
+  if (!settings.achievementsKnown) {
+    return true;
+  }
+  for (const auto& known : settings.achievements) {
+    if (name != nullptr && known.first == name) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool IsIntegerStatistic(const SimSettings& settings, const char* name) {
+  if (!settings.statsKnown) {
+    return true;
+  }
+  for (const SimSettings::Statistic& statistic : settings.stats) {
+    if (name != nullptr && statistic.name == name) {
+      return !statistic.isFloat;
+    }
+  }
+  return false;
+}
+
 bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
-  JournalLine("SetAchievement").Text(name).Write();
-  return true;
+  const bool done = IsAchievement(ReadSimSettings(), name);
+  JournalLine("SetAchievement").Text(name).Answer(done).Write();
+  return done;
 }
 
 bool COURIER_THISCALL SetStatInt32(void* /*self*/, const char* name, int32 value) {
-  JournalLine("SetStat").Text(name).Signed(value).Write();
-  return true;
+  const bool done = IsIntegerStatistic(ReadSimSettings(), name);
+  JournalLine("SetStat").Text(name).Signed(value).Answer(done).Write();
+  return done;
 }
 
 bool COURIER_THISCALL ResetAllStats(void* /*self*/, bool achievementsToo) {
-  JournalLine("ResetAllStats").Bool(achievementsToo).Write();
-  return true;
+  const bool done = ReadSimSettings().resetDone;
+  JournalLine("ResetAllStats").Bool(achievementsToo).Answer(done).Write();
+  return done;
 }
 
 bool COURIER_THISCALL IndicateAchievementProgress(void* /*self*/, const char* name,
                                                   uint32_t current, uint32_t maximum) {
+  const bool done = IsAchievement(ReadSimSettings(), name);
   // Journaled as the signed values a game gave on the command line.
   JournalLine("IndicateAchievementProgress")
       .Text(name)
       .Signed(static_cast<int32>(current))
       .Signed(static_cast<int32>(maximum))
+      .Answer(done)
       .Write();
-  return true;
+  return done;
 }
 
 bool COURIER_THISCALL StoreStats(void* /*self*/) {
-  JournalLine("StoreStats").Write();
-  return true;
+  const bool done = ReadSimSettings().storeDone;
+  JournalLine("StoreStats").Answer(done).Write();
+  return done;
 }
 
 SteamAPICall_t COURIER_THISCALL FindLeaderboard(void* /*self*/, const char* name) {

@@ -120,6 +120,7 @@ SimSettings ReadSimSettings() {
     settings.pumps = static_cast<uint32_t>(Number("COURIER_SIM_PUMPS", value, 1, 1000000));
   }
   if (const char* value = std::getenv("COURIER_SIM_ACHIEVEMENTS")) {
+    settings.achievementsKnown = true;
     for (const auto& [name, state] : Items("COURIER_SIM_ACHIEVEMENTS", value)) {
       if (state != "locked" && state != "unlocked") {
         UsageError("COURIER_SIM_ACHIEVEMENTS", value);
@@ -128,6 +129,7 @@ SimSettings ReadSimSettings() {
     }
   }
   if (const char* value = std::getenv("COURIER_SIM_STATS")) {
+    settings.statsKnown = true;
     for (const auto& [name, number] : Items("COURIER_SIM_STATS", value)) {
       SimSettings::Statistic statistic{name, number == "float", 0};
       if (!statistic.isFloat && !SignedNumber(number, &statistic.value)) {
@@ -135,6 +137,13 @@ SimSettings ReadSimSettings() {
       }
       settings.stats.push_back(statistic);
     }
+  }
+  static const char* const kOkOrRefused[] = {"ok", "refused"};
+  if (const char* value = std::getenv("COURIER_SIM_RESET")) {
+    settings.resetDone = Choice("COURIER_SIM_RESET", value, kOkOrRefused) == 0;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_STORE")) {
+    settings.storeDone = Choice("COURIER_SIM_STORE", value, kOkOrRefused) == 0;
   }
   return settings;
 }

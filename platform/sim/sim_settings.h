@@ -24,16 +24,23 @@ struct SimSettings {
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
   uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
-  // COURIER_SIM_ACHIEVEMENTS: the app's achievements, each with whether the player has it.
+  // COURIER_SIM_ACHIEVEMENTS: the app's achievements, each with whether the player has it. When
+  // the variable is not set (achievementsKnown false) every name is taken for an achievement by
+  // the operations that write, and none by GetAchievement.
+  bool achievementsKnown = false;
   std::vector<std::pair<std::string, bool>> achievements;
   // COURIER_SIM_STATS: the app's statistics, each with its integer value; a float statistic has
-  // none (isFloat).
+  // none (isFloat). When the variable is not set (statsKnown false) SetStat takes every name for
+  // an integer statistic, and GetStat none.
   struct Statistic {
     std::string name;
     bool isFloat;
     int32_t value;
   };
+  bool statsKnown = false;
   std::vector<Statistic> stats;
+  bool resetDone = true;  // COURIER_SIM_RESET: ok, or refused (false)
+  bool storeDone = true;  // COURIER_SIM_STORE: ok, or refused (false)
 };
 
 // Exit status of the process when a setting holds a value outside its set.

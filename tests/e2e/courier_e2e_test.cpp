@@ -33,6 +33,11 @@ Lines operator+(Lines a, const Lines& b) {
   return a;
 }
 
+Env operator+(Env a, const Env& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // Stands for the initialiser's line, which depends on the family of the library beside courier.
 const char kInitLine[] = "(init)";
 const Lines kInit = {kInitLine};
@@ -394,6 +399,7 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
   }
 }
 
+// Lasting failures (the same request fails again) end with 5 to 8, passing ones with 9 to 12.
 TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistics) {
   const std::vector<std::string> score = {"-score", "7", "B", Check("7")};
   const Lines notFound = {
@@ -415,7 +421,7 @@ TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistic
        score,
        {{"COURIER_SIM_FIND", "ioerror"}},
        kInit + ioFailed + kFindFailed + kStore,
-       6},
+       11},
       {"found with handle 0",
        score,
        {{"COURIER_SIM_FIND", "nohandle"}},
@@ -425,7 +431,7 @@ TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistic
        score,
        {{"COURIER_SIM_FIND", "nocall"}},
        kInit + Lines{kStats, "FindLeaderboard \"B\" -> 0"} + kFindFailed + kStore,
-       6},
+       11},
       {"upload fails",
        score,
        {{"COURIER_SIM_UPLOAD", "fail"}},
@@ -435,13 +441,13 @@ TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistic
        score,
        {{"COURIER_SIM_UPLOAD", "ioerror"}},
        kInit + Found("B") + Uploaded("7", "true", "true") + kUploadFailed + kStore,
-       8},
+       12},
       {"upload hands back no call",
        score,
        {{"COURIER_SIM_UPLOAD", "nocall"}},
        kInit + Found("B") + Lines{kStats, "UploadLeaderboardScore 1001 1 7 null 0 -> 0"} +
            kUploadFailed + kStore,
-       8},
+       12},
       {"slow platform, other leaderboard handle",
        score,
        {{"COURIER_SIM_PUMPS", "100"}, {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}},
@@ -454,6 +460,101 @@ TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistic
                  "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"} +
            kSubmitted + kStore,
        0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_P(CourierRun, WhatThePlatformRefusesEndsWithStatus13OrAtTheStore14) {
+  // The platform knows one achievement and two statistics, one of them a float.
+  const Env known = {{"COURIER_SIM_ACHIEVEMENTS", "ACH_WIN_ONE_GAME=locked"},
+                     {"COURIER_SIM_STATS", "NumGames=3,FeetTraveled=float"}};
+  const Env storeRefused = {{"COURIER_SIM_STORE", "refused"}};
+  const Env both = known + storeRefused;
+  const Lines refusedStore = {kStats, "StoreStats -> false"};
+  const std::vector<std::string> score = {"-score", "7", "B", Check("7")};
+  const Case cases[] = {
+      {"a known achievement",
+       {"-achv", "ACH_WIN_ONE_GAME"},
+       known,
+       kInit + Lines{kStats, "SetAchievement \"ACH_WIN_ONE_GAME\""} + kStore,
+       0},
+      {"an unknown achievement",
+       {"-achv", "ACH_WIN_ONE_GAEM"},
+       known,
+       kInit + Lines{kStats, "SetAchievement \"ACH_WIN_ONE_GAEM\" -> false"} + kStore,
+       13},
+      {"an integer statistic",
+       {"-stats", "NumGames", "12"},
+       known,
+       kInit + Lines{kStats, "SetStat \"NumGames\" 12"} + kStore,
+       0},
+      {"a float statistic through the integer form",
+       {"-stats", "FeetTraveled", "12"},
+       known,
+       kInit + Lines{kStats, "SetStat \"FeetTraveled\" 12 -> false"} + kStore,
+       13},
+      {"an unknown statistic",
+       {"-stats", "NumGame", "12"},
+       known,
+       kInit + Lines{kStats, "SetStat \"NumGame\" 12 -> false"} + kStore,
+       13},
+      {"progress of a known achievement",
+       {"-indicate", "ACH_WIN_ONE_GAME", "3", "10"},
+       known,
+       kInit + Lines{kStats, "IndicateAchievementProgress \"ACH_WIN_ONE_GAME\" 3 10"} + kStore,
+       0},
+      {"progress of an unknown achievement",
+       {"-indicate", "ACH_X", "3", "10"},
+       known,
+       kInit + Lines{kStats, "IndicateAchievementProgress \"ACH_X\" 3 10 -> false"} + kStore,
+       13},
+      {"a refused reset",
+       {"-clear"},
+       {{"COURIER_SIM_RESET", "refused"}},
+       kInit + Lines{kStats, "ResetAllStats true -> false"} + kStore,
+       13},
+      {"an empty list knows no name",
+       {"-achv", "ACH_WIN_ONE_GAME"},
+       {{"COURIER_SIM_ACHIEVEMENTS", ""}},
+       kInit + Lines{kStats, "SetAchievement \"ACH_WIN_ONE_GAME\" -> false"} + kStore,
+       13},
+      // The store comes last: its refusal is the run's ending only when nothing went wrong before.
+      {"achievement done, store refused",
+       {"-achv", "ACH_WIN_ONE_GAME"},
+       both,
+       kInit + Lines{kStats, "SetAchievement \"ACH_WIN_ONE_GAME\""} + refusedStore,
+       14},
+      {"achievement refused, store refused",
+       {"-achv", "ACH_WIN_ONE_GAEM"},
+       both,
+       kInit + Lines{kStats, "SetAchievement \"ACH_WIN_ONE_GAEM\" -> false"} + refusedStore,
+       13},
+      {"unknown verb, store refused", {"-nothing"}, storeRefused, kInit + refusedStore, 14},
+      {"showleaderboards, store refused",
+       {"-showleaderboards"},
+       storeRefused,
+       kInit +
+           Lines{kFriends,
+                 "ActivateGameOverlayToWebPage \"" + std::string(OverlayPageAddress) + "\""} +
+           refusedStore,
+       14},
+      {"score submitted, store refused", score, storeRefused,
+       kInit + Found("B") + Uploaded("7") + kSubmitted + refusedStore, 14},
+      {"score refused, store refused",
+       {"-score", "7", "B", "0"},
+       storeRefused,
+       kInit + kCheckError + refusedStore,
+       5},
+      {"no leaderboard, store refused",
+       score,
+       {{"COURIER_SIM_FIND", "nohandle"}, {"COURIER_SIM_STORE", "refused"}},
+       kInit +
+           Lines{kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+                 "deliver LeaderboardFindResult_t 1 found=true leaderboard=0 ioFailure=false"} +
+           kNoLeaderboard + refusedStore,
+       7},
   };
   for (const Case& c : cases) {
     Expect(c);
@@ -474,6 +575,8 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_STATS", "S=1.5"},
                                        {"COURIER_SIM_STATS", "S=2147483648"},
                                        {"COURIER_SIM_STATS", "S"},
+                                       {"COURIER_SIM_STORE", "no"},
+                                       {"COURIER_SIM_RESET", "Refused"},
                                        {"COURIER_SIM_JOURNAL", ""},
                                        {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);

@@ -3,7 +3,7 @@
 # The example clients of docs/calling-courier.md (examples/) against a Linux build of courier on
 # the simulated platform, each client started with a courier in a folder with a space in its name:
 #   - each snippet of the page is word for word the code of its example file, and the page's exit
-#     status table is the README's;
+#     status table is the README's, and each client's table of names has one per status;
 #   - the client's check value equals courier-check's for the same score text;
 #   - an achievement is unlocked (the whole journal) and the client does not wait for courier;
 #   - a score is submitted and accepted (the whole journal, the notice included), and the journal
@@ -48,15 +48,16 @@ cp "$build/app/courier" "$work/No Library/"
 ENDINGS=(
   "done|0|My Game/courier|"
   "check-refused|5|My Game/courier|COURIER_SCORE_CHECK_SECRET=wrong12secrt"
-  "find-failed|6|My Game/courier|COURIER_SIM_FIND=notfound"
-  "find-failed|6|My Game/courier|COURIER_SIM_FIND=ioerror"
-  "find-failed|6|My Game/courier|COURIER_SIM_FIND=nocall"
-  "no-leaderboard|7|My Game/courier|COURIER_SIM_FIND=nohandle"
-  "upload-failed|8|My Game/courier|COURIER_SIM_UPLOAD=fail"
-  "upload-failed|8|My Game/courier|COURIER_SIM_UPLOAD=ioerror"
-  "upload-failed|8|My Game/courier|COURIER_SIM_UPLOAD=nocall"
+  "no-such-leaderboard|6|My Game/courier|COURIER_SIM_FIND=notfound"
+  "no-leaderboard-handle|7|My Game/courier|COURIER_SIM_FIND=nohandle"
+  "upload-refused|8|My Game/courier|COURIER_SIM_UPLOAD=fail"
   "find-timed-out|9|My Game/courier-1s|COURIER_SIM_FIND=never"
   "upload-timed-out|10|My Game/courier-1s|COURIER_SIM_UPLOAD=never"
+  "find-failed|11|My Game/courier|COURIER_SIM_FIND=ioerror"
+  "find-failed|11|My Game/courier|COURIER_SIM_FIND=nocall"
+  "upload-failed|12|My Game/courier|COURIER_SIM_UPLOAD=ioerror"
+  "upload-failed|12|My Game/courier|COURIER_SIM_UPLOAD=nocall"
+  "store-refused|14|My Game/courier|COURIER_SIM_STORE=refused"
   "not-initialised|4|My Game/courier|COURIER_SIM_INIT=fail"
   "no-interface|1|My Game/courier|COURIER_SIM_INTERFACES=missing"
   "no-platform-library|3|No Library/courier|"
@@ -84,6 +85,20 @@ tables = [re.findall(r"^\| Status \| Ending .*?^$", (root / name).read_text(), r
 ok = len(tables[0]) == 1 and tables[0] == tables[1]
 print(f"{'ok  ' if ok else 'FAIL'} README.md and docs/calling-courier.md: the same exit status table")
 failed = failed or not ok
+# Every status of that table has its name in each client's table, the page's snippets included
+# (a score never ends with some of them, so the runs below cannot show it).
+statuses = re.findall(r"^\| (\d+) \|", tables[0][0] if tables[0] else "", re.M)
+ok = statuses == [str(n) for n in range(len(statuses))]
+print(f"{'ok  ' if ok else 'FAIL'} README.md: the exit statuses are 0 to {len(statuses) - 1}, "
+      "each once")
+failed = failed or not ok
+for name in (*files.values(), "docs/calling-courier.md"):
+    lists = re.finditer(r"""(["'])done\1.*?[]}]""", (root / name).read_text(), re.S)
+    counts = [len(re.findall(r"""["'][a-z-]+["']""", found[0])) for found in lists]
+    ok = bool(counts) and all(count == len(statuses) for count in counts)
+    print(f"{'ok  ' if ok else 'FAIL'} {name}: every name table has one name per status "
+          f"({counts})")
+    failed = failed or not ok
 sys.exit(failed)
 EOF
 

@@ -50,7 +50,7 @@ def expected_files(kind):
         f"developer-tools/courier-configure{exe}": (0o755, "app/courier-configure" + exe),
         f"simulated-platform/{library}": (0o644, "app/" + library),
     }
-    for name in ["README.md", "LICENSE", "developer-tools/NEVER-SHIP-THESE.txt",
+    for name in ["README.md", "LICENSE", "CHANGELOG.md", "developer-tools/NEVER-SHIP-THESE.txt",
                  "docs/calling-courier.md", *EXAMPLES, *IMAGES]:
         files[name] = (0o644, None)
     return files

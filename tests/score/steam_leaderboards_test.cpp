@@ -109,16 +109,16 @@ TEST_F(SteamLeaderboardsTest, EveryEndingShowsOneNoticeThenFinishes) {
     const char* notice;
     const char* caption;
     bool uploads;
-    ExitStatus ending;
+    ScoreEnding ending;
   } cases[] = {
-      {"found", "ok", kSubmitted, "Message", true, kExitDone},
-      {"found", "fail", kUploadFailed, "Warning", true, kExitUploadFailed},
-      {"found", "ioerror", kUploadFailed, "Warning", true, kExitUploadFailed},
-      {"found", "nocall", kUploadFailed, "Warning", true, kExitUploadFailed},
-      {"notfound", "ok", kFindFailed, "Warning", false, kExitFindFailed},
-      {"ioerror", "ok", kFindFailed, "Warning", false, kExitFindFailed},
-      {"nocall", "ok", kFindFailed, "Warning", false, kExitFindFailed},
-      {"nohandle", "ok", kNoLeaderboard, "Warning", false, kExitNoLeaderboard},
+      {"found", "ok", kSubmitted, "Message", true, ScoreEnding::kSubmitted},
+      {"found", "fail", kUploadFailed, "Warning", true, ScoreEnding::kUploadRefused},
+      {"found", "ioerror", kUploadFailed, "Warning", true, ScoreEnding::kUploadFailedInPassing},
+      {"found", "nocall", kUploadFailed, "Warning", true, ScoreEnding::kUploadFailedInPassing},
+      {"notfound", "ok", kFindFailed, "Warning", false, ScoreEnding::kNoSuchLeaderboard},
+      {"ioerror", "ok", kFindFailed, "Warning", false, ScoreEnding::kFindFailedInPassing},
+      {"nocall", "ok", kFindFailed, "Warning", false, ScoreEnding::kFindFailedInPassing},
+      {"nohandle", "ok", kNoLeaderboard, "Warning", false, ScoreEnding::kNoHandle},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("find=") + c.find + " upload=" + c.upload);
@@ -250,10 +250,10 @@ TEST_F(SteamLeaderboardsTest, GivingUpEndsWithThePendingStepsNoticeAndTimeOut) {
   const struct {
     const char* setting;
     const char* notice;
-    ExitStatus ending;
+    ScoreEnding ending;
   } cases[] = {
-      {"COURIER_SIM_FIND", kFindFailed, kExitFindTimedOut},
-      {"COURIER_SIM_UPLOAD", kUploadFailed, kExitUploadTimedOut},
+      {"COURIER_SIM_FIND", kFindFailed, ScoreEnding::kFindTimedOut},
+      {"COURIER_SIM_UPLOAD", kUploadFailed, ScoreEnding::kUploadTimedOut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
@@ -279,7 +279,7 @@ TEST_F(SteamLeaderboardsTest, AMissingInterfaceIsAFailedStep) {
   SteamLeaderboards finder;
   Submit(finder, "BOARD");
   ExpectOneNotice(kFindFailed, "Warning");
-  EXPECT_EQ(finder.ending, kExitNoInterface);
+  EXPECT_EQ(finder.ending, ScoreEnding::kNoInterface);
 
   g_notices.clear();
   SteamLeaderboards uploader;
@@ -288,7 +288,7 @@ TEST_F(SteamLeaderboardsTest, AMissingInterfaceIsAFailedStep) {
   uploader.UploadScore(5);
   ExpectOneNotice(kUploadFailed, "Warning");
   EXPECT_TRUE(uploader.finished);
-  EXPECT_EQ(uploader.ending, kExitNoInterface);
+  EXPECT_EQ(uploader.ending, ScoreEnding::kNoInterface);
 }
 
 }  // namespace

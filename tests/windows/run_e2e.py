@@ -201,6 +201,8 @@ def cases(secret, overlay, init_line):
     uploaded = ["deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"]
     overlay_shown = [FRIENDS, f'ActivateGameOverlayToWebPage "{overlay}"']
     seven = tail(b"-score 7 BOARD " + check(b"7"))
+    known = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=locked",
+             "COURIER_SIM_STATS": "Games=1,Ratio=float"}
 
     return [
         # Which bytes of the command line make the tail.
@@ -244,6 +246,22 @@ def cases(secret, overlay, init_line):
         Case("-showleaderboards", tail(b"-showleaderboards"), init + overlay_shown + store),
         Case("verb in capitals is unrecognised", tail(b"-ACHV NAME"), init + store),
         Case("verb with a tab joined is unrecognised", tail(b"-achv\tNAME"), init + store),
+        # The platform's answers: each operation's refusal is read (a bool, in AL alone on 32-bit
+        # Windows); every other case reads its acceptance. Which status wins is the same on every
+        # system, and is tested natively.
+        Case("an unknown achievement refused", tail(b"-achv ACH_WNO"),
+             init + [STATS, 'SetAchievement "ACH_WNO" -> false'] + store, status=13, env=known),
+        Case("a float statistic refused by the integer form", tail(b"-stats Ratio 12"),
+             init + [STATS, 'SetStat "Ratio" 12 -> false'] + store, status=13, env=known),
+        Case("progress of an unknown achievement refused", tail(b"-indicate ACH_X 3 10"),
+             init + [STATS, 'IndicateAchievementProgress "ACH_X" 3 10 -> false'] + store,
+             status=13, env=known),
+        Case("a refused reset", tail(b"-clear"),
+             init + [STATS, "ResetAllStats true -> false"] + store, status=13,
+             env={"COURIER_SIM_RESET": "refused"}),
+        Case("a refused store after a done verb", tail(b"-achv ACH_WON"),
+             init + [STATS, 'SetAchievement "ACH_WON"', STATS, "StoreStats -> false"], status=14,
+             env=dict(known, COURIER_SIM_STORE="refused")),
         # Too few elements, and the platform's failures.
         Case("-achv alone", tail(b"-achv"), init + [STATS], status=2),
         Case("-stats without a value", tail(b"-stats NAME"), init + [STATS], status=2),
@@ -294,13 +312,13 @@ def cases(secret, overlay, init_line):
              status=6, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "notfound"}),
         Case("find with I/O failure", seven,
              init + find + [found[0].replace("ioFailure=false", "ioFailure=true")] + store,
-             status=6, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "ioerror"}),
+             status=11, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "ioerror"}),
         Case("found with handle 0", seven,
              init + find + [found[0].replace("leaderboard=1001", "leaderboard=0")] + store,
              status=7, notices=[NO_LEADERBOARD], env={"COURIER_SIM_FIND": "nohandle"}),
         Case("find hands back no call", seven,
              init + [STATS, 'FindLeaderboard "BOARD" -> 0'] + store,
-             status=6, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "nocall"}),
+             status=11, notices=[FIND_FAILED], env={"COURIER_SIM_FIND": "nocall"}),
         Case("upload refused", seven,
              init + find + found + upload(7)
              + [uploaded[0].replace("success=true", "success=false")] + store,
@@ -308,16 +326,19 @@ def cases(secret, overlay, init_line):
         Case("upload with I/O failure", seven,
              init + find + found + upload(7)
              + [uploaded[0].replace("ioFailure=false", "ioFailure=true")] + store,
-             status=8, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "ioerror"}),
+             status=12, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "ioerror"}),
         Case("upload hands back no call", seven,
              init + find + found + [STATS, "UploadLeaderboardScore 1001 1 7 null 0 -> 0"] + store,
-             status=8, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "nocall"}),
+             status=12, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "nocall"}),
         Case("64-bit leaderboard handle, late results", seven,
              init + find
              + [found[0].replace("1001", "18446744073709551615")]
              + upload(7, "18446744073709551615") + uploaded + store,
              notices=[SUBMITTED],
              env={"COURIER_SIM_LEADERBOARD": "18446744073709551615", "COURIER_SIM_PUMPS": "100"}),
+        Case("score submitted, store refused", seven,
+             init + find + found + upload(7) + uploaded + [STATS, "StoreStats -> false"],
+             status=14, notices=[SUBMITTED], env={"COURIER_SIM_STORE": "refused"}),
         Case("score with no interface", seven, init + [STATS, STATS],
              status=1, notices=[FIND_FAILED], env={"COURIER_SIM_INTERFACES": "missing"}),
         # A missing interface wins over the score's own ending.
