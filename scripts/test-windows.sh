@@ -125,8 +125,9 @@ step "win64 package under wine64" "$python" tests/windows/package_e2e.py build/w
 step "beside the real libraries" "$python" tests/windows/real_libraries.py "$tmp/package-win64" \
   "$tmp/package-win32" "$tmp/real"
 step "beside the real libraries, with a stand-in client" "$python" tests/windows/beside_client.py \
-  "$tmp/package-win64" "$tmp/steamclient64.dll" "$tmp/launch.exe" "$tmp/pid_keeper.exe" \
-  "$tmp/beside-client"
+  "$tmp/package-win64" "$tmp/package-win64/developer-tools/courier-check.exe" \
+  "$tmp/package-win64/developer-tools/courier-configure.exe" "$tmp/steamclient64.dll" \
+  "$tmp/launch.exe" "$tmp/pid_keeper.exe" "$tmp/beside-client"
 step "courier-configure under wine64" "$python" tests/windows/configure_e2e.py build/windows-x64 \
   build/windows-x86 "$tmp/launch.exe" "$tmp/configure"
 step "result time limit under wine64" "$python" tests/windows/timeout_e2e.py build/windows-x64 \

@@ -11,9 +11,9 @@ stand-in client built natively (steamclient.so), CACHE the folder scripts/real-l
 The released library reads $HOME/.steam/steam.pid (SDK 1.37 wants a live process there) and
 loads $HOME/.steam/sdk64/steamclient.so: HOME points at a temporary folder holding the stand-in
 and the process id of a keeper started here, which is ended by its id at the end. Every case of
-tests/real/client_cases.py runs beside each release: courier as given, and a copy set to notices
-off and a one-second result limit by COURIER_CONFIGURE (the cases whose result never comes run
-with another copy, set to one second with notices on). Each compares the exit status, the
+tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
+never comes with a copy set to a one-second result limit by COURIER_CONFIGURE), and every case
+with a notice also with a copy set to notices off. Each compares the exit status, the
 operations in the client's journal and the notices courier writes on standard error; courier-doctor's
 cases compare its status and lines, and its journal may hold no call that changes anything.
 
@@ -139,7 +139,7 @@ def main():
                     shutil.copy2(library, folder)
                     folders[variant] = folder
                 for case in cases:
-                    for variant in ("one second" if case.slow else "as built", "quiet"):
+                    for variant in client_cases.copies(case):
                         notices = variants[variant][1]
                         failed += report(
                             f"SDK {release}, {variant}: {case.name}",

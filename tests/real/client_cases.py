@@ -143,6 +143,13 @@ def cases(check_value, overlay):
     ]
 
 
+def copies(case):
+    """The copies of courier a case runs with: as built (one set to a one-second result limit
+    when a result never comes), and, for a case with a notice, one set to notices off (and one
+    second) too, which must end the same way and show nothing."""
+    return ["one second" if case.slow else "as built"] + (["quiet"] if case.notice else [])
+
+
 def doctor_cases(initialiser):
     app = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WON=unlocked,ACH_NEXT=locked",
            "COURIER_CLIENT_STATS": "Games=12,Ratio=float"}

@@ -3,11 +3,13 @@
 stand-in client (tests/real/stand_in_client.cpp, built for Windows) where the library looks for
 the platform's client: the case table of tests/real/client_cases.py, as on Linux.
 
-    beside_client.py [--arch x64|x86] PACKAGE CLIENT_DLL LAUNCH_EXE KEEPER_EXE WORK_DIR [CACHE]
+    beside_client.py [--arch x64|x86] PROGRAMS CHECK_EXE CONFIGURE_EXE CLIENT_DLL LAUNCH_EXE
+                     KEEPER_EXE WORK_DIR [CACHE]
 
-PACKAGE is the unpacked release package of the architecture (win64 under wine64; win32 under the
-32-bit Wine of the emulated PC): its courier.exe and courier-doctor.exe run, its developer tools
-make the copies set to other settings and give the check values. CLIENT_DLL is the stand-in
+PROGRAMS holds courier.exe and courier-doctor.exe of the architecture (the unpacked win64 package
+under wine64; the win32 build's, the package's own programs, under the 32-bit Wine of the
+emulated PC); CHECK_EXE and CONFIGURE_EXE, its developer tools, give the check values and make
+the copies set to other settings (as on Linux, see tests/real/beside_client.py). CLIENT_DLL is the stand-in
 client built for that architecture, LAUNCH_EXE tests/windows/launch.c and KEEPER_EXE
 tests/windows/pid_keeper.c, both built for it. CACHE is the folder scripts/fetch-real-libraries.sh
 fills; without it, that script is run to find or fill it.
@@ -94,12 +96,13 @@ def run_doctor(case, folder, journal, env):
 
 def main():
     arch = run_e2e.arch_option(sys.argv)
-    if len(sys.argv) not in (6, 7):
-        sys.exit("usage: beside_client.py [--arch x64|x86] PACKAGE CLIENT_DLL LAUNCH_EXE "
-                 "KEEPER_EXE WORK_DIR [CACHE]")
-    package, client, launcher, keeper_exe, work = (Path(arg).resolve() for arg in sys.argv[1:6])
-    if len(sys.argv) == 7:
-        cache = Path(sys.argv[6]).resolve()
+    if len(sys.argv) not in (8, 9):
+        sys.exit("usage: beside_client.py [--arch x64|x86] PROGRAMS CHECK_EXE CONFIGURE_EXE "
+                 "CLIENT_DLL LAUNCH_EXE KEEPER_EXE WORK_DIR [CACHE]")
+    programs_dir, check, configure, client, launcher, keeper_exe, work = (
+        Path(arg).resolve() for arg in sys.argv[1:8])
+    if len(sys.argv) == 9:
+        cache = Path(sys.argv[8]).resolve()
     else:
         fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
         if fetched.returncode != 0:
@@ -118,7 +121,6 @@ def main():
         shutil.rmtree(work)
     (work / "client").mkdir(parents=True)
     shutil.copy2(client, work / "client" / CLIENT_NAME[arch])
-    tools = package / "developer-tools"
 
     def wine_output(*arguments):
         result = run_e2e.run_wine([str(argument) for argument in arguments], base_env)
@@ -128,10 +130,10 @@ def main():
         return result.stdout.decode("ascii", "replace")
 
     def check_value(text):
-        return wine_output(tools / "courier-check.exe", text).strip()
+        return wine_output(check, text).strip()
 
-    shown = wine_output(tools / "courier-configure.exe", "--show",
-                        windows_path(package / "courier.exe"))
+    shown = wine_output(configure, "--show",
+                        windows_path(programs_dir / "courier.exe"))
     overlay = next(line.split(": ", 1)[1].strip() for line in shown.splitlines()
                    if line.startswith("overlay page address: "))
     # Each copy of courier.exe: (settings given to courier-configure.exe, shows notices).
@@ -142,10 +144,10 @@ def main():
     for variant, (options, _) in variants.items():
         programs[variant] = work / f"courier {variant}.exe"
         if options:
-            wine_output(tools / "courier-configure.exe", *options, "--output",
-                        windows_path(programs[variant]), windows_path(package / "courier.exe"))
+            wine_output(configure, *options, "--output",
+                        windows_path(programs[variant]), windows_path(programs_dir / "courier.exe"))
         else:
-            shutil.copy2(package / "courier.exe", programs[variant])
+            shutil.copy2(programs_dir / "courier.exe", programs[variant])
     cases = client_cases.cases(check_value, overlay)
 
     keeper = subprocess.Popen([run_e2e.WINE, str(keeper_exe), CLIENT_VALUE[arch],
@@ -162,11 +164,11 @@ def main():
                 folder = work / f"Game {release.replace('/', ' ')} {variant}"
                 folder.mkdir(parents=True)
                 shutil.copy2(programs[variant], folder / "courier.exe")
-                shutil.copy2(package / "courier-doctor.exe", folder)
+                shutil.copy2(programs_dir / "courier-doctor.exe", folder)
                 shutil.copy2(library, folder)
                 folders[variant] = folder
             for case in cases:
-                for variant in ("one second" if case.slow else "as built", "quiet"):
+                for variant in client_cases.copies(case):
                     failed += report(f"{release}, {variant}: {case.name}",
                                      run_courier(case, variants[variant][1],
                                                  folders[variant] / "courier.exe", launcher,
