@@ -51,6 +51,7 @@ check "courier-doctor beside the simulated library ends with status 0 (got $stat
 check "courier-doctor says courier can work" grep -qx 'courier can work here.' "$work/doctor"
 
 "$here/../real/native_real_libraries.sh" "$package" "$cache" || failures=$((failures + 1))
-/usr/bin/python3 "$here/../real/beside_client.py" "$package" "$package/developer-tools/courier-check" \
-  "$package/developer-tools/courier-configure" "$client" "$cache" || failures=$((failures + 1))
+tools="$package/developer-tools"
+/usr/bin/python3 "$here/../real/beside_client.py" "$package" "$tools/courier-check" \
+  "$tools/courier-configure" "$client" "$cache" || failures=$((failures + 1))
 exit $((failures > 0))

@@ -14,8 +14,9 @@ and the process id of a keeper started here, which is ended by its id at the end
 tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
 never comes with a copy set to a one-second result limit by COURIER_CONFIGURE), and every case
 with a notice also with a copy set to notices off. Each compares the exit status, the
-operations in the client's journal and the notices courier writes on standard error; courier-doctor's
-cases compare its status and lines, and its journal may hold no call that changes anything.
+operations in the client's journal and the notices courier writes on standard error;
+courier-doctor's cases compare its status and lines, and its journal may hold no call that
+changes anything.
 
 Prints one line per case and exits with status 1 if any failed.
 """
@@ -82,7 +83,8 @@ def run_doctor(case, folder, journal, base_env, cwd):
     result = run(folder / "courier-doctor", case.args, dict(base_env, **case.env), cwd)
     if result is None:
         return [f"still running after {TIME_LIMIT} s"]
-    lines = [" ".join(line.split()) for line in result.stdout.decode("ascii", "replace").splitlines()]
+    output = result.stdout.decode("ascii", "replace")
+    lines = [" ".join(line.split()) for line in output.splitlines()]
     problems = []
     if result.returncode != case.status:
         problems.append(f"status {result.returncode}, expected {case.status}")

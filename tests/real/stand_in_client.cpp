@@ -149,7 +149,7 @@ std::map<std::string, std::string> ReadPairs(const char* name) {
 
 std::string OneOf(const char* name, const char* fallback,
                   std::initializer_list<const char*> known) {
-  const std::string value = Env(name, fallback);
+  std::string value = Env(name, fallback);
   for (const char* each : known) {
     if (value == each) {
       return value;

@@ -9,8 +9,8 @@ the platform's client: the case table of tests/real/client_cases.py, as on Linux
 PROGRAMS holds courier.exe and courier-doctor.exe of the architecture (the unpacked win64 package
 under wine64; the win32 build's, the package's own programs, under the 32-bit Wine of the
 emulated PC); CHECK_EXE and CONFIGURE_EXE, its developer tools, give the check values and make
-the copies set to other settings (as on Linux, see tests/real/beside_client.py). CLIENT_DLL is the stand-in
-client built for that architecture, LAUNCH_EXE tests/windows/launch.c and KEEPER_EXE
+the copies set to other settings (as on Linux, see tests/real/beside_client.py). CLIENT_DLL is
+the stand-in client built for that architecture, LAUNCH_EXE tests/windows/launch.c and KEEPER_EXE
 tests/windows/pid_keeper.c, both built for it. CACHE is the folder scripts/fetch-real-libraries.sh
 fills; without it, that script is run to find or fill it.
 
