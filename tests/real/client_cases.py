@@ -143,11 +143,12 @@ def cases(check_value, overlay):
     ]
 
 
-def copies(case):
+def copies(case, quiet=True):
     """The copies of courier a case runs with: as built (one set to a one-second result limit
     when a result never comes), and, for a case with a notice, one set to notices off (and one
-    second) too, which must end the same way and show nothing."""
-    return ["one second" if case.slow else "as built"] + (["quiet"] if case.notice else [])
+    second) too, which must end the same way and show nothing (unless quiet is false)."""
+    return (["one second" if case.slow else "as built"]
+            + (["quiet"] if case.notice and quiet else []))
 
 
 def doctor_cases(initialiser):

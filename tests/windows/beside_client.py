@@ -9,7 +9,8 @@ the platform's client: the case table of tests/real/client_cases.py, as on Linux
 PROGRAMS holds courier.exe and courier-doctor.exe of the architecture (the unpacked win64 package
 under wine64; the win32 build's, the package's own programs, under the 32-bit Wine of the
 emulated PC); CHECK_EXE and CONFIGURE_EXE, its developer tools, give the check values and make
-the copies set to other settings (as on Linux, see tests/real/beside_client.py). CLIENT_DLL is
+the copies set to other settings (as on Linux, see tests/real/beside_client.py; with --arch x86
+no notices-off copy, to keep the emulated PC's time down). CLIENT_DLL is
 the stand-in client built for that architecture, LAUNCH_EXE tests/windows/launch.c and KEEPER_EXE
 tests/windows/pid_keeper.c, both built for it. CACHE is the folder scripts/fetch-real-libraries.sh
 fills; without it, that script is run to find or fill it.
@@ -136,10 +137,15 @@ def main():
                         windows_path(programs_dir / "courier.exe"))
     overlay = next(line.split(": ", 1)[1].strip() for line in shown.splitlines()
                    if line.startswith("overlay page address: "))
-    # Each copy of courier.exe: (settings given to courier-configure.exe, shows notices).
+    # Each copy of courier.exe: (settings given to courier-configure.exe, shows notices). In the
+    # emulated PC, where each start of a program costs seconds, the notices-off copy is left out:
+    # what notices off changes is courier's own, and the 32-bit end-to-end table beside the
+    # simulated platform runs it there.
+    quiet = arch != "x86"
     variants = {"as built": ([], True),
-                "one second": (["--result-timeout-seconds", "1"], True),
-                "quiet": (["--result-timeout-seconds", "1", "--notices", "off"], False)}
+                "one second": (["--result-timeout-seconds", "1"], True)}
+    if quiet:
+        variants["quiet"] = (["--result-timeout-seconds", "1", "--notices", "off"], False)
     programs = {}
     for variant, (options, _) in variants.items():
         programs[variant] = work / f"courier {variant}.exe"
@@ -168,7 +174,7 @@ def main():
                 shutil.copy2(library, folder)
                 folders[variant] = folder
             for case in cases:
-                for variant in client_cases.copies(case):
+                for variant in client_cases.copies(case, quiet):
                     failed += report(f"{release}, {variant}: {case.name}",
                                      run_courier(case, variants[variant][1],
                                                  folders[variant] / "courier.exe", launcher,
