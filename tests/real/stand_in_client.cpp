@@ -20,7 +20,7 @@
 // line). The Windows libraries are built by MSVC (overloads in reverse order, a class returned
 // through a hidden pointer, __thiscall on 32-bit, records packed to 8), the Linux one by GCC
 // (declaration order, records packed to 4). This file shares nothing with courier's own
-// declarations, so that a layout both read wrongly cannot pass.
+// declarations: it is a second reading of the headers, not a copy of courier's table.
 
 #include <array>
 #include <cstdint>
