@@ -4,7 +4,9 @@
 # cannot run 32-bit code), which runs tests/windows/in_emulated_pc.sh in one boot:
 #   - the end-to-end cases of tests/windows/run_e2e.py beside both families of the simulated
 #     32-bit steam_api.dll, courier-doctor.exe, and the result time limit (timeout_e2e.py);
-#   - courier.exe and courier-doctor.exe beside the real 32-bit steam_api.dll of SDK 1.37;
+#   - courier.exe and courier-doctor.exe beside the real 32-bit steam_api.dll of SDK 1.37, first
+#     with no platform client, then with the stand-in client (tests/real/stand_in_client.cpp, built
+#     here for i686) carrying the whole case table of tests/windows/beside_client.py;
 #   - the 32-bit courier-configure.exe setting a 32-bit courier.exe;
 #   - the C example client built for i686, calling the 32-bit courier.exe.
 # The guest image is built once per machine and cached (scripts/emulated-pc/build-image.sh);
@@ -36,6 +38,10 @@ cache="$(scripts/real-libraries.sh)" || exit 1
 cflags=(-Wall -Wextra -Werror -O2 -static)
 i686-w64-mingw32-gcc-posix "${cflags[@]}" -s -o "$share/launch.exe" tests/windows/launch.c ||
   exit 1
+i686-w64-mingw32-gcc-posix "${cflags[@]}" -s -o "$share/pid_keeper.exe" \
+  tests/windows/pid_keeper.c || exit 1
+i686-w64-mingw32-g++-posix -std=c++17 "${cflags[@]}" -shared -s -o "$share/steamclient.dll" \
+  tests/real/stand_in_client.cpp || exit 1
 i686-w64-mingw32-gcc-posix "${cflags[@]}" -o "$share/courier_client.exe" \
   examples/c/courier_client.c -ladvapi32 ||
   { log "examples/c/courier_client.c does not build for i686"; exit 1; }
@@ -43,7 +49,7 @@ i686-w64-mingw32-gcc-posix "${cflags[@]}" -o "$share/courier_client.exe" \
 # What the guest needs: the test scripts, the built programs and DLLs with their settings, the
 # real libraries.
 mkdir -p "$share/repo/tests" "$share/real"
-cp -r tests/windows tests/examples tests/lib "$share/repo/tests/"
+cp -r tests/windows tests/examples tests/lib tests/real "$share/repo/tests/"
 for preset in windows-x86 windows-x64; do
   mkdir -p "$share/build/$preset"
   (cd "build/$preset" && find . -maxdepth 2 \( -name '*.exe' -o -name '*.dll' \

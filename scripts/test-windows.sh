@@ -10,7 +10,9 @@
 #   - the win64 package, unpacked: each tool's --version, courier beside its simulated DLL
 #     (tests/windows/package_e2e.py) and beside the platform's real client libraries, fetched into
 #     a cache outside the repository by scripts/fetch-real-libraries.sh
-#     (tests/windows/real_libraries.py);
+#     (tests/windows/real_libraries.py), and there with the stand-in platform client
+#     (tests/real/stand_in_client.cpp, built here with mingw) so that each released library
+#     carries courier's whole case table (tests/windows/beside_client.py);
 #   - the five notices as real boxes under Xvfb (tests/windows/notice_boxes.sh).
 # Installs what it needs (Debian's packages; python3-pefile is for Debian's /usr/bin/python3).
 # Prints a PASS/FAIL line per step and exits with status 1 if any step failed.
@@ -80,6 +82,11 @@ release_packages() {
 prepare_wine() {
   x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O2 -static -s \
     -o "$tmp/launch.exe" tests/windows/launch.c || return 1
+  # The stand-in platform client and the process it is said to run in, for beside_client.py.
+  x86_64-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O2 -static -s \
+    -o "$tmp/pid_keeper.exe" tests/windows/pid_keeper.c || return 1
+  x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -O2 -static -shared -s \
+    -o "$tmp/steamclient64.dll" tests/real/stand_in_client.cpp || return 1
   "$wine" wineboot -i >"$tmp/wineboot.log" 2>&1 || { cat "$tmp/wineboot.log"; return 1; }
   # Kept up between runs: a run then takes a tenth of a second instead of a second.
   "$wineserver" -p
@@ -117,6 +124,10 @@ step "win64 package under wine64" "$python" tests/windows/package_e2e.py build/w
   "$tmp/package-win64" "$tmp/package-runs"
 step "beside the real libraries" "$python" tests/windows/real_libraries.py "$tmp/package-win64" \
   "$tmp/package-win32" "$tmp/real"
+step "beside the real libraries, with a stand-in client" "$python" tests/windows/beside_client.py \
+  "$tmp/package-win64" "$tmp/package-win64/developer-tools/courier-check.exe" \
+  "$tmp/package-win64/developer-tools/courier-configure.exe" "$tmp/steamclient64.dll" \
+  "$tmp/launch.exe" "$tmp/pid_keeper.exe" "$tmp/beside-client"
 step "courier-configure under wine64" "$python" tests/windows/configure_e2e.py build/windows-x64 \
   build/windows-x86 "$tmp/launch.exe" "$tmp/configure"
 step "result time limit under wine64" "$python" tests/windows/timeout_e2e.py build/windows-x64 \

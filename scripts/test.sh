@@ -2,7 +2,8 @@
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
 # (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
-# real releases of the platform's library, the Linux release package, the Windows builds and
+# real releases of the platform's library (with a stand-in platform client, so that the released
+# library carries courier's calls), the Linux release package, the Windows builds and
 # packages with their tests under Wine, and the 32-bit Windows programs in an emulated PC
 # (scripts/test-windows-x86.sh).
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
@@ -56,7 +57,9 @@ real_libraries() {
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
   cache="$(scripts/real-libraries.sh)" || return 1
   /usr/bin/python3 tests/real/flat_slots.py . "$cache" &&
-    tests/real/native_real_libraries.sh build/native/app "$cache"
+    tests/real/native_real_libraries.sh build/native/app "$cache" &&
+    /usr/bin/python3 tests/real/beside_client.py build/native/app build/native/score/courier-check \
+      build/native/app/courier-configure build/native/tests/real/steamclient.so "$cache"
 }
 
 linux_package() {
@@ -65,7 +68,7 @@ linux_package() {
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
   cache="$(scripts/real-libraries.sh)" || return 1
   cmake --preset linux-x64 && cmake --build --preset linux-x64 --target package &&
-    tests/packages/linux_package.sh build/linux-x64 "$cache"
+    tests/packages/linux_package.sh build/linux-x64 "$cache" build/native/tests/real/steamclient.so
 }
 
 stage "format" format_check

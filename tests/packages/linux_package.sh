@@ -2,13 +2,17 @@
 # The Linux release package as a game developer receives it: its exact layout and modes
 # (check_package.py), then, unpacked, each tool's --version, courier and courier-doctor beside the
 # package's simulated libsteam_api.so, and the same two beside each real release of the platform's
-# Linux library (tests/real/native_real_libraries.sh).
+# Linux library (tests/real/native_real_libraries.sh) and, with the stand-in platform client that
+# the native build makes (tests/real/stand_in_client.cpp), the whole case table of
+# tests/real/beside_client.py through each of those releases.
 #
-#   linux_package.sh BUILD_DIR LIBRARY_CACHE     (BUILD_DIR has made its package target)
+#   linux_package.sh BUILD_DIR LIBRARY_CACHE CLIENT   (BUILD_DIR has made its package target;
+#                                                     CLIENT is the stand-in's steamclient.so)
 set -uo pipefail
 
 build="$(cd "$1" && pwd)"
 cache="$2"
+client="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d /tmp/courier-linux-package.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
@@ -47,4 +51,7 @@ check "courier-doctor beside the simulated library ends with status 0 (got $stat
 check "courier-doctor says courier can work" grep -qx 'courier can work here.' "$work/doctor"
 
 "$here/../real/native_real_libraries.sh" "$package" "$cache" || failures=$((failures + 1))
+tools="$package/developer-tools"
+/usr/bin/python3 "$here/../real/beside_client.py" "$package" "$tools/courier-check" \
+  "$tools/courier-configure" "$client" "$cache" || failures=$((failures + 1))
 exit $((failures > 0))

@@ -6,8 +6,9 @@
 #
 # SHARE is the folder the host shares, holding repo/ (the test scripts), build/windows-x86 and
 # build/windows-x64 (the built programs and DLLs, with their CMakeCache.txt), real/ (the cache of
-# scripts/fetch-real-libraries.sh), launch.exe and courier_client.exe (built for i686 on the
-# host). Each step has a time limit of its own; its output goes to the console. Ends with a
+# scripts/fetch-real-libraries.sh), launch.exe, courier_client.exe, pid_keeper.exe and
+# steamclient.dll (the stand-in platform client; all four built for i686 on the host). Each step
+# has a time limit of its own; its output goes to the console. Ends with a
 # PASS/FAIL line per step, written to SHARE/summary too, and status 1 if any step failed.
 set -uo pipefail
 
@@ -20,7 +21,8 @@ mkdir -p "$work"
 # courier-configure.exe; the small launch.exe ran), so the built files are copied first.
 files=/tmp/files
 mkdir -p "$files"
-cp -r "$share/build" "$share/real" "$share/launch.exe" "$share/courier_client.exe" "$files/"
+cp -r "$share/build" "$share/real" "$share/launch.exe" "$share/courier_client.exe" \
+  "$share/pid_keeper.exe" "$share/steamclient.dll" "$files/"
 x86="$files/build/windows-x86"
 x64="$files/build/windows-x64"
 
@@ -62,6 +64,12 @@ step "end to end, both simulated families" 2400 python3 "$repo/tests/windows/run
   --arch x86 "$x86" "$x64" "$files/launch.exe" "$work/e2e"
 step "beside the real 32-bit library of SDK 1.37" 900 python3 \
   "$repo/tests/windows/real_libraries.py" --arch x86 "$x86/app" "$x64/app" "$work/real" "$files/real"
+# After the step above, which needs the library to find no client: this one makes it find the
+# stand-in (and removes it from the prefix when done).
+step "beside the real 32-bit library of SDK 1.37, with a stand-in client" 1500 python3 \
+  "$repo/tests/windows/beside_client.py" --arch x86 "$x86/app" "$x86/score/courier-check.exe" \
+  "$x86/app/courier-configure.exe" "$files/steamclient.dll" "$files/launch.exe" \
+  "$files/pid_keeper.exe" "$work/beside-client" "$files/real"
 step "courier-configure" 900 python3 "$repo/tests/windows/configure_e2e.py" --arch x86 "$x86" \
   "$x64" "$files/launch.exe" "$work/configure"
 step "C example" 900 bash "$repo/tests/examples/run_c_example.sh" --arch x86 "$x86" \

@@ -1,0 +1,160 @@
+#!/usr/bin/python3
+"""courier's whole success path through each released Linux platform library, with the stand-in
+client (tests/real/stand_in_client.cpp) where the library looks for the platform's client.
+
+    beside_client.py COURIER_DIR COURIER_CHECK COURIER_CONFIGURE CLIENT CACHE
+
+COURIER_DIR holds courier and courier-doctor (a build's app/ folder, or the unpacked Linux
+package), COURIER_CHECK and COURIER_CONFIGURE are the developer tools of the same build, CLIENT the
+stand-in client built natively (steamclient.so), CACHE the folder scripts/real-libraries.sh fills.
+
+The released library reads $HOME/.steam/steam.pid (SDK 1.37 wants a live process there) and
+loads $HOME/.steam/sdk64/steamclient.so: HOME points at a temporary folder holding the stand-in
+and the process id of a keeper started here, which is ended by its id at the end. Every case of
+tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
+never comes with a copy set to a one-second result limit by COURIER_CONFIGURE), and every case
+with a notice also with a copy set to notices off. Each compares the exit status, the
+operations in the client's journal and the notices courier writes on standard error;
+courier-doctor's cases compare its status and lines, and its journal may hold no call that
+changes anything.
+
+Prints one line per case and exits with status 1 if any failed.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import client_cases
+from client_cases import report
+
+RELEASES = [("1.37", "SteamAPI_Init"), ("1.60", "SteamInternal_SteamAPI_Init"),
+            ("1.62", "SteamInternal_SteamAPI_Init")]
+LIBRARY = "libsteam_api.so"
+TIME_LIMIT = 60  # seconds a run may take before its case fails
+NOTICE_CAPTIONS = ("Message", "Warning")
+
+
+def run(program, args, env, cwd):
+    try:
+        return subprocess.run([str(program)] + args, env=env, cwd=cwd, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, timeout=TIME_LIMIT, check=False)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def configured(configure, courier, output, *options):
+    subprocess.run([str(configure), *options, "--output", str(output), str(courier)], check=True,
+                   stdout=subprocess.DEVNULL)
+    return output
+
+
+def notices_shown(stderr):
+    shown = []
+    for line in stderr.decode("ascii", "replace").splitlines():
+        caption, _, text = line.partition(": ")
+        if caption in NOTICE_CAPTIONS:
+            shown.append((caption, text))
+    return shown
+
+
+def run_case(case, folder, notices, journal, base_env, cwd):
+    if journal.exists():
+        journal.unlink()
+    env = dict(base_env, **case.env)
+    result = run(folder / "courier", case.args, env, cwd)
+    if result is None:
+        return [f"still running after {TIME_LIMIT} s"]
+    problems = []
+    if result.returncode != case.status:
+        problems.append(f"status {result.returncode}, expected {case.status}")
+    text = journal.read_text() if journal.exists() else ""
+    problems += client_cases.journal_problems(text, case.operations)
+    problems += client_cases.notice_problems(case, notices, notices_shown(result.stderr))
+    return problems
+
+
+def run_doctor(case, folder, journal, base_env, cwd):
+    if journal.exists():
+        journal.unlink()
+    result = run(folder / "courier-doctor", case.args, dict(base_env, **case.env), cwd)
+    if result is None:
+        return [f"still running after {TIME_LIMIT} s"]
+    output = result.stdout.decode("ascii", "replace")
+    lines = [" ".join(line.split()) for line in output.splitlines()]
+    problems = []
+    if result.returncode != case.status:
+        problems.append(f"status {result.returncode}, expected {case.status}")
+    missing = [want for want in case.lines if not any(line.startswith(want) for line in lines)]
+    if missing:
+        problems.append(f"lines {missing} not printed; printed:\n       " + "\n       ".join(lines))
+    text = journal.read_text() if journal.exists() else ""
+    return problems + client_cases.journal_problems(text, [], reading_only=True)
+
+
+def main():
+    if len(sys.argv) != 6:
+        sys.exit(__doc__.split("\n\n")[1])
+    courier_dir, check, configure, client, cache = (Path(arg).resolve() for arg in sys.argv[1:])
+
+    def check_value(text):
+        return subprocess.run([str(check), text], stdout=subprocess.PIPE, text=True,
+                              check=True).stdout.strip()
+
+    shown = subprocess.run([str(configure), "--show", str(courier_dir / "courier")],
+                           stdout=subprocess.PIPE, text=True, check=True).stdout
+    overlay = next(line.split(": ", 1)[1] for line in shown.splitlines()
+                   if line.startswith("overlay page address: "))
+    cases = client_cases.cases(check_value, overlay)
+
+    failed = 0
+    with tempfile.TemporaryDirectory(prefix="courier-beside-client.") as temporary:
+        work = Path(temporary)
+        home = work / "home"
+        (home / ".steam" / "sdk64").mkdir(parents=True)
+        shutil.copy2(client, home / ".steam" / "sdk64" / "steamclient.so")
+        journal = work / "journal.txt"
+        base_env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(home),
+                    "COURIER_CLIENT_JOURNAL": str(journal)}
+        courier = courier_dir / "courier"
+        variants = {  # folder: (courier, shows notices)
+            "as built": (courier, True),
+            "one second": (configured(configure, courier, work / "courier-1s",
+                                      "--result-timeout-seconds", "1"), True),
+            "quiet": (configured(configure, courier, work / "courier-quiet",
+                                 "--result-timeout-seconds", "1", "--notices", "off"), False),
+        }
+        keeper = subprocess.Popen(["sleep", "3600"])
+        try:
+            (home / ".steam" / "steam.pid").write_text(f"{keeper.pid}\n")
+            for release, initialiser in RELEASES:
+                library = cache / f"sdk-{release}" / "linux64" / LIBRARY
+                folders = {}
+                for variant, (program, _) in variants.items():
+                    folder = work / f"sdk-{release}" / variant
+                    folder.mkdir(parents=True)
+                    shutil.copy2(program, folder / "courier")
+                    shutil.copy2(courier_dir / "courier-doctor", folder)
+                    shutil.copy2(library, folder)
+                    folders[variant] = folder
+                for case in cases:
+                    for variant in client_cases.copies(case):
+                        notices = variants[variant][1]
+                        failed += report(
+                            f"SDK {release}, {variant}: {case.name}",
+                            run_case(case, folders[variant], notices, journal, base_env, work))
+                for case in client_cases.doctor_cases(initialiser):
+                    failed += report(f"SDK {release}: courier-doctor, {case.name}",
+                                     run_doctor(case, folders["as built"], journal, base_env,
+                                                work))
+        finally:
+            keeper.kill()
+            keeper.wait()
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,206 @@
+"""The cases run beside each released platform library, with tests/real/stand_in_client.cpp as
+the platform's client: one table for every family (linux64 natively, win64 under wine64, win32 in
+the emulated PC), so that each release is judged by the same expectations.
+
+A case gives courier's arguments, the stand-in client's answers (COURIER_CLIENT_* settings), the
+operations courier must ask of the client in order (the client's journal, less the released
+library's own housekeeping: its pipe, user, utilities and each pump), and the ending. Endings are
+named here and given their status and notice in ENDINGS only, so that a change to the status
+table is one change in this file.
+"""
+
+from dataclasses import dataclass, field
+
+# Notices: (caption, text).
+CHECK_ERROR = ("Message", "Check error")
+SUBMITTED = ("Message", "Score submited to Steam!")
+FIND_FAILED = ("Warning", "Something got wrong... please try again later.")
+NO_LEADERBOARD = ("Warning", "Something got wrong... no leaderboard found.")
+UPLOAD_FAILED = ("Warning", "Something got wrong... Score could not be uploaded to Steam.")
+
+# Every ending a case may have: its exit status and the notice a score shows (None: no notice).
+ENDINGS = {
+    "done": (0, None),
+    "submitted": (0, SUBMITTED),
+    "check refused": (5, CHECK_ERROR),
+    "leaderboard not found": (6, FIND_FAILED),
+    "find lost": (6, FIND_FAILED),  # the find's result came with the I/O-failure flag
+    "find not started": (6, FIND_FAILED),
+    "no handle": (7, NO_LEADERBOARD),
+    "upload refused": (8, UPLOAD_FAILED),
+    "upload lost": (8, UPLOAD_FAILED),  # the upload's result came with the I/O-failure flag
+    "upload not started": (8, UPLOAD_FAILED),
+    "find never answered": (9, FIND_FAILED),
+    "upload never answered": (10, UPLOAD_FAILED),
+}
+
+# The client's journal events that are courier's operations; every other event is the released
+# library's own business. "unserved" and "unexpected" fail every case wherever they appear.
+OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
+              "SetAchievement", "SetStat", "ResetAllStats", "IndicateAchievementProgress",
+              "StoreStats", "ActivateGameOverlayToWebPage", "FindLeaderboard",
+              "UploadLeaderboardScore", "deliver"}
+FAULTS = ("unserved", "unexpected")
+# The operations that change nothing: courier-doctor asks no other.
+READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
+           "FindLeaderboard", "deliver"}
+
+# The client's user is 3 and its pipe 5; courier passes on what the released library got.
+STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
+STORE = [STATS, "StoreStats"]
+
+
+@dataclass
+class Case:
+    name: str
+    args: list  # courier's arguments, joined by single spaces into its command line
+    operations: list
+    ending: str = "done"
+    env: dict = field(default_factory=dict)
+    slow: bool = False  # a result never comes: run with a one-second result limit
+
+    @property
+    def status(self):
+        return ENDINGS[self.ending][0]
+
+    @property
+    def notice(self):
+        return ENDINGS[self.ending][1]
+
+
+@dataclass
+class DoctorCase:
+    name: str
+    args: list
+    status: int
+    lines: list  # each must begin a line of courier-doctor's output, runs of blanks read as one
+    env: dict = field(default_factory=dict)
+
+
+def find(name="BOARD", call=1):
+    return [STATS, f'FindLeaderboard "{name}" -> {call}']
+
+
+def found(leaderboard=1001, was_found=True, io_failure=False):
+    return [f"deliver LeaderboardFindResult_t 1 found={str(was_found).lower()} "
+            f"leaderboard={leaderboard} ioFailure={str(io_failure).lower()}"]
+
+
+def upload(score, call=2):
+    return [STATS, f"UploadLeaderboardScore 1001 1 {score} null 0 -> {call}"]
+
+
+def uploaded(success=True, io_failure=False):
+    return [f"deliver LeaderboardScoreUploaded_t 2 success={str(success).lower()} "
+            f"ioFailure={str(io_failure).lower()}"]
+
+
+def cases(check_value, overlay):
+    """check_value(text): the check value the courier under test accepts for a score text (its
+    courier-check's answer); overlay: the page it opens."""
+
+    def score(text, check=None):
+        return ["-score", text, "BOARD", check if check is not None else check_value(text)]
+
+    seven = score("7")
+    return [
+        Case("-achv", ["-achv", "ACH_WIN_ONE_GAME"],
+             [STATS, 'SetAchievement "ACH_WIN_ONE_GAME"'] + STORE),
+        Case("-stats", ["-stats", "NumGames", "12"], [STATS, 'SetStat "NumGames" 12'] + STORE),
+        Case("-stats, a negative value clamped to 32 bits", ["-stats", "NumGames", "-9999999999"],
+             [STATS, 'SetStat "NumGames" -2147483648'] + STORE),
+        Case("-clear", ["-clear"], [STATS, "ResetAllStats true"] + STORE),
+        Case("-indicate", ["-indicate", "ACH_WIN_100_GAMES", "10", "100"],
+             [STATS, 'IndicateAchievementProgress "ACH_WIN_100_GAMES" 10 100'] + STORE),
+        Case("-showleaderboards", ["-showleaderboards"],
+             [FRIENDS, f'ActivateGameOverlayToWebPage "{overlay}"'] + STORE),
+        Case("an unknown verb", ["-nothing"], STORE),
+        Case("score submitted", seven, find() + found() + upload(7) + uploaded() + STORE,
+             "submitted"),
+        Case("negative score submitted", score("-5"),
+             find() + found() + upload(-5) + uploaded() + STORE, "submitted"),
+        Case("score's check refused", score("7", "0" * 32), STORE, "check refused"),
+        Case("leaderboard not found", seven, find() + found(0, was_found=False) + STORE,
+             "leaderboard not found", {"COURIER_CLIENT_FIND": "notfound"}),
+        Case("find lost by I/O failure", seven, find() + found(io_failure=True) + STORE,
+             "find lost", {"COURIER_CLIENT_FIND": "ioerror"}),
+        Case("find not started", seven, find(call=0) + STORE, "find not started",
+             {"COURIER_CLIENT_FIND": "nocall"}),
+        Case("found without a handle", seven, find() + found(0) + STORE, "no handle",
+             {"COURIER_CLIENT_FIND": "nohandle"}),
+        Case("upload refused", seven, find() + found() + upload(7) + uploaded(False) + STORE,
+             "upload refused", {"COURIER_CLIENT_UPLOAD": "fail"}),
+        Case("upload lost by I/O failure", seven,
+             find() + found() + upload(7) + uploaded(io_failure=True) + STORE, "upload lost",
+             {"COURIER_CLIENT_UPLOAD": "ioerror"}),
+        Case("upload not started", seven, find() + found() + upload(7, call=0) + STORE,
+             "upload not started", {"COURIER_CLIENT_UPLOAD": "nocall"}),
+        Case("find never answered", seven, find() + STORE, "find never answered",
+             {"COURIER_CLIENT_FIND": "never"}, slow=True),
+        Case("upload never answered", seven, find() + found() + upload(7) + STORE,
+             "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
+    ]
+
+
+def copies(case, quiet=True):
+    """The copies of courier a case runs with: as built (one set to a one-second result limit
+    when a result never comes), and, for a case with a notice, one set to notices off (and one
+    second) too, which must end the same way and show nothing (unless quiet is false)."""
+    return (["one second" if case.slow else "as built"]
+            + (["quiet"] if case.notice and quiet else []))
+
+
+def doctor_cases(initialiser):
+    app = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WON=unlocked,ACH_NEXT=locked",
+           "COURIER_CLIENT_STATS": "Games=12,Ratio=float"}
+    return [
+        DoctorCase("its report", [], 0,
+                   [f"initialiser: {initialiser}", "initialisation: succeeded",
+                    "STEAMUSERSTATS_INTERFACE_VERSION011 served", "SteamFriends015 served",
+                    "courier can work here."]),
+        DoctorCase("an unlocked achievement", ["-achv", "ACH_WON"], 0,
+                   ['achievement "ACH_WON": known, unlocked'], app),
+        DoctorCase("a locked achievement", ["-indicate", "ACH_NEXT", "1", "2"], 0,
+                   ['achievement "ACH_NEXT": known, not yet unlocked'], app),
+        DoctorCase("an unknown achievement", ["-achv", "ACH_LOST"], 1,
+                   ['achievement "ACH_LOST": not an achievement'], app),
+        DoctorCase("an integer statistic", ["-stats", "Games", "3"], 0,
+                   ['statistic "Games": an integer statistic, value 12'], app),
+        DoctorCase("a float statistic", ["-stats", "Ratio", "3"], 1,
+                   ['statistic "Ratio": not an integer statistic'], app),
+        DoctorCase("a found leaderboard", ["-score", "7", "BOARD", "x"], 0,
+                   ['leaderboard "BOARD": found, handle 1001'], app),
+        DoctorCase("a missing leaderboard", ["-score", "7", "LOST", "x"], 1,
+                   ['leaderboard "LOST": not found;'], dict(app, COURIER_CLIENT_FIND="notfound")),
+    ]
+
+
+def journal_problems(journal_text, expected, reading_only=False):
+    """What is wrong with a run's client journal: a fault line, or other operations."""
+    lines = journal_text.splitlines()
+    problems = [f"the client journalled: {line}" for line in lines if line.startswith(FAULTS)]
+    if not any(line.startswith("CreateInterface ") for line in lines):
+        problems.append("the released library never loaded the stand-in client")
+    operations = [line for line in lines if line.split(" ")[0] in OPERATIONS]
+    if reading_only:
+        changing = [line for line in operations if line.split(" ")[0] not in READING]
+        if changing:
+            problems.append(f"courier-doctor changed the player's data: {changing}")
+    elif operations != expected:
+        problems.append("operations differ:\n       expected: " + "\n                 ".join(
+            expected) + "\n       got:      " + "\n                 ".join(operations))
+    return problems
+
+
+def notice_problems(case, notices, shown):
+    """notices: whether this courier shows notices; shown: the (caption, text) pairs it showed."""
+    expected = [case.notice] if notices and case.notice else []
+    return [] if shown == expected else [f"notices {shown}, expected {expected}"]
+
+
+def report(name, problems):
+    print(("FAIL " if problems else "ok   ") + name)
+    for problem in problems:
+        print("     " + problem)
+    return bool(problems)

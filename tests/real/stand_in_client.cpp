@@ -1,0 +1,676 @@
+// A stand-in for the platform's client, for tests only: the released platform library loads it
+// where it looks for the real client (steamclient.so, steamclient64.dll, steamclient.dll), so that
+// courier's calls run through the released library's own code, call results included.
+//
+// Its answers are set per run by environment variables, in the simulated platform's style:
+//
+//   COURIER_CLIENT_JOURNAL       file every call is appended to, one line each (unset: none)
+//   COURIER_CLIENT_ACHIEVEMENTS  NAME=locked|unlocked,...  the app's achievements
+//   COURIER_CLIENT_STATS         NAME=VALUE|float,...      the app's statistics
+//   COURIER_CLIENT_FIND          found|notfound|nohandle|ioerror|nocall|never   (found)
+//   COURIER_CLIENT_UPLOAD        ok|fail|ioerror|nocall|never                   (ok)
+//   COURIER_CLIENT_LEADERBOARD   handle of a found leaderboard                  (1001)
+//
+// A value it does not know ends the process with status 70. A call through a slot it does not
+// serve is journalled as "unserved INTERFACE slot N" and ends the process with status 71, and so
+// does a call result asked with a size or callback other than the platform's
+// ("unexpected ..."): a release that asks something new, or a binding laid out wrongly, shows.
+//
+// Every slot number below comes from the public SDK headers, named beside it (release, file,
+// line). The Windows libraries are built by MSVC (overloads in reverse order, a class returned
+// through a hidden pointer, __thiscall on 32-bit, records packed to 8), the Linux one by GCC
+// (declaration order, records packed to 4). This file shares nothing with courier's own
+// declarations: it is a second reading of the headers, not a copy of courier's table.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+
+#if defined(_WIN32)
+#include <windows.h>
+#define CLIENT_EXPORT extern "C" __declspec(dllexport)
+#define CLIENT_MSVC 1
+#else
+#include <unistd.h>
+#define CLIENT_EXPORT extern "C" __attribute__((visibility("default")))
+#define CLIENT_MSVC 0
+#endif
+
+#if defined(_WIN32) && defined(__i386__)
+#define CLIENT_THISCALL __attribute__((thiscall))
+#else
+#define CLIENT_THISCALL
+#endif
+
+namespace {
+
+constexpr int kUsageError = 70;
+constexpr int kUnserved = 71;
+
+// Handles the client gives out; distinct, so that one cannot be passed for the other unseen.
+constexpr int32_t kPipe = 5;
+constexpr int32_t kUser = 3;
+constexpr uint32_t kAppId = 480;
+constexpr uint64_t kSteamId = 76561197960287930ULL;
+
+// Callback identifiers: isteamutils.h (1.37, line 200) SteamAPICallCompleted_t is
+// k_iSteamUtilsCallbacks (700) + 3; isteamuserstats.h (1.37, lines 357 and 382)
+// LeaderboardFindResult_t and LeaderboardScoreUploaded_t are k_iSteamUserStatsCallbacks (1100)
+// + 4 and + 6.
+constexpr int kCallCompletedId = 703;
+constexpr int kFindResultId = 1104;
+constexpr int kUploadResultId = 1106;
+
+// The result records' sizes and fields (isteamuserstats.h 1.37, lines 355-360 and 380-389):
+// a 64-bit field after a byte starts at 8 when packed to 8 and at 4 when packed to 4.
+constexpr int kFindSize = CLIENT_MSVC ? 16 : 12;
+constexpr int kFindFoundAt = 8;
+constexpr int kUploadHandleAt = CLIENT_MSVC ? 8 : 4;
+constexpr int kUploadScoreAt = kUploadHandleAt + 8;
+constexpr int kUploadSize = CLIENT_MSVC ? 32 : 28;
+
+// ---------------------------------------------------------------------------------------------
+// Settings and journal
+
+std::string Env(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? fallback : value;
+}
+
+[[noreturn]] void Refuse(const char* name, const std::string& value) {
+  std::fprintf(stderr, "%s: not a value the stand-in client knows: \"%s\"\n", name, value.c_str());
+  std::fflush(stderr);
+  std::_Exit(kUsageError);
+}
+
+std::string Quote(const char* text) {
+  if (text == nullptr) {
+    return "null";
+  }
+  static const char kHex[] = "0123456789abcdef";
+  std::string quoted = "\"";
+  for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+    if (*p == '"' || *p == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(*p);
+    } else if (*p >= 0x20 && *p <= 0x7E) {
+      quoted += static_cast<char>(*p);
+    } else {
+      quoted += "\\x";
+      quoted += kHex[*p >> 4];
+      quoted += kHex[*p & 0x0F];
+    }
+  }
+  return quoted + '"';
+}
+
+void Journal(const std::string& line) {
+  const std::string path = Env("COURIER_CLIENT_JOURNAL", "");
+  if (path.empty()) {
+    return;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) {
+    Refuse("COURIER_CLIENT_JOURNAL", path);
+  }
+  std::fprintf(file, "%s\n", line.c_str());
+  std::fclose(file);
+}
+
+std::string Num(int64_t value) { return std::to_string(value); }
+std::string Bool(bool value) { return value ? "true" : "false"; }
+
+// NAME=VALUE,NAME=VALUE,...
+std::map<std::string, std::string> ReadPairs(const char* name) {
+  std::map<std::string, std::string> pairs;
+  const std::string list = Env(name, "");
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) {
+      end = list.size();
+    }
+    const std::string item = list.substr(start, end - start);
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      Refuse(name, list);
+    }
+    pairs[item.substr(0, equals)] = item.substr(equals + 1);
+    start = end + 1;
+  }
+  return pairs;
+}
+
+std::string OneOf(const char* name, const char* fallback,
+                  std::initializer_list<const char*> known) {
+  std::string value = Env(name, fallback);
+  for (const char* each : known) {
+    if (value == each) {
+      return value;
+    }
+  }
+  Refuse(name, value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface objects: a pointer to a table of functions, as the platform's compilers lay one out.
+
+using Fn = void (*)();
+constexpr std::size_t kSlots = 80;  // more than any interface served here declares
+
+enum Interface {
+  kClient017,
+  kClient021,
+  kUtils008,
+  kUtils010,
+  kUser019,
+  kUser023,
+  kUserStats011,
+  kFriends015,
+  kInterfaces
+};
+const char* const kInterfaceNames[kInterfaces] = {
+    "ISteamClient017", "ISteamClient021", "ISteamUtils008",     "ISteamUtils010",
+    "ISteamUser019",   "ISteamUser023",   "ISteamUserStats011", "ISteamFriends015"};
+
+struct Object {
+  const Fn* table;
+};
+
+// Every slot not served: journalled, then the process ends (the arguments are unknown, so on
+// 32-bit Windows this function could not even return to its caller correctly).
+template <int Which, std::size_t Slot>
+CLIENT_THISCALL void Unserved(Object* /*self*/) {
+  Journal(std::string("unserved ") + kInterfaceNames[Which] + " slot " + Num(Slot));
+  std::_Exit(kUnserved);
+}
+
+template <int Which, std::size_t... Slot>
+std::array<Fn, kSlots> UnservedTable(std::index_sequence<Slot...> /*slots*/) {
+  return {{reinterpret_cast<Fn>(&Unserved<Which, Slot>)...}};
+}
+
+struct Served {
+  std::size_t slot;
+  Fn function;
+};
+
+template <int Which>
+Object* MakeObject(std::initializer_list<Served> served) {
+  static std::array<Fn, kSlots> table = UnservedTable<Which>(std::make_index_sequence<kSlots>());
+  static Object object{table.data()};
+  for (const Served& each : served) {
+    table[each.slot] = each.function;
+  }
+  return &object;
+}
+
+template <typename Function>
+Fn F(Function function) {
+  return reinterpret_cast<Fn>(function);
+}
+
+// Picks the slot for the compiler that builds the real client.
+constexpr std::size_t Slot(std::size_t msvc, std::size_t gcc) { return CLIENT_MSVC ? msvc : gcc; }
+
+Object* UserStats();
+Object* Friends();
+Object* Utils(Interface which);
+Object* User(Interface which);
+
+// ---------------------------------------------------------------------------------------------
+// Call results
+
+struct Pending {
+  uint64_t call;
+  int callback;
+};
+
+struct State {
+  uint64_t nextCall = 1;
+  std::deque<Pending> ready;          // completions waiting for Steam_BGetCallback
+  std::map<uint64_t, int> callbacks;  // every call handed out, and the result it brings
+  std::map<uint64_t, int32_t> scores;
+  std::array<unsigned char, 16> completion{};  // the SteamAPICallCompleted_t handed out
+};
+
+State& Shared() {
+  static State state;
+  return state;
+}
+
+// Hands out the next call handle; its completion is queued unless the run says it never comes.
+uint64_t StartCall(int callback, bool never) {
+  State& state = Shared();
+  const uint64_t call = state.nextCall++;
+  state.callbacks[call] = callback;
+  if (!never) {
+    state.ready.push_back({call, callback});
+  }
+  return call;
+}
+
+// steam_api_internal.h (1.62, lines 192-198; isteamuser.h in 1.37, lines 24-30): CallbackMsg_t,
+// packed as the library's callback records are.
+#if CLIENT_MSVC
+#pragma pack(push, 8)
+#else
+#pragma pack(push, 4)
+#endif
+struct CallbackMsg {
+  int32_t user;
+  int callback;
+  unsigned char* param;
+  int paramSize;
+};
+#pragma pack(pop)
+
+// ---------------------------------------------------------------------------------------------
+// ISteamClient: the same slots in versions 017 (isteamclient.h 1.37) and 021 (1.60 and 1.62)
+// up to slot 19; no overloads, so MSVC and GCC agree.
+
+// Lines of isteamclient.h: SDK 1.37 for version 017, then SDK 1.62 (the same in 1.60) for 021.
+
+// 1.37 line 126, 1.62 line 32: CreateSteamPipe()
+CLIENT_THISCALL int32_t CreateSteamPipe(Object* /*self*/) {
+  Journal("CreateSteamPipe -> " + Num(kPipe));
+  return kPipe;
+}
+
+// 1.37 line 130, 1.62 line 36: BReleaseSteamPipe(pipe)
+CLIENT_THISCALL bool BReleaseSteamPipe(Object* /*self*/, int32_t pipe) {
+  Journal("BReleaseSteamPipe " + Num(pipe));
+  return true;
+}
+
+// 1.37 line 135, 1.62 line 41: ConnectToGlobalUser(pipe)
+CLIENT_THISCALL int32_t ConnectToGlobalUser(Object* /*self*/, int32_t pipe) {
+  Journal("ConnectToGlobalUser " + Num(pipe) + " -> " + Num(kUser));
+  return kUser;
+}
+
+// 1.37 line 143, 1.62 line 49: ReleaseUser(pipe, user)
+CLIENT_THISCALL void ReleaseUser(Object* /*self*/, int32_t pipe, int32_t user) {
+  Journal("ReleaseUser " + Num(pipe) + " " + Num(user));
+}
+
+std::string Asked(const char* event, int32_t user, int32_t pipe, const char* version) {
+  return std::string(event) + " " + Num(user) + " " + Num(pipe) + " " + Quote(version);
+}
+
+bool Is(const char* version, const char* name) {
+  return version != nullptr && std::strcmp(version, name) == 0;
+}
+
+// 1.37 line 146, 1.62 line 52: GetISteamUser(user, pipe, version)
+CLIENT_THISCALL Object* GetISteamUser(Object* /*self*/, int32_t user, int32_t pipe,
+                                      const char* version) {
+  Journal(Asked("GetISteamUser", user, pipe, version));
+  if (Is(version, "SteamUser019")) {
+    return User(kUser019);
+  }
+  return Is(version, "SteamUser023") ? User(kUser023) : nullptr;
+}
+
+// 1.37 line 156, 1.62 line 62: GetISteamFriends(user, pipe, version)
+CLIENT_THISCALL Object* GetISteamFriends(Object* /*self*/, int32_t user, int32_t pipe,
+                                         const char* version) {
+  Journal(Asked("GetISteamFriends", user, pipe, version));
+  return Is(version, "SteamFriends015") ? Friends() : nullptr;
+}
+
+// 1.37 line 159, 1.62 line 65: GetISteamUtils(pipe, version)
+CLIENT_THISCALL Object* GetISteamUtils(Object* /*self*/, int32_t pipe, const char* version) {
+  Journal("GetISteamUtils " + Num(pipe) + " " + Quote(version));
+  if (Is(version, "SteamUtils008")) {
+    return Utils(kUtils008);
+  }
+  return Is(version, "SteamUtils010") ? Utils(kUtils010) : nullptr;
+}
+
+// 1.37 line 168, 1.62 line 74: GetISteamGenericInterface(user, pipe, version); the newer
+// libraries ask for most interfaces through it.
+CLIENT_THISCALL Object* GetISteamGenericInterface(Object* /*self*/, int32_t user, int32_t pipe,
+                                                  const char* version) {
+  Journal(Asked("GetISteamGenericInterface", user, pipe, version));
+  if (Is(version, "SteamUtils010")) {
+    return Utils(kUtils010);
+  }
+  if (Is(version, "SteamUser023")) {
+    return User(kUser023);
+  }
+  return nullptr;
+}
+
+// 1.37 line 171, 1.62 line 77: GetISteamUserStats(user, pipe, version)
+CLIENT_THISCALL Object* GetISteamUserStats(Object* /*self*/, int32_t user, int32_t pipe,
+                                           const char* version) {
+  Journal(Asked("GetISteamUserStats", user, pipe, version));
+  return Is(version, "STEAMUSERSTATS_INTERFACE_VERSION011") ? UserStats() : nullptr;
+}
+
+// 1.37 line 204 (slot 22), 1.62 line 113 (slot 23): BShutdownIfAllPipesClosed()
+CLIENT_THISCALL bool BShutdownIfAllPipesClosed(Object* /*self*/) {
+  Journal("BShutdownIfAllPipesClosed");
+  return true;
+}
+
+// 1.37 line 213 (slot 25), 1.62 line 119 (slot 25): GetISteamController; 1.62 line 148
+// (slot 36): GetISteamInput. No controller here: no interface.
+CLIENT_THISCALL Object* GetISteamController(Object* /*self*/, int32_t user, int32_t pipe,
+                                            const char* version) {
+  Journal(Asked("GetISteamController", user, pipe, version));
+  return nullptr;
+}
+
+CLIENT_THISCALL Object* GetISteamInput(Object* /*self*/, int32_t user, int32_t pipe,
+                                       const char* version) {
+  Journal(Asked("GetISteamInput", user, pipe, version));
+  return nullptr;
+}
+
+// 1.37 line 233 (slot 33), 1.62 line 136 (slot 32):
+// Set_SteamAPI_CCheckCallbackRegisteredInProcess(function)
+CLIENT_THISCALL void SetCheckCallbackRegistered(Object* /*self*/, void* function) {
+  Journal(std::string("Set_SteamAPI_CCheckCallbackRegisteredInProcess ") +
+          (function == nullptr ? "null" : "function"));
+}
+
+Object* Client(Interface which) {
+  const bool old = which == kClient017;
+  const std::initializer_list<Served> common = {
+      {0, F(&CreateSteamPipe)},     {1, F(&BReleaseSteamPipe)},
+      {2, F(&ConnectToGlobalUser)}, {4, F(&ReleaseUser)},
+      {5, F(&GetISteamUser)},       {8, F(&GetISteamFriends)},
+      {9, F(&GetISteamUtils)},      {12, F(&GetISteamGenericInterface)},
+      {13, F(&GetISteamUserStats)}, {25, F(&GetISteamController)}};
+  if (old) {
+    Object* object = MakeObject<kClient017>(common);
+    MakeObject<kClient017>(
+        {{22, F(&BShutdownIfAllPipesClosed)}, {33, F(&SetCheckCallbackRegistered)}});
+    return object;
+  }
+  Object* object = MakeObject<kClient021>(common);
+  MakeObject<kClient021>({{23, F(&BShutdownIfAllPipesClosed)},
+                          {32, F(&SetCheckCallbackRegistered)},
+                          {36, F(&GetISteamInput)}});
+  return object;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ISteamUtils 008 (isteamutils.h 1.37) and 010 (1.60, 1.62): the same slots for these two.
+
+// 1.37 line 86, 1.62 line 95 (slot 9): GetAppID()
+CLIENT_THISCALL uint32_t GetAppID(Object* /*self*/) {
+  Journal("GetAppID -> " + Num(kAppId));
+  return kAppId;
+}
+
+// 1.37 line 99, 1.62 line 108 (slot 14): RunFrame()
+CLIENT_THISCALL void UtilsRunFrame(Object* /*self*/) { Journal("RunFrame"); }
+
+Object* Utils(Interface which) {
+  const std::initializer_list<Served> served = {{9, F(&GetAppID)}, {14, F(&UtilsRunFrame)}};
+  return which == kUtils008 ? MakeObject<kUtils008>(served) : MakeObject<kUtils010>(served);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ISteamUser 019 (isteamuser.h 1.37) and 023 (1.60, 1.62): GetSteamID is slot 2 in both
+// (1.37 line 52, 1.62 line 33). It returns CSteamID, an 8-byte class: MSVC returns a class
+// through a hidden pointer passed after the object, GCC returns this one in a register.
+
+#if CLIENT_MSVC
+CLIENT_THISCALL uint64_t* GetSteamID(Object* /*self*/, uint64_t* result) {
+  Journal("GetSteamID");
+  *result = kSteamId;
+  return result;
+}
+#else
+uint64_t GetSteamID(Object* /*self*/) {
+  Journal("GetSteamID");
+  return kSteamId;
+}
+#endif
+
+Object* User(Interface which) {
+  const std::initializer_list<Served> served = {{2, F(&GetSteamID)}};
+  return which == kUser019 ? MakeObject<kUser019>(served) : MakeObject<kUser023>(served);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ISteamUserStats 011 (isteamuserstats.h 1.37): what courier and courier-doctor call.
+
+struct Answers {
+  std::map<std::string, std::string> achievements = ReadPairs("COURIER_CLIENT_ACHIEVEMENTS");
+  std::map<std::string, std::string> stats = ReadPairs("COURIER_CLIENT_STATS");
+  std::string find = OneOf("COURIER_CLIENT_FIND", "found",
+                           {"found", "notfound", "nohandle", "ioerror", "nocall", "never"});
+  std::string upload =
+      OneOf("COURIER_CLIENT_UPLOAD", "ok", {"ok", "fail", "ioerror", "nocall", "never"});
+  uint64_t leaderboard = ReadLeaderboard();
+
+  static uint64_t ReadLeaderboard() {
+    const std::string text = Env("COURIER_CLIENT_LEADERBOARD", "1001");
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || value == 0 || text[0] == '-') {
+      Refuse("COURIER_CLIENT_LEADERBOARD", text);
+    }
+    return value;
+  }
+};
+
+const Answers& Given() {
+  static const Answers answers;
+  return answers;
+}
+
+// line 96: GetStat(name, int32*); MSVC puts it after its float overload of line 97.
+CLIENT_THISCALL bool GetStatInt32(Object* /*self*/, const char* name, int32_t* value) {
+  Journal("GetStat " + Quote(name));
+  const auto found = Given().stats.find(name == nullptr ? "" : name);
+  if (found == Given().stats.end() || found->second == "float") {
+    return false;
+  }
+  *value = static_cast<int32_t>(std::strtol(found->second.c_str(), nullptr, 10));
+  return true;
+}
+
+// line 100: SetStat(name, int32); MSVC puts it after its float overload of line 101.
+CLIENT_THISCALL bool SetStatInt32(Object* /*self*/, const char* name, int32_t value) {
+  Journal("SetStat " + Quote(name) + " " + Num(value));
+  return true;
+}
+
+// line 105: GetAchievement(name, bool*)
+CLIENT_THISCALL bool GetAchievement(Object* /*self*/, const char* name, bool* achieved) {
+  Journal("GetAchievement " + Quote(name));
+  const auto found = Given().achievements.find(name == nullptr ? "" : name);
+  if (found == Given().achievements.end()) {
+    return false;
+  }
+  *achieved = found->second == "unlocked";
+  return true;
+}
+
+// line 106: SetAchievement(name)
+CLIENT_THISCALL bool SetAchievement(Object* /*self*/, const char* name) {
+  Journal("SetAchievement " + Quote(name));
+  return true;
+}
+
+// line 121: StoreStats()
+CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
+  Journal("StoreStats");
+  return true;
+}
+
+// line 138: IndicateAchievementProgress(name, current, max)
+CLIENT_THISCALL bool IndicateAchievementProgress(Object* /*self*/, const char* name,
+                                                 uint32_t current, uint32_t max) {
+  Journal("IndicateAchievementProgress " + Quote(name) + " " + Num(current) + " " + Num(max));
+  return true;
+}
+
+// line 163: ResetAllStats(achievements too)
+CLIENT_THISCALL bool ResetAllStats(Object* /*self*/, bool achievementsToo) {
+  Journal("ResetAllStats " + Bool(achievementsToo));
+  return true;
+}
+
+// line 175: FindLeaderboard(name) -> SteamAPICall_t
+CLIENT_THISCALL uint64_t FindLeaderboard(Object* /*self*/, const char* name) {
+  const std::string& find = Given().find;
+  const uint64_t call = find == "nocall" ? 0 : StartCall(kFindResultId, find == "never");
+  if (call != 0) {
+    Shared().scores[call] = 0;
+  }
+  Journal("FindLeaderboard " + Quote(name) + " -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// line 228: UploadLeaderboardScore(leaderboard, method, score, details, count) -> SteamAPICall_t
+CLIENT_THISCALL uint64_t UploadLeaderboardScore(Object* /*self*/, uint64_t leaderboard, int method,
+                                                int32_t score, const int32_t* details, int count) {
+  const std::string& upload = Given().upload;
+  const uint64_t call = upload == "nocall" ? 0 : StartCall(kUploadResultId, upload == "never");
+  if (call != 0) {
+    Shared().scores[call] = score;
+  }
+  Journal("UploadLeaderboardScore " + Num(static_cast<int64_t>(leaderboard)) + " " + Num(method) +
+          " " + Num(score) + " " + (details == nullptr ? "null" : "details") + " " + Num(count) +
+          " -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+Object* UserStats() {
+  return MakeObject<kUserStats011>({{Slot(2, 1), F(&GetStatInt32)},
+                                    {Slot(4, 3), F(&SetStatInt32)},
+                                    {6, F(&GetAchievement)},
+                                    {7, F(&SetAchievement)},
+                                    {10, F(&StoreStats)},
+                                    {13, F(&IndicateAchievementProgress)},
+                                    {21, F(&ResetAllStats)},
+                                    {23, F(&FindLeaderboard)},
+                                    {31, F(&UploadLeaderboardScore)}});
+}
+
+// ---------------------------------------------------------------------------------------------
+// ISteamFriends 015 (isteamfriends.h 1.37)
+
+// line 277 (slot 30): ActivateGameOverlayToWebPage(address)
+CLIENT_THISCALL void ActivateGameOverlayToWebPage(Object* /*self*/, const char* address) {
+  Journal("ActivateGameOverlayToWebPage " + Quote(address));
+}
+
+Object* Friends() { return MakeObject<kFriends015>({{30, F(&ActivateGameOverlayToWebPage)}}); }
+
+// The result record of a call, as the platform's library writes it.
+std::array<unsigned char, 32> Record(uint64_t call, int callback, bool* failed, std::string* line) {
+  std::array<unsigned char, 32> bytes{};
+  const Answers& given = Given();
+  if (callback == kFindResultId) {
+    const bool found = given.find != "notfound";
+    const uint64_t handle = found && given.find != "nohandle" ? given.leaderboard : 0;
+    *failed = given.find == "ioerror";
+    std::memcpy(bytes.data(), &handle, sizeof handle);
+    bytes[kFindFoundAt] = found ? 1 : 0;
+    *line = "deliver LeaderboardFindResult_t " + Num(static_cast<int64_t>(call)) +
+            " found=" + Bool(found) + " leaderboard=" + Num(static_cast<int64_t>(handle));
+  } else {
+    const bool success = given.upload != "fail";
+    const int32_t score = Shared().scores[call];
+    *failed = given.upload == "ioerror";
+    bytes[0] = success ? 1 : 0;
+    std::memcpy(bytes.data() + kUploadHandleAt, &given.leaderboard, sizeof given.leaderboard);
+    std::memcpy(bytes.data() + kUploadScoreAt, &score, sizeof score);
+    *line = "deliver LeaderboardScoreUploaded_t " + Num(static_cast<int64_t>(call)) +
+            " success=" + Bool(success);
+  }
+  *line += " ioFailure=" + Bool(*failed);
+  return bytes;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The client's entry points, as the released libraries look them up by name.
+
+// CreateInterface(version, return code): the client object of the version asked for.
+CLIENT_EXPORT void* CreateInterface(const char* version, int* returnCode) {
+  Journal("CreateInterface " + Quote(version));
+  Object* object = nullptr;
+  if (Is(version, "SteamClient017")) {
+    object = Client(kClient017);
+  } else if (Is(version, "SteamClient021")) {
+    object = Client(kClient021);
+  }
+  if (returnCode != nullptr) {
+    *returnCode = object == nullptr ? 1 : 0;
+  }
+  return object;
+}
+
+CLIENT_EXPORT void Steam_ReleaseThreadLocalMemory(bool threadExit) {
+  Journal("Steam_ReleaseThreadLocalMemory " + Bool(threadExit));
+}
+
+// steam_api.h (1.62, the manual callback loop): the next callback of the pipe, if any. Only
+// completions of calls are ever queued here (SteamAPICallCompleted_t, isteamutils.h 1.37 lines
+// 198-204: the call, its callback identifier and its record's size).
+CLIENT_EXPORT bool Steam_BGetCallback(int32_t pipe, CallbackMsg* message, int* /*unused*/) {
+  State& state = Shared();
+  if (state.ready.empty()) {
+    return false;
+  }
+  const Pending next = state.ready.front();
+  const uint32_t size = next.callback == kFindResultId ? kFindSize : kUploadSize;
+  std::memcpy(state.completion.data(), &next.call, sizeof next.call);
+  std::memcpy(state.completion.data() + 8, &next.callback, sizeof next.callback);
+  std::memcpy(state.completion.data() + 12, &size, sizeof size);
+  message->user = kUser;
+  message->callback = kCallCompletedId;
+  message->param = state.completion.data();
+  message->paramSize = static_cast<int>(state.completion.size());
+  Journal("Steam_BGetCallback " + Num(pipe) + " -> SteamAPICallCompleted_t " +
+          Num(static_cast<int64_t>(next.call)));
+  return true;
+}
+
+CLIENT_EXPORT void Steam_FreeLastCallback(int32_t pipe) {
+  Journal("Steam_FreeLastCallback " + Num(pipe));
+  State& state = Shared();
+  if (!state.ready.empty()) {
+    state.ready.pop_front();
+  }
+}
+
+// The result of a completed call, copied into the caller's buffer of the size its binding
+// gives; a size or callback other than the platform's is a binding laid out wrongly.
+CLIENT_EXPORT bool Steam_GetAPICallResult(int32_t pipe, uint64_t call, void* buffer, int size,
+                                          int callback, bool* failed) {
+  Journal("Steam_GetAPICallResult " + Num(pipe) + " " + Num(static_cast<int64_t>(call)) + " " +
+          Num(size) + " " + Num(callback));
+  const auto known = Shared().callbacks.find(call);
+  if (known == Shared().callbacks.end() || known->second != callback) {
+    Journal("unexpected Steam_GetAPICallResult callback " + Num(callback));
+    std::_Exit(kUnserved);
+  }
+  const int expected = callback == kFindResultId ? kFindSize : kUploadSize;
+  if (size != expected) {
+    Journal("unexpected Steam_GetAPICallResult size " + Num(size) + " for " + Num(callback) +
+            " (the platform's is " + Num(expected) + ")");
+    std::_Exit(kUnserved);
+  }
+  std::string line;
+  const std::array<unsigned char, 32> bytes = Record(call, callback, failed, &line);
+  Journal(line);
+  std::memcpy(buffer, bytes.data(), static_cast<std::size_t>(size));
+  return true;
+}

@@ -1,0 +1,194 @@
+#!/usr/bin/python3
+"""courier's whole success path through each released Windows platform library, with the
+stand-in client (tests/real/stand_in_client.cpp, built for Windows) where the library looks for
+the platform's client: the case table of tests/real/client_cases.py, as on Linux.
+
+    beside_client.py [--arch x64|x86] PROGRAMS CHECK_EXE CONFIGURE_EXE CLIENT_DLL LAUNCH_EXE
+                     KEEPER_EXE WORK_DIR [CACHE]
+
+PROGRAMS holds courier.exe and courier-doctor.exe of the architecture (the unpacked win64 package
+under wine64; the win32 build's, the package's own programs, under the 32-bit Wine of the
+emulated PC); CHECK_EXE and CONFIGURE_EXE, its developer tools, give the check values and make
+the copies set to other settings (as on Linux, see tests/real/beside_client.py; with --arch x86
+no notices-off copy, to keep the emulated PC's time down). CLIENT_DLL is
+the stand-in client built for that architecture, LAUNCH_EXE tests/windows/launch.c and KEEPER_EXE
+tests/windows/pid_keeper.c, both built for it. CACHE is the folder scripts/fetch-real-libraries.sh
+fills; without it, that script is run to find or fill it.
+
+The released library reads HKCU\\Software\\Valve\\Steam\\ActiveProcess: "pid" must be a live
+process (SDK 1.37) and SteamClientDll64 (SteamClientDll for 32-bit) the client to load. The
+keeper writes both, its own process id and CLIENT_DLL's path, and is ended by its id at the end;
+the key is then deleted, so that later runs in the prefix find no client.
+WINEPREFIX (a throwaway one), and a running wineserver, come from the caller, with Wine's relay
+trace of user32.MessageBoxA enabled there (HKCU\\Software\\Wine\\Debug RelayInclude): the notices
+are read from it.
+
+Prints one line per case and exits with status 1 if any failed.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+
+import run_e2e
+from run_e2e import windows_path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "real"))
+import client_cases  # noqa: E402  (tests/real, shared with the Linux runs)
+from client_cases import report  # noqa: E402
+
+FETCH = Path(__file__).resolve().parents[2] / "scripts" / "real-libraries.sh"
+# Each architecture: its releases (cache folder, initialiser) and the registry value naming the
+# client's path.
+RELEASES = {
+    "x64": [("sdk-1.37/win64", "SteamAPI_Init"), ("sdk-1.60/win64", "SteamInternal_SteamAPI_Init"),
+            ("sdk-1.62/win64", "SteamInternal_SteamAPI_Init")],
+    "x86": [("sdk-1.37/win32", "SteamAPI_Init")],
+}
+CLIENT_VALUE = {"x64": "SteamClientDll64", "x86": "SteamClientDll"}
+CLIENT_NAME = {"x64": "steamclient64.dll", "x86": "steamclient.dll"}
+
+
+def run_courier(case, notices, exe, launcher, journal, env):
+    """Returns what went wrong in one run of courier.exe through the launcher."""
+    if journal.exists():
+        journal.unlink()
+    command_line = " ".join([f'"{windows_path(exe)}"'] + case.args).encode()
+    env = dict(env, **case.env)
+    for _ in range(3):  # Wine's CreateProcessA fails now and then on a busy machine
+        result = run_e2e.run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
+        if result.returncode != run_e2e.LAUNCH_FAILED or journal.exists():
+            break
+    codes = run_e2e.LAUNCHED_EXIT_CODE.findall(result.stderr)
+    if not codes:
+        return [f"the launcher reported no exit code (Wine's status {result.returncode}):\n"
+                + run_e2e.tail_of(result.stderr)]
+    problems = []
+    status = int(codes[-1])
+    if status != case.status:
+        code = f"{status:#x}" if status > 255 else str(status)
+        problems.append(f"status {code}, expected {case.status}")
+    problems += client_cases.journal_problems(journal.read_text() if journal.exists() else "",
+                                              case.operations)
+    shown = [(caption.decode(), text.decode()) for owner, text, caption, style
+             in run_e2e.NOTICE_CALL.findall(result.stderr)
+             if int(owner, 16) == 0 and style.decode() == run_e2e.SYSTEM_MODAL]
+    return problems + client_cases.notice_problems(case, notices, shown)
+
+
+def run_doctor(case, folder, journal, env):
+    if journal.exists():
+        journal.unlink()
+    result = run_e2e.run_wine([str(folder / "courier-doctor.exe")] + case.args,
+                              dict(env, **case.env))
+    lines = [" ".join(line.split())
+             for line in result.stdout.decode("ascii", "replace").splitlines()]
+    problems = []
+    if result.returncode != case.status:
+        problems.append(f"status {result.returncode}, expected {case.status}")
+    missing = [want for want in case.lines if not any(line.startswith(want) for line in lines)]
+    if missing:
+        problems.append(f"lines {missing} not printed; printed:\n       " + "\n       ".join(lines))
+    text = journal.read_text() if journal.exists() else ""
+    return problems + client_cases.journal_problems(text, [], reading_only=True)
+
+
+def main():
+    arch = run_e2e.arch_option(sys.argv)
+    if len(sys.argv) not in (8, 9):
+        sys.exit("usage: beside_client.py [--arch x64|x86] PROGRAMS CHECK_EXE CONFIGURE_EXE "
+                 "CLIENT_DLL LAUNCH_EXE KEEPER_EXE WORK_DIR [CACHE]")
+    programs_dir, check, configure, client, launcher, keeper_exe, work = (
+        Path(arg).resolve() for arg in sys.argv[1:8])
+    if len(sys.argv) == 9:
+        cache = Path(sys.argv[8]).resolve()
+    else:
+        fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
+        if fetched.returncode != 0:
+            sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
+        cache = Path(fetched.stdout.rstrip("\n"))
+
+    base_env = {name: value for name, value in os.environ.items()
+                if not name.startswith(("COURIER_SIM_", "COURIER_CLIENT_"))
+                and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    base_env["WINEDEBUG"] = "-all"
+    journal = work / "journal.txt"
+    base_env["COURIER_CLIENT_JOURNAL"] = windows_path(journal)
+    relay_env = dict(base_env, WINEDEBUG="-all,+relay")
+
+    if work.exists():
+        shutil.rmtree(work)
+    (work / "client").mkdir(parents=True)
+    shutil.copy2(client, work / "client" / CLIENT_NAME[arch])
+
+    def wine_output(*arguments):
+        result = run_e2e.run_wine([str(argument) for argument in arguments], base_env)
+        if result.returncode != 0:
+            sys.exit(f"FAIL {arguments}: status {result.returncode}\n"
+                     + run_e2e.tail_of(result.stderr))
+        return result.stdout.decode("ascii", "replace")
+
+    def check_value(text):
+        return wine_output(check, text).strip()
+
+    shown = wine_output(configure, "--show",
+                        windows_path(programs_dir / "courier.exe"))
+    overlay = next(line.split(": ", 1)[1].strip() for line in shown.splitlines()
+                   if line.startswith("overlay page address: "))
+    # Each copy of courier.exe: (settings given to courier-configure.exe, shows notices). In the
+    # emulated PC, where each start of a program costs seconds, the notices-off copy is left out:
+    # what notices off changes is courier's own, and the 32-bit end-to-end table beside the
+    # simulated platform runs it there.
+    quiet = arch != "x86"
+    variants = {"as built": ([], True),
+                "one second": (["--result-timeout-seconds", "1"], True)}
+    if quiet:
+        variants["quiet"] = (["--result-timeout-seconds", "1", "--notices", "off"], False)
+    programs = {}
+    for variant, (options, _) in variants.items():
+        programs[variant] = work / f"courier {variant}.exe"
+        if options:
+            wine_output(configure, *options, "--output",
+                        windows_path(programs[variant]), windows_path(programs_dir / "courier.exe"))
+        else:
+            shutil.copy2(programs_dir / "courier.exe", programs[variant])
+    cases = client_cases.cases(check_value, overlay)
+
+    keeper = subprocess.Popen([run_e2e.WINE, str(keeper_exe), CLIENT_VALUE[arch],
+                               windows_path(work / "client" / CLIENT_NAME[arch])],
+                              env=base_env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    failed = 0
+    try:
+        if keeper.stdout.readline().strip() != b"ready":
+            sys.exit("FAIL the pid keeper did not start")
+        for release, initialiser in RELEASES[arch]:
+            library = cache / release / run_e2e.DLL
+            folders = {}
+            for variant in variants:
+                folder = work / f"Game {release.replace('/', ' ')} {variant}"
+                folder.mkdir(parents=True)
+                shutil.copy2(programs[variant], folder / "courier.exe")
+                shutil.copy2(programs_dir / "courier-doctor.exe", folder)
+                shutil.copy2(library, folder)
+                folders[variant] = folder
+            for case in cases:
+                for variant in client_cases.copies(case, quiet):
+                    failed += report(f"{release}, {variant}: {case.name}",
+                                     run_courier(case, variants[variant][1],
+                                                 folders[variant] / "courier.exe", launcher,
+                                                 journal, relay_env))
+            for case in client_cases.doctor_cases(initialiser):
+                failed += report(f"{release}: courier-doctor.exe, {case.name}",
+                                 run_doctor(case, folders["as built"], journal, base_env))
+    finally:
+        keeper.kill()
+        keeper.wait()
+        # The prefix is the caller's: leave no client for later runs beside a released library.
+        run_e2e.run_wine(["reg", "delete", r"HKCU\Software\Valve\Steam", "/f"], base_env)
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
