@@ -146,7 +146,7 @@ def main():
                         failed += report(
                             f"SDK {release}, {variant}: {case.name}",
                             run_case(case, folders[variant], notices, journal, base_env, work))
-                for case in client_cases.doctor_cases(initialiser):
+                for case in client_cases.doctor_cases(initialiser, check_value):
                     failed += report(f"SDK {release}: courier-doctor, {case.name}",
                                      run_doctor(case, folders["as built"], journal, base_env,
                                                 work))

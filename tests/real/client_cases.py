@@ -24,14 +24,17 @@ ENDINGS = {
     "submitted": (0, SUBMITTED),
     "check refused": (5, CHECK_ERROR),
     "leaderboard not found": (6, FIND_FAILED),
-    "find lost": (6, FIND_FAILED),  # the find's result came with the I/O-failure flag
-    "find not started": (6, FIND_FAILED),
+    "find lost": (11, FIND_FAILED),  # the find's result came with the I/O-failure flag
+    "find not started": (11, FIND_FAILED),
     "no handle": (7, NO_LEADERBOARD),
     "upload refused": (8, UPLOAD_FAILED),
-    "upload lost": (8, UPLOAD_FAILED),  # the upload's result came with the I/O-failure flag
-    "upload not started": (8, UPLOAD_FAILED),
+    "upload lost": (12, UPLOAD_FAILED),  # the upload's result came with the I/O-failure flag
+    "upload not started": (12, UPLOAD_FAILED),
     "find never answered": (9, FIND_FAILED),
     "upload never answered": (10, UPLOAD_FAILED),
+    "refused": (13, None),  # the platform refused the verb's operation
+    "store refused": (14, None),
+    "submitted, store refused": (14, SUBMITTED),
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -49,6 +52,8 @@ READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat"
 STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
 STORE = [STATS, "StoreStats"]
+# An app that has these achievements and statistics, and no others.
+KNOWN = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WON=locked", "COURIER_CLIENT_STATS": "Games=12,Ratio=float"}
 
 
 @dataclass
@@ -116,10 +121,25 @@ def cases(check_value, overlay):
         Case("-showleaderboards", ["-showleaderboards"],
              [FRIENDS, f'ActivateGameOverlayToWebPage "{overlay}"'] + STORE),
         Case("an unknown verb", ["-nothing"], STORE),
+        Case("-achv, an achievement the app does not have", ["-achv", "ACH_LOST"],
+             [STATS, 'SetAchievement "ACH_LOST" -> false'] + STORE, "refused", KNOWN),
+        Case("-stats, a float statistic", ["-stats", "Ratio", "3"],
+             [STATS, 'SetStat "Ratio" 3 -> false'] + STORE, "refused", KNOWN),
+        Case("-indicate, an achievement the app does not have", ["-indicate", "ACH_LOST", "1", "2"],
+             [STATS, 'IndicateAchievementProgress "ACH_LOST" 1 2 -> false'] + STORE, "refused",
+             KNOWN),
+        Case("-clear refused", ["-clear"], [STATS, "ResetAllStats true -> false"] + STORE,
+             "refused", {"COURIER_CLIENT_RESET": "refused"}),
+        Case("-achv, the store refused", ["-achv", "ACH_WON"],
+             [STATS, 'SetAchievement "ACH_WON"', STATS, "StoreStats -> false"], "store refused",
+             dict(KNOWN, COURIER_CLIENT_STORE="refused")),
         Case("score submitted", seven, find() + found() + upload(7) + uploaded() + STORE,
              "submitted"),
         Case("negative score submitted", score("-5"),
              find() + found() + upload(-5) + uploaded() + STORE, "submitted"),
+        Case("score submitted, the store refused", seven,
+             find() + found() + upload(7) + uploaded() + [STATS, "StoreStats -> false"],
+             "submitted, store refused", {"COURIER_CLIENT_STORE": "refused"}),
         Case("score's check refused", score("7", "0" * 32), STORE, "check refused"),
         Case("leaderboard not found", seven, find() + found(0, was_found=False) + STORE,
              "leaderboard not found", {"COURIER_CLIENT_FIND": "notfound"}),
@@ -151,7 +171,8 @@ def copies(case, quiet=True):
             + (["quiet"] if case.notice and quiet else []))
 
 
-def doctor_cases(initialiser):
+def doctor_cases(initialiser, check_value):
+    """check_value: as for cases(); a score's right check value, so that only its name is in doubt."""
     app = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WON=unlocked,ACH_NEXT=locked",
            "COURIER_CLIENT_STATS": "Games=12,Ratio=float"}
     return [
@@ -169,9 +190,9 @@ def doctor_cases(initialiser):
                    ['statistic "Games": an integer statistic, value 12'], app),
         DoctorCase("a float statistic", ["-stats", "Ratio", "3"], 1,
                    ['statistic "Ratio": not an integer statistic'], app),
-        DoctorCase("a found leaderboard", ["-score", "7", "BOARD", "x"], 0,
+        DoctorCase("a found leaderboard", ["-score", "7", "BOARD", check_value("7")], 0,
                    ['leaderboard "BOARD": found, handle 1001'], app),
-        DoctorCase("a missing leaderboard", ["-score", "7", "LOST", "x"], 1,
+        DoctorCase("a missing leaderboard", ["-score", "7", "LOST", check_value("7")], 1,
                    ['leaderboard "LOST": not found;'], dict(app, COURIER_CLIENT_FIND="notfound")),
     ]
 

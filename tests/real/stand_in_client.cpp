@@ -7,6 +7,9 @@
 //   COURIER_CLIENT_JOURNAL       file every call is appended to, one line each (unset: none)
 //   COURIER_CLIENT_ACHIEVEMENTS  NAME=locked|unlocked,...  the app's achievements
 //   COURIER_CLIENT_STATS         NAME=VALUE|float,...      the app's statistics
+//                                (with either list set, names in neither are refused)
+//   COURIER_CLIENT_RESET         ok|refused                                     (ok)
+//   COURIER_CLIENT_STORE         ok|refused                                     (ok)
 //   COURIER_CLIENT_FIND          found|notfound|nohandle|ioerror|nocall|never   (found)
 //   COURIER_CLIENT_UPLOAD        ok|fail|ioerror|nocall|never                   (ok)
 //   COURIER_CLIENT_LEADERBOARD   handle of a found leaderboard                  (1001)
@@ -449,6 +452,11 @@ Object* User(Interface which) {
 struct Answers {
   std::map<std::string, std::string> achievements = ReadPairs("COURIER_CLIENT_ACHIEVEMENTS");
   std::map<std::string, std::string> stats = ReadPairs("COURIER_CLIENT_STATS");
+  // Without either list every name is taken, as by an app that has them all.
+  bool listed = std::getenv("COURIER_CLIENT_ACHIEVEMENTS") != nullptr ||
+                std::getenv("COURIER_CLIENT_STATS") != nullptr;
+  bool resetRefused = OneOf("COURIER_CLIENT_RESET", "ok", {"ok", "refused"}) == "refused";
+  bool storeRefused = OneOf("COURIER_CLIENT_STORE", "ok", {"ok", "refused"}) == "refused";
   std::string find = OneOf("COURIER_CLIENT_FIND", "found",
                            {"found", "notfound", "nohandle", "ioerror", "nocall", "never"});
   std::string upload =
@@ -471,6 +479,17 @@ const Answers& Given() {
   return answers;
 }
 
+bool KnownAchievement(const char* name) {
+  const Answers& given = Given();
+  return !given.listed || given.achievements.count(name == nullptr ? "" : name) != 0;
+}
+
+// An operation's journal line, with " -> false" when the client refused it.
+bool Answered(const std::string& line, bool done) {
+  Journal(done ? line : line + " -> false");
+  return done;
+}
+
 // line 96: GetStat(name, int32*); MSVC puts it after its float overload of line 97.
 CLIENT_THISCALL bool GetStatInt32(Object* /*self*/, const char* name, int32_t* value) {
   Journal("GetStat " + Quote(name));
@@ -484,8 +503,10 @@ CLIENT_THISCALL bool GetStatInt32(Object* /*self*/, const char* name, int32_t* v
 
 // line 100: SetStat(name, int32); MSVC puts it after its float overload of line 101.
 CLIENT_THISCALL bool SetStatInt32(Object* /*self*/, const char* name, int32_t value) {
-  Journal("SetStat " + Quote(name) + " " + Num(value));
-  return true;
+  const Answers& given = Given();
+  const auto found = given.stats.find(name == nullptr ? "" : name);
+  const bool known = !given.listed || (found != given.stats.end() && found->second != "float");
+  return Answered("SetStat " + Quote(name) + " " + Num(value), known);
 }
 
 // line 105: GetAchievement(name, bool*)
@@ -501,27 +522,25 @@ CLIENT_THISCALL bool GetAchievement(Object* /*self*/, const char* name, bool* ac
 
 // line 106: SetAchievement(name)
 CLIENT_THISCALL bool SetAchievement(Object* /*self*/, const char* name) {
-  Journal("SetAchievement " + Quote(name));
-  return true;
+  return Answered("SetAchievement " + Quote(name), KnownAchievement(name));
 }
 
 // line 121: StoreStats()
 CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
-  Journal("StoreStats");
-  return true;
+  return Answered("StoreStats", !Given().storeRefused);
 }
 
 // line 138: IndicateAchievementProgress(name, current, max)
 CLIENT_THISCALL bool IndicateAchievementProgress(Object* /*self*/, const char* name,
                                                  uint32_t current, uint32_t max) {
-  Journal("IndicateAchievementProgress " + Quote(name) + " " + Num(current) + " " + Num(max));
-  return true;
+  return Answered(
+      "IndicateAchievementProgress " + Quote(name) + " " + Num(current) + " " + Num(max),
+      KnownAchievement(name));
 }
 
 // line 163: ResetAllStats(achievements too)
 CLIENT_THISCALL bool ResetAllStats(Object* /*self*/, bool achievementsToo) {
-  Journal("ResetAllStats " + Bool(achievementsToo));
-  return true;
+  return Answered("ResetAllStats " + Bool(achievementsToo), !Given().resetRefused);
 }
 
 // line 175: FindLeaderboard(name) -> SteamAPICall_t

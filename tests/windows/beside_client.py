@@ -179,7 +179,7 @@ def main():
                                      run_courier(case, variants[variant][1],
                                                  folders[variant] / "courier.exe", launcher,
                                                  journal, relay_env))
-            for case in client_cases.doctor_cases(initialiser):
+            for case in client_cases.doctor_cases(initialiser, check_value):
                 failed += report(f"{release}: courier-doctor.exe, {case.name}",
                                  run_doctor(case, folders["as built"], journal, base_env))
     finally:
