@@ -52,16 +52,44 @@ step() {
 "$wineserver" -p
 step "32-bit Wine starts" 900 /usr/lib/wine/wine cmd /c exit 0
 
-# The result time limit, on copies of the release's courier.exe set to one and two seconds by its
-# courier-configure.exe: the cases wait mostly asleep, so they run beside the other steps, with a
-# generous slack for the emulated processor and a limit of their own that keeps a hang out.
-timeout -k 10 900 python3 "$repo/tests/windows/timeout_e2e.py" --arch x86 "$x86" \
-  "$files/launch.exe" "$work/timeout" 120 >"$work/timeout.log" 2>&1 &
-timeouts=$!
-timeouts_start=$SECONDS
+# A step that runs beside the others: the emulated PC has two processors, and one step's programs
+# keep only one of them busy. Its output is kept and shown when it is collected.
+names=()
+pids=()
+starts=()
+beside() {
+  local name=$1 limit=$2
+  shift 2
+  echo "== $name (beside the steps that follow)"
+  timeout -k 10 "$limit" "$@" >"$work/beside-${#pids[@]}.log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+  starts+=("$SECONDS")
+}
+collect() {
+  local i
+  for i in "${!pids[@]}"; do
+    echo "== ${names[$i]} (run beside the other steps)"
+    if wait "${pids[$i]}"; then
+      summary+=("PASS  ${names[$i]} ($((SECONDS - starts[i])) s)")
+    else
+      summary+=("FAIL  ${names[$i]} ($((SECONDS - starts[i])) s, status $?)")
+      failed=1
+    fi
+    cat "$work/beside-$i.log"
+  done
+}
 
-step "end to end, both simulated families" 2400 python3 "$repo/tests/windows/run_e2e.py" \
+# The result time limit, on copies of the release's courier.exe set to one and two seconds by its
+# courier-configure.exe: the cases wait mostly asleep, with a generous slack for the emulated
+# processor.
+beside "result time limit" 900 python3 "$repo/tests/windows/timeout_e2e.py" --arch x86 "$x86" \
+  "$files/launch.exe" "$work/timeout" 120
+# The largest step, beside the rest. It loads only the simulated steam_api.dll, so the stand-in
+# client that a later step registers in the prefix does not reach it.
+beside "end to end, both simulated families" 2400 python3 "$repo/tests/windows/run_e2e.py" \
   --arch x86 "$x86" "$x64" "$files/launch.exe" "$work/e2e"
+
 step "beside the real 32-bit library of SDK 1.37" 900 python3 \
   "$repo/tests/windows/real_libraries.py" --arch x86 "$x86/app" "$x64/app" "$work/real" "$files/real"
 # After the step above, which needs the library to find no client: this one makes it find the
@@ -74,15 +102,7 @@ step "courier-configure" 900 python3 "$repo/tests/windows/configure_e2e.py" --ar
   "$x64" "$files/launch.exe" "$work/configure"
 step "C example" 900 bash "$repo/tests/examples/run_c_example.sh" --arch x86 "$x86" \
   "$work/c-example" "$files/courier_client.exe"
-
-echo "== result time limit (run beside the steps above)"
-if wait "$timeouts"; then
-  summary+=("PASS  result time limit ($((SECONDS - timeouts_start)) s)")
-else
-  summary+=("FAIL  result time limit ($((SECONDS - timeouts_start)) s)")
-  failed=1
-fi
-cat "$work/timeout.log"
+collect
 
 "$wineserver" -k
 printf '%s\n' "${summary[@]}" | tee "$share/summary"
