@@ -225,3 +225,16 @@ def report(name, problems):
     for problem in problems:
         print("     " + problem)
     return bool(problems)
+
+
+def doctor_problems(case, status, output, journal_text):
+    """What is wrong with a courier-doctor run: its status, a line it should have printed, or an
+    operation beyond reading in the client's journal."""
+    lines = [" ".join(line.split()) for line in output.splitlines()]
+    problems = []
+    if status != case.status:
+        problems.append(f"status {status}, expected {case.status}")
+    missing = [want for want in case.lines if not any(line.startswith(want) for line in lines)]
+    if missing:
+        problems.append(f"lines {missing} not printed; printed:\n       " + "\n       ".join(lines))
+    return problems + journal_problems(journal_text, [], reading_only=True)

@@ -83,16 +83,9 @@ def run_doctor(case, folder, journal, env):
         journal.unlink()
     result = run_e2e.run_wine([str(folder / "courier-doctor.exe")] + case.args,
                               dict(env, **case.env))
-    lines = [" ".join(line.split())
-             for line in result.stdout.decode("ascii", "replace").splitlines()]
-    problems = []
-    if result.returncode != case.status:
-        problems.append(f"status {result.returncode}, expected {case.status}")
-    missing = [want for want in case.lines if not any(line.startswith(want) for line in lines)]
-    if missing:
-        problems.append(f"lines {missing} not printed; printed:\n       " + "\n       ".join(lines))
     text = journal.read_text() if journal.exists() else ""
-    return problems + client_cases.journal_problems(text, [], reading_only=True)
+    return client_cases.doctor_problems(case, result.returncode,
+                                        result.stdout.decode("ascii", "replace"), text)
 
 
 def main():
