@@ -2,7 +2,8 @@
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
 # (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
-# real releases of the platform's library, the Linux release package, the Windows builds and
+# real releases of the platform's library, the Linux release package (built and run in a Debian 11
+# system, scripts/bullseye/, and run here), the Windows builds and
 # packages with their tests under Wine, and the 32-bit Windows programs in an emulated PC
 # (scripts/test-windows-x86.sh).
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
@@ -12,7 +13,8 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
-  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime || exit 1
+  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime \
+  mmdebstrap || exit 1
 
 passed=0
 failed=0
@@ -60,12 +62,18 @@ real_libraries() {
 }
 
 linux_package() {
-  # The package a Linux game ships, built as scripts/release.sh builds it, then unpacked and run.
-  local cache
+  # The package a Linux game ships, built as scripts/release.sh builds it (inside Debian 11), then
+  # unpacked and run here and inside Debian 11; the native build's courier, linked here, is the
+  # program the C library floor check must refuse.
+  local cache system log=build/linux-x64-bullseye.log
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
   cache="$(scripts/real-libraries.sh)" || return 1
-  cmake --preset linux-x64 && cmake --build --preset linux-x64 --target package &&
-    tests/packages/linux_package.sh build/linux-x64 "$cache"
+  system="$(scripts/bullseye/system.sh)" || return 1
+  mkdir -p build
+  scripts/bullseye/build-linux-package.sh build/linux-x64-bullseye 2>"$log" ||
+    { cat "$log"; return 1; }
+  tests/packages/linux_package.sh build/linux-x64-bullseye "$cache" "$system" \
+    build/native/app/courier
 }
 
 stage "format" format_check
