@@ -9,13 +9,17 @@
 # Each is built from scratch (cmake --fresh) in build/packages/PRESET, so that no setting left in
 # a build folder reaches a package, and copied into build/packages/; the Linux one inside a Debian
 # 11 system (scripts/bullseye/build-linux-package.sh), so that its programs start with Debian 11's
-# C library and every newer one. Prints where the packages are and their SHA-256 digests.
-# Installs what it needs (Debian 12).
+# C library and every newer one. Every member carries the commit's time, so that building the
+# same commit again gives the same bytes. Prints where the packages are and their SHA-256
+# digests. Installs what it needs (Debian 12).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/ensure-packages.sh cmake ninja-build g++ g++-mingw-w64-i686-posix \
   g++-mingw-w64-x86-64-posix mingw-w64-tools mmdebstrap
+
+# Package members carry the commit's time, so that building a commit twice gives the same bytes.
+epoch="$(git log -1 --format=%ct 2>/dev/null)" && [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
 
 out=build/packages
 mkdir -p "$out"

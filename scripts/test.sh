@@ -16,6 +16,9 @@ scripts/ensure-packages.sh \
   xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime \
   mmdebstrap || exit 1
 
+# Package members carry the commit's time, so that building a commit twice gives the same bytes.
+epoch="$(git log -1 --format=%ct 2>/dev/null)" && [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
+
 passed=0
 failed=0
 failures=()
@@ -73,7 +76,16 @@ linux_package() {
   scripts/bullseye/build-linux-package.sh build/linux-x64-bullseye 2>"$log" ||
     { cat "$log"; return 1; }
   tests/packages/linux_package.sh build/linux-x64-bullseye "$cache" "$system" \
-    build/native/app/courier
+    build/native/app/courier || return 1
+  # Built once more from scratch: the same bytes.
+  scripts/bullseye/build-linux-package.sh build/linux-x64-bullseye-again 2>"$log" ||
+    { cat "$log"; return 1; }
+  if cmp build/linux-x64-bullseye/courier-*.tar.gz build/linux-x64-bullseye-again/courier-*.tar.gz; then
+    echo "ok   a second build of the Linux package gives the same bytes"
+  else
+    echo "FAIL a second build of the Linux package gives the same bytes"
+    return 1
+  fi
 }
 
 stage "format" format_check

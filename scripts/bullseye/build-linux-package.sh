@@ -3,7 +3,8 @@
 # (scripts/bullseye/system.sh), so that its programs need no C library newer than Debian
 # 11's: the linux-x64 preset's cache variables, configured without presets (Debian 11's cmake
 # predates them), then the package target. The checkout is seen there as /src, so BUILD_DIR must
-# lie inside it; the package is left in BUILD_DIR, as the preset leaves it in build/linux-x64.
+# lie inside it; the package is left in BUILD_DIR, as the preset leaves it in build/linux-x64,
+# its members in name order and at the time SOURCE_DATE_EPOCH gives (scripts/normalize-package.py).
 #
 #   build-linux-package.sh BUILD_DIR [CMAKE_ARGUMENTS...]     (as root; the log goes to stderr)
 set -euo pipefail
@@ -42,3 +43,5 @@ mkdir -p "$build"
 "$root/scripts/bullseye/run.sh" "$system" "$root" sh -c \
   'build=$1; shift; cmake -S . -B "$build" "$@" && cmake --build "$build" -j2 --target package' \
   sh "$inside" "${preset[@]}" "$@" >&2
+# What cpack does itself from cmake 3.19 on (cmake/CourierPackage.cmake).
+/usr/bin/python3 "$root/scripts/normalize-package.py" "$build"/courier-*.tar.gz
