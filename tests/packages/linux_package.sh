@@ -44,6 +44,9 @@ if [[ -n "$newer" ]]; then
   /usr/bin/python3 "$here/glibc_floor.py" --rejects "$floor" "$newer" || failures=$((failures + 1))
 fi
 
+check "strings finds \"courier $version\" in courier" \
+  grep -qx "courier $version" <(strings "$package/courier")
+
 echo "-- on this machine ($(ldd --version | head -1))"
 "$here/linux_runs.sh" "$package" "$cache" "$version" || failures=$((failures + 1))
 
