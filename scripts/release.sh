@@ -19,7 +19,8 @@ scripts/ensure-packages.sh cmake ninja-build g++ g++-mingw-w64-i686-posix \
   g++-mingw-w64-x86-64-posix mingw-w64-tools mmdebstrap
 
 # Package members carry the commit's time, so that building a commit twice gives the same bytes.
-epoch="$(git log -1 --format=%ct 2>/dev/null)" && [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
+epoch="$(git log -1 --format=%ct 2>/dev/null)" &&
+  [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
 
 out=build/packages
 mkdir -p "$out"

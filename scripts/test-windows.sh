@@ -23,7 +23,8 @@ scripts/ensure-packages.sh cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-
   mingw-w64-tools wine64 xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
 python=/usr/bin/python3
 # Package members carry the commit's time, so that building a commit twice gives the same bytes.
-epoch="$(git log -1 --format=%ct 2>/dev/null)" && [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
+epoch="$(git log -1 --format=%ct 2>/dev/null)" &&
+  [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 

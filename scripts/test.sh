@@ -17,7 +17,8 @@ scripts/ensure-packages.sh \
   mmdebstrap || exit 1
 
 # Package members carry the commit's time, so that building a commit twice gives the same bytes.
-epoch="$(git log -1 --format=%ct 2>/dev/null)" && [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
+epoch="$(git log -1 --format=%ct 2>/dev/null)" &&
+  [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
 
 passed=0
 failed=0
@@ -80,7 +81,8 @@ linux_package() {
   # Built once more from scratch: the same bytes.
   scripts/bullseye/build-linux-package.sh build/linux-x64-bullseye-again 2>"$log" ||
     { cat "$log"; return 1; }
-  if cmp build/linux-x64-bullseye/courier-*.tar.gz build/linux-x64-bullseye-again/courier-*.tar.gz; then
+  if cmp build/linux-x64-bullseye/courier-*.tar.gz \
+    build/linux-x64-bullseye-again/courier-*.tar.gz; then
     echo "ok   a second build of the Linux package gives the same bytes"
   else
     echo "FAIL a second build of the Linux package gives the same bytes"

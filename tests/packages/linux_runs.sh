@@ -97,12 +97,13 @@ check "courier-doctor beside the simulated library ends with status 0 (got $stat
 check "courier-doctor says courier can work" grep -qx 'courier can work here.' "$work/doctor"
 
 client=(python3 "$root/examples/python/courier_client.py")
-for row in "0 done|" "8 upload-failed|COURIER_SIM_UPLOAD=fail" "4 not-initialised|COURIER_SIM_INIT=fail"; do
+for row in "0 done|" "8 upload-failed|COURIER_SIM_UPLOAD=fail" \
+  "4 not-initialised|COURIER_SIM_INIT=fail"; do
   IFS='|' read -r expected setting <<<"$row"
   # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word
   check "the Python example client: score 7 (${setting:-no setting}) is $expected" \
-    same "$(cd "$work" && env $setting timeout 30 "${client[@]}" "$game/courier" score 7 Highscores \
-      2>/dev/null)" "$expected"
+    same "$(cd "$work" && env $setting timeout 30 "${client[@]}" "$game/courier" score 7 \
+      Highscores 2>/dev/null)" "$expected"
 done
 
 "$here/../real/native_real_libraries.sh" "$package" "$real" || failures=$((failures + 1))
