@@ -6,6 +6,12 @@
 #include <string>
 
 #include "app/run.h"
+#include "courier_version.h"
+
+// "courier VERSION", kept in the program where `strings courier` finds it: courier takes verbs
+// only, and a Linux program has no version resource, so this is how a game developer tells which
+// courier a Linux game ships.
+[[gnu::used]] static const char kVersionText[] = "courier " COURIER_VERSION;
 
 int main(int argc, char** argv) {
   std::string tail;

@@ -52,4 +52,14 @@ set(CPACK_PACKAGE_NAME courier)
 set(CPACK_PACKAGE_VENDOR "courier")
 set(CPACK_PACKAGE_FILE_NAME "courier-${PROJECT_VERSION}-${_courier_package_kind}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The same files give the same package: members in name order, owned by root, at the time
+# SOURCE_DATE_EPOCH gives (scripts/release.sh and the tests set it to the commit's time), with no
+# link time in the Windows programs (cmake/MingwToolchain.cmake). cpack runs the rewrite itself
+# from cmake 3.19 on; scripts/bullseye/build-linux-package.sh runs it after Debian 11's 3.18.
+find_program(COURIER_PYTHON python3)
+if(COURIER_PYTHON AND NOT CMAKE_VERSION VERSION_LESS 3.19)
+  set(CPACK_COURIER_PYTHON "${COURIER_PYTHON}")
+  set(CPACK_COURIER_NORMALIZE "${PROJECT_SOURCE_DIR}/scripts/normalize-package.py")
+  set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/CourierNormalizePackage.cmake")
+endif()
 include(CPack)

@@ -71,5 +71,5 @@ const SettingsBlock kSettingsBlock = {
 };
 const char (&OverlayPageAddress)[kOverlayPageAddressCapacity] = kSettingsBlock.overlayPageAddress;
 const char (&ScoreCheckSecret)[kScoreCheckSecretLength + 1] = kSettingsBlock.scoreCheckSecret;
-]] @ONLY)
+]] @ONLY NEWLINE_STYLE UNIX)
 unset(COURIER_SCORE_CHECK_SECRET_BYTES)

@@ -4,7 +4,8 @@
 #   - both cross builds (presets windows-x86, the release, and windows-x64, to run under wine64);
 #   - static checks of the executables and simulated DLLs (tests/windows/check_pe.py), their
 #     version resources included, and of the win32 and win64 release packages
-#     (tests/packages/check_package.py);
+#     (tests/packages/check_package.py), and a second build of the win32 package from scratch
+#     giving the same bytes;
 #   - end-to-end runs under wine64 beside both families of the simulated platform, and beside no
 #     usable library (tests/windows/run_e2e.py);
 #   - the win64 package, unpacked: each tool's --version, courier beside its simulated DLL
@@ -23,6 +24,9 @@ cd "$root" || exit 1
 scripts/ensure-packages.sh cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
   mingw-w64-tools wine64 xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
 python=/usr/bin/python3
+# Package members carry the commit's time, so that building a commit twice gives the same bytes.
+epoch="$(git log -1 --format=%ct 2>/dev/null)" &&
+  [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
@@ -77,6 +81,12 @@ release_packages() {
     "$python" tests/packages/check_package.py "$kind" "build/$preset" "$tmp/package-$kind" ||
       return 1
   done
+  # The release package built once more from scratch: the same bytes.
+  { cmake --preset windows-x86 --fresh -B "$tmp/windows-x86-again" &&
+    cmake --build "$tmp/windows-x86-again" --target package; } >"$tmp/package-again.log" 2>&1 ||
+    { cat "$tmp/package-again.log"; return 1; }
+  cmp build/windows-x86/courier-*-win32.zip "$tmp/windows-x86-again"/courier-*-win32.zip ||
+    { echo "a second build of the win32 package gives other bytes"; return 1; }
 }
 
 prepare_wine() {

@@ -3,7 +3,8 @@
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
 # (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
 # real releases of the platform's library (with a stand-in platform client, so that the released
-# library carries courier's calls), the Linux release package, the Windows builds and
+# library carries courier's calls), the Linux release package (built and run in a Debian 11
+# system, scripts/bullseye/, and run here), the Windows builds and
 # packages with their tests under Wine, and the 32-bit Windows programs in an emulated PC
 # (scripts/test-windows-x86.sh).
 # Ends with one line "tests: N passed, N failed" counting the stages; exits non-zero on a failure.
@@ -13,7 +14,12 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
-  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime || exit 1
+  xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime \
+  mmdebstrap || exit 1
+
+# Package members carry the commit's time, so that building a commit twice gives the same bytes.
+epoch="$(git log -1 --format=%ct 2>/dev/null)" &&
+  [ -n "$epoch" ] && export SOURCE_DATE_EPOCH="$epoch"
 
 passed=0
 failed=0
@@ -63,12 +69,28 @@ real_libraries() {
 }
 
 linux_package() {
-  # The package a Linux game ships, built as scripts/release.sh builds it, then unpacked and run.
-  local cache
+  # The package a Linux game ships, built as scripts/release.sh builds it (inside Debian 11), then
+  # unpacked and run here and inside Debian 11; the native build's courier, linked here, is the
+  # program the C library floor check must refuse.
+  local cache system log=build/linux-x64-bullseye.log
   command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
   cache="$(scripts/real-libraries.sh)" || return 1
-  cmake --preset linux-x64 && cmake --build --preset linux-x64 --target package &&
-    tests/packages/linux_package.sh build/linux-x64 "$cache" build/native/tests/real/steamclient.so
+  system="$(scripts/bullseye/system.sh)" || return 1
+  mkdir -p build
+  scripts/bullseye/build-linux-package.sh build/linux-x64-bullseye 2>"$log" ||
+    { cat "$log"; return 1; }
+  tests/packages/linux_package.sh build/linux-x64-bullseye "$cache" \
+    build/native/tests/real/steamclient.so "$system" build/native/app/courier || return 1
+  # Built once more from scratch: the same bytes.
+  scripts/bullseye/build-linux-package.sh build/linux-x64-bullseye-again 2>"$log" ||
+    { cat "$log"; return 1; }
+  if cmp build/linux-x64-bullseye/courier-*.tar.gz \
+    build/linux-x64-bullseye-again/courier-*.tar.gz; then
+    echo "ok   a second build of the Linux package gives the same bytes"
+  else
+    echo "FAIL a second build of the Linux package gives the same bytes"
+    return 1
+  fi
 }
 
 stage "format" format_check

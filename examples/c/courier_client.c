@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <wchar.h>
 #include <windows.h>
 #include <wincrypt.h>
 
@@ -14,16 +15,18 @@
  * in the one of its release courier.exe. */
 static const char *courier_secret = "dev-secret12";
 
-/* courier.exe's full path: beside the game's own executable unless set before the first call. */
-static char courier_exe[MAX_PATH];
+/* courier.exe's full path: beside the game's own executable unless set before the first call.
+ * Wide characters, so that a game folder whose name is not in the ANSI code page (such as
+ * a Cyrillic or Japanese one on a Western system) works. */
+static wchar_t courier_exe[MAX_PATH];
 
 static BOOL find_courier(void) {
-  static const char name[] = "courier.exe";
-  DWORD length = GetModuleFileNameA(NULL, courier_exe, MAX_PATH);
-  char *folder_end = strrchr(courier_exe, '\\');
+  static const wchar_t name[] = L"courier.exe";
+  DWORD length = GetModuleFileNameW(NULL, courier_exe, MAX_PATH);
+  wchar_t *folder_end = wcsrchr(courier_exe, L'\\');
   if (length == 0 || length >= MAX_PATH || folder_end == NULL ||
-      (size_t)(folder_end + 1 - courier_exe) + sizeof name > MAX_PATH) {
-    courier_exe[0] = '\0';
+      (size_t)(folder_end + 1 - courier_exe) + sizeof name / sizeof name[0] > MAX_PATH) {
+    courier_exe[0] = L'\0';
     return FALSE;
   }
   memcpy(folder_end + 1, name, sizeof name);
@@ -33,16 +36,25 @@ static BOOL find_courier(void) {
 /* Starts courier.exe with ARGUMENTS (one verb and its elements, single spaces between them).
  * Returns the process handle for the caller to wait on and close, or NULL. */
 static HANDLE start_courier(const char *arguments) {
-  char command_line[MAX_PATH + 512];
-  STARTUPINFOA startup;
+  wchar_t command_line[MAX_PATH + 512];
+  const size_t capacity = sizeof command_line / sizeof command_line[0];
+  STARTUPINFOW startup;
   PROCESS_INFORMATION process;
-  if (courier_exe[0] == '\0' && !find_courier()) return NULL;
+  if (courier_exe[0] == L'\0' && !find_courier()) return NULL;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
   /* The program's name comes first, quoted: the game's folder may have spaces in its name. */
-  int length = snprintf(command_line, sizeof command_line, "\"%s\" %s", courier_exe, arguments);
-  if (length < 0 || length >= (int)sizeof command_line) return NULL;
-  if (!CreateProcessA(courier_exe, command_line, NULL, NULL, FALSE, 0, NULL, NULL, &startup,
+  size_t used = wcslen(courier_exe) + 3;
+  if (used >= capacity) return NULL;
+  command_line[0] = L'"';
+  wcscpy(command_line + 1, courier_exe);
+  wcscpy(command_line + used - 2, L"\" ");
+  /* The arguments are ASCII: names of letters, digits, '_', '-' and '.'. */
+  if (MultiByteToWideChar(CP_UTF8, 0, arguments, -1, command_line + used, (int)(capacity - used)) ==
+      0) {
+    return NULL;
+  }
+  if (!CreateProcessW(courier_exe, command_line, NULL, NULL, FALSE, 0, NULL, NULL, &startup,
                       &process)) {
     return NULL;
   }
@@ -133,8 +145,7 @@ static int is_verb(const char *word) {
 int main(int argc, char **argv) {
   int first = 1;
   if (argc > 1 && !is_verb(argv[1])) {
-    if (strlen(argv[1]) >= sizeof courier_exe) return 2;
-    strcpy(courier_exe, argv[1]);
+    if (MultiByteToWideChar(CP_ACP, 0, argv[1], -1, courier_exe, MAX_PATH) == 0) return 2;
     first = 2;
   }
   const char *secret = getenv("COURIER_SCORE_CHECK_SECRET");

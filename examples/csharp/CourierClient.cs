@@ -16,10 +16,11 @@ public static class Courier
     // the one of its release courier.exe.
     public static string Secret = "dev-secret12";
 
-    // courier.exe beside the game's executable. A Unity game sets it at start-up from
-    // Path.GetDirectoryName(Application.dataPath), the folder of the player's executable.
-    public static string CourierPath =
-        Path.Combine(AppDomain.CurrentDomain.BaseDirectory, "courier.exe");
+    // courier.exe (courier outside Windows) beside the game's executable. A Unity game sets it at
+    // start-up from Path.GetDirectoryName(Application.dataPath), the folder of the player's
+    // executable.
+    public static string CourierPath = Path.Combine(AppDomain.CurrentDomain.BaseDirectory,
+        Environment.OSVersion.Platform == PlatformID.Win32NT ? "courier.exe" : "courier");
 
     // The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
     public static string CheckValue(string scoreText)
@@ -85,7 +86,8 @@ public static class Courier
 
     public static string EndingName(int status)
     {
-        if (status == -1)
+        // 127: the system's loader could not start courier (Linux: a library it needs is missing).
+        if (status == -1 || status == 127)
             return "not-started";
         return status >= 0 && status < Endings.Length ? Endings[status] : "unknown";
     }
@@ -95,9 +97,10 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] achv NAME
 //   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
-// COURIER_PATH defaults to courier.exe beside the running executable. The environment variable
-// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-// courier built with another one; a game has its secret built in and reads no environment.
+// COURIER_PATH defaults to courier.exe (courier outside Windows) beside the running executable.
+// The environment variable COURIER_SCORE_CHECK_SECRET replaces the development secret, so
+// that the tests can match a courier built with another one; a game has its secret built in and
+// reads no environment.
 static class CourierClientExample
 {
     static int Main(string[] args)

@@ -11,8 +11,10 @@ const path = require('path');
 // one of its release courier.exe.
 let secret = 'dev-secret12';
 
-// courier.exe beside the game's executable (Electron's or NW.js's process.execPath is the game).
-let courierPath = path.join(path.dirname(process.execPath), 'courier.exe');
+// courier.exe (courier outside Windows) beside the game's executable (Electron's or NW.js's
+// process.execPath is the game).
+let courierPath = path.join(path.dirname(process.execPath),
+                            process.platform === 'win32' ? 'courier.exe' : 'courier');
 
 // The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
 function checkValue(scoreText) {
@@ -48,7 +50,8 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'operation-refused', 'store-refused'];
 
 function endingName(status) {
-  if (status === -1) {
+  // 127: the system's loader could not start courier (Linux: a library it needs is missing).
+  if (status === -1 || status === 127) {
     return 'not-started';
   }
   return ENDINGS[status] ?? 'unknown';
@@ -60,9 +63,10 @@ module.exports = { checkValue, unlockAchievement, submitScore, endingName };
 //   courier_client.js [COURIER_PATH] achv NAME
 //   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
 //   courier_client.js check SCORE_TEXT                         prints the check value
-// COURIER_PATH defaults to courier.exe beside the Node executable. The environment variable
-// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-// courier built with another one; a game has its secret built in and reads no environment.
+// COURIER_PATH defaults to courier.exe (courier outside Windows) beside the Node executable.
+// The environment variable COURIER_SCORE_CHECK_SECRET replaces the development secret, so
+// that the tests can match a courier built with another one; a game has its secret built in and
+// reads no environment.
 async function main(args) {
   if (args.length > 0 && !['achv', 'score', 'check'].includes(args[0])) {
     courierPath = args.shift();

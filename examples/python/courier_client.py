@@ -10,8 +10,10 @@ import sys
 # of its release courier.exe.
 SECRET = "dev-secret12"
 
-# courier.exe beside the game's executable (a frozen game's sys.executable is the game itself).
-COURIER = os.path.join(os.path.dirname(sys.executable), "courier.exe")
+# courier.exe (courier outside Windows) beside the game's executable (a frozen game's
+# sys.executable is the game itself).
+COURIER = os.path.join(os.path.dirname(sys.executable),
+                       "courier.exe" if os.name == "nt" else "courier")
 
 
 def check_value(score_text):
@@ -48,7 +50,8 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
 
 
 def ending_name(status):
-    if status == -1:
+    # 127: the system's loader could not start courier (Linux: a library it needs is missing).
+    if status in (-1, 127):
         return "not-started"
     return ENDINGS[status] if 0 <= status < len(ENDINGS) else "unknown"
 
@@ -60,9 +63,10 @@ def main(args):
         courier_client.py [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
         courier_client.py check SCORE_TEXT                         prints the check value
 
-    COURIER_PATH defaults to courier.exe beside the Python executable. The environment variable
-    COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-    courier built with another one; a game has its secret built in and reads no environment."""
+    COURIER_PATH defaults to courier.exe (courier outside Windows) beside the Python executable.
+    The environment variable COURIER_SCORE_CHECK_SECRET replaces the development secret, so
+    that the tests can match a courier built with another one; a game has its secret built in and
+    reads no environment."""
     global COURIER, SECRET
     if args and args[0] not in ("achv", "score", "check"):
         COURIER = args.pop(0)

@@ -11,7 +11,9 @@
 #   - score: the whole journal (the upload and its success), complete when the example returns,
 #     so it waited for courier to end; the notice is a real message box here, not journaled;
 #   - every ending of a score is named from courier.exe's status by the example's table;
-#   - without courier.exe the example reports status 1.
+#   - without courier.exe the example reports status 1;
+#   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
+#     courier.exe beside itself and starts it.
 # WINEPREFIX, and a running wine server, come from the caller (scripts/test-windows.sh); when
 # WINEPREFIX is unset the script makes a prefix in WORK_DIR and ends its wine server when done.
 #
@@ -152,6 +154,16 @@ for row in "${endings[@]}"; do
     "$(windows_path "$work/$folder/courier.exe")" score 7 Highscores 2>/dev/null | tr -d '\r')"
   check "${setting:-no setting} ($folder) is $expected $ending" same "$output" "$expected $ending"
 done
+
+# From a folder whose name the ANSI code page cannot spell, courier.exe is found beside the
+# example and started (Wine reads the Unix names as UTF-8).
+if [[ $arch == x64 ]]; then
+  mkdir -p "$work/Игра"
+  cp "$game/courier_client.exe" "$game/courier.exe" "$game/$dll" "$work/Игра/"
+  output="$(LANG=C.UTF-8 timeout 120 "$wine" "$work/Игра/courier_client.exe" score 1500 \
+    Highscores | tr -d '\r')"
+  check "score from a folder named Игра is 0 done" same "$output" "0 done"
+fi
 
 client "$(windows_path "$work/No Game/courier.exe")" achv ACH_WIN_ONE_GAME
 status=$?

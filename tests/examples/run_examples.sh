@@ -8,8 +8,10 @@
 #   - an achievement is unlocked (the whole journal) and the client does not wait for courier;
 #   - a score is submitted and accepted (the whole journal, the notice included), and the journal
 #     is complete when the client returns: it waited for courier to end;
-#   - every ending of a score (ENDINGS below) is named from courier's status by the client's table;
-#   - without courier.exe the client reports status 1 and writes nothing on standard error.
+#   - every ending of a score (ENDINGS below) is named from courier's status by the client's table,
+#     and a courier that the system's loader refuses to start (status 127) is "not-started";
+#   - without courier.exe the client reports status 1 and writes nothing on standard error;
+#   - without a path, the client starts courier (not courier.exe) beside its own executable.
 # Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
 #
 #   run_examples.sh NATIVE_BUILD_DIR
@@ -62,7 +64,16 @@ ENDINGS=(
   "no-interface|1|My Game/courier|COURIER_SIM_INTERFACES=missing"
   "no-platform-library|3|No Library/courier|"
   "not-started|-1|No Game/courier|"
+  "not-started|127|Refused/courier|"
 )
+# A courier the system's loader refuses to start: it needs a library that is not there. The
+# loader ends it with status 127, which is none of courier's own.
+mkdir -p "$work/Refused"
+echo 'int gone(void) { return 0; }' >"$work/Refused/gone.c"
+echo 'int gone(void); int main(void) { return gone(); }' >"$work/Refused/courier.c"
+cc -shared -fPIC -o "$work/Refused/libgone.so" "$work/Refused/gone.c" &&
+  cc -o "$work/Refused/courier" "$work/Refused/courier.c" -L"$work/Refused" -lgone &&
+  rm "$work/Refused/libgone.so" || check "a courier the loader refuses is built" false
 
 /usr/bin/python3 - "$root" <<'EOF' || failures=$((failures + 1))
 import re, sys
@@ -209,6 +220,25 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   fi
 else
   check "csharp: mcs and mono are installed (Debian: mono-mcs mono-runtime)" false
+fi
+
+# Without a path, each client starts courier (not courier.exe: this is Linux) beside the
+# executable that runs it: a link to the interpreter, or the C# program, in the game's folder.
+default_path_check() {  # default_path_check NAME COMMAND...
+  local name=$1
+  shift
+  check "$name: without a path, starts courier beside its executable" \
+    same "$(cd "$work" && timeout 20 "$@" score 7 Highscores 2>/dev/null)" "0 done"
+}
+ln -s /usr/bin/python3 "$game/python3"
+default_path_check python "$game/python3" "$root/examples/python/courier_client.py"
+# Node.js finds its executable through /proc/self/exe, which names a hard link, not a symbolic one.
+node="$(readlink -f /usr/bin/node)"
+ln "$node" "$game/node" 2>/dev/null || cp "$node" "$game/node"
+default_path_check node "$game/node" "$root/examples/node/courier_client.js"
+if [[ -f "$work/CourierClient.exe" ]]; then
+  cp "$work/CourierClient.exe" "$game/"
+  default_path_check csharp mono "$game/CourierClient.exe"
 fi
 
 exit $((failures > 0))
