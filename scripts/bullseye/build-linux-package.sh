@@ -25,6 +25,11 @@ case "$build/" in
 esac
 
 system="$("$root/scripts/bullseye/system.sh")" || exit 1
+# Members at the commit's time unless the caller chose one: a package built twice is the same.
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+  SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct 2>/dev/null)" || SOURCE_DATE_EPOCH=""
+  [[ -z "$SOURCE_DATE_EPOCH" ]] || export SOURCE_DATE_EPOCH
+fi
 
 # The preset's generator and cache variables, as -G and -D arguments, one a line.
 mapfile -t preset < <(/usr/bin/python3 - "$root/CMakePresets.json" <<'PY'
