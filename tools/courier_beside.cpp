@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/settings_check.h"
-#include "digest/md5_digest.h"
 #include "platform/library_loader.h"
+#include "score/score_check.h"
 #include "tools/settings_patch.h"
 #include "tools/whole_file.h"
 
@@ -69,5 +69,6 @@ CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::s
 
 bool CheckValueMatches(const CourierBeside& courier, const std::string& scoreText,
                        const std::string& checkValue) {
-  return courier.scoreCheckSecret && Md5Hex(scoreText + *courier.scoreCheckSecret) == checkValue;
+  return courier.scoreCheckSecret &&
+         ::CheckValueMatches(scoreText, checkValue, *courier.scoreCheckSecret);
 }
