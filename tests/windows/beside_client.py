@@ -34,12 +34,12 @@ from pathlib import Path
 
 import run_e2e
 from run_e2e import windows_path
+from real_libraries import library_cache
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "real"))
 import client_cases  # noqa: E402  (tests/real, shared with the Linux runs)
 from client_cases import report  # noqa: E402
 
-FETCH = Path(__file__).resolve().parents[2] / "scripts" / "real-libraries.sh"
 # Each architecture: its releases (cache folder, initialiser) and the registry value naming the
 # client's path.
 RELEASES = {
@@ -95,13 +95,7 @@ def main():
                  "CLIENT_DLL LAUNCH_EXE KEEPER_EXE WORK_DIR [CACHE]")
     programs_dir, check, configure, client, launcher, keeper_exe, work = (
         Path(arg).resolve() for arg in sys.argv[1:8])
-    if len(sys.argv) == 9:
-        cache = Path(sys.argv[8]).resolve()
-    else:
-        fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
-        if fetched.returncode != 0:
-            sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
-        cache = Path(fetched.stdout.rstrip("\n"))
+    cache = library_cache(sys.argv[8] if len(sys.argv) == 9 else None)
 
     base_env = {name: value for name, value in os.environ.items()
                 if not name.startswith(("COURIER_SIM_", "COURIER_CLIENT_"))

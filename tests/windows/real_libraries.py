@@ -36,6 +36,16 @@ import run_e2e
 from run_e2e import report
 
 FETCH = Path(__file__).resolve().parents[2] / "scripts" / "real-libraries.sh"
+
+
+def library_cache(given):
+    """The folder of the real libraries: given, or found (and filled where needed) by FETCH."""
+    if given is not None:
+        return Path(given).resolve()
+    fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
+    if fetched.returncode != 0:
+        sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
+    return Path(fetched.stdout.rstrip("\n"))
 CLASSIC_INIT = "SteamAPI_Init"
 INTERNAL_INIT = "SteamInternal_SteamAPI_Init"
 COMMON = ["SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
@@ -113,13 +123,7 @@ def main():
     if len(sys.argv) not in (4, 5):
         sys.exit("usage: real_libraries.py [--arch x64|x86] PROGRAMS OTHER_PROGRAMS WORK_DIR [CACHE]")
     programs, other_programs, work = (Path(arg).resolve() for arg in sys.argv[1:4])
-    if len(sys.argv) == 5:
-        cache = Path(sys.argv[4]).resolve()
-    else:
-        fetched = subprocess.run([str(FETCH)], stdout=subprocess.PIPE, text=True, check=False)
-        if fetched.returncode != 0:
-            sys.exit(f"FAIL {FETCH.name} ended with status {fetched.returncode}")
-        cache = Path(fetched.stdout.rstrip("\n"))
+    cache = library_cache(sys.argv[4] if len(sys.argv) == 5 else None)
 
     env = {name: value for name, value in os.environ.items()
            if not name.startswith("COURIER_SIM_") and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
