@@ -12,6 +12,17 @@
 #include "app/batch_file.h"
 #include "app/float_text.h"
 
+namespace {
+
+// A float's bits, so that -0 and 0 differ and NaN equals itself.
+uint32_t Bits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const BatchFile batch = ParseBatchFile(text);
@@ -32,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     float back = 0;
     const std::string written = TextOfFloat(value);
     if (!std::isfinite(value) || !FloatFromText(written.c_str(), &back) ||
-        std::memcmp(&back, &value, sizeof value) != 0) {
+        Bits(back) != Bits(value)) {
       __builtin_trap();
     }
   }

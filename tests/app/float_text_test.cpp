@@ -9,6 +9,13 @@
 
 namespace {
 
+// A float's bits, so that -0 and 0 differ and NaN equals itself.
+uint32_t Bits(float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 TEST(FloatFromText, TakesPlainDecimalNotationOnly) {
   const struct {
     const char* text;
@@ -30,7 +37,7 @@ TEST(FloatFromText, TakesPlainDecimalNotationOnly) {
     float value = 7.0f;
     EXPECT_EQ(FloatFromText(c.text, &value), c.taken);
     if (c.taken) {
-      EXPECT_EQ(std::memcmp(&value, &c.value, sizeof value), 0) << value;  // -0 is not 0
+      EXPECT_EQ(Bits(value), Bits(c.value)) << value;  // -0 is not 0
     } else {
       EXPECT_EQ(value, 7.0f) << "untouched";
     }
@@ -57,7 +64,7 @@ TEST(TextOfFloat, IsTheShortestTextThatReadsBackAsTheSameFloat) {
     float back = 0;
     const std::string text = TextOfFloat(value);
     ASSERT_TRUE(FloatFromText(text.c_str(), &back)) << text;
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    ASSERT_EQ(Bits(back), Bits(value)) << text;
   }
 }
 
