@@ -39,6 +39,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,7 +147,7 @@ std::string Bool(bool value) { return value ? "true" : "false"; }
 // NAME=VALUE,NAME=VALUE,... in the order given; a name given twice is refused.
 std::vector<std::pair<std::string, std::string>> ReadPairs(const char* name) {
   std::vector<std::pair<std::string, std::string>> pairs;
-  std::map<std::string, bool> seen;
+  std::set<std::string> seen;
   const std::string list = Env(name, "");
   std::size_t start = 0;
   while (start < list.size()) {
@@ -156,10 +157,9 @@ std::vector<std::pair<std::string, std::string>> ReadPairs(const char* name) {
     }
     const std::string item = list.substr(start, end - start);
     const std::size_t equals = item.find('=');
-    if (equals == std::string::npos || equals == 0 || seen[item.substr(0, equals)]) {
+    if (equals == std::string::npos || equals == 0 || !seen.insert(item.substr(0, equals)).second) {
       Refuse(name, list);
     }
-    seen[item.substr(0, equals)] = true;
     pairs.emplace_back(item.substr(0, equals), item.substr(equals + 1));
     start = end + 1;
   }
@@ -485,20 +485,19 @@ struct Stat {
 
 // VALUE (an integer), float (a float, 0) or float:VALUE (a float, C-locale decimal).
 Stat ReadStat(const std::string& text, const std::string& list) {
-  const char* const kFloat = "float";
-  Stat stat{text.compare(0, 5, kFloat) == 0, 0, 0.0F};
-  const std::string value = stat.isFloat ? text.substr(5) : text;
-  if (stat.isFloat && value.empty()) {
+  Stat stat{text.rfind("float", 0) == 0, 0, 0.0F};
+  if (text == "float") {
     return stat;
   }
-  const std::string number = stat.isFloat ? value.substr(1) : value;
+  const char* number = text.c_str();
   char* end = nullptr;
-  if (stat.isFloat) {
-    stat.real = std::strtof(number.c_str(), &end);
+  if (text.rfind("float:", 0) == 0) {
+    number += 6;
+    stat.real = std::strtof(number, &end);
   } else {
-    stat.integer = static_cast<int32_t>(std::strtol(number.c_str(), &end, 10));
+    stat.integer = static_cast<int32_t>(std::strtol(number, &end, 10));
   }
-  if (number.empty() || *end != 0 || (stat.isFloat && value[0] != ':')) {
+  if (*number == 0 || *end != 0) {
     Refuse("COURIER_CLIENT_STATS", list);
   }
   return stat;
