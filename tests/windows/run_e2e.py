@@ -19,7 +19,9 @@ this one's name or under its own; there courier must end with status 3 having jo
 nothing, and courier-doctor.exe must name a library of the other architecture as such.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
-byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
+byte for byte. Each case compares the whole journal, the exit status and the notices (and, for the
+verbs that read back or carry out a file, the files they read and write in folders whose names
+hold a space, standard output and the lines on standard error, all byte for byte); notices are
 read from Wine's relay trace of user32.MessageBoxA, which the caller enables in the prefix
 (HKCU\\Software\\Wine\\Debug RelayInclude). courier-doctor.exe's cases compare its status and the
 lines it must print; given a courier command, it asks about the names there, and its journal
