@@ -9,7 +9,8 @@ OTHER_BUILD the build of the other architecture, whose DLL stands in for a libra
 architecture. LAUNCH_EXE is tests/windows/launch.c built for the architecture under test.
 
 courier.exe and courier-doctor.exe start from game folders with a space in their names. Every case
-runs beside both families of the simulated client library: "My Game" holds the app/ folder's files
+(but those of -statf, -read and -batch, which run in "My Game" only) runs beside both families of
+the simulated client library: "My Game" holds the app/ folder's files
 (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
 (SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
 courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
@@ -122,6 +123,10 @@ class Case:
     answer: tuple = None
     stdout: bytes = None  # when given, all that courier may write on standard output
     stderr: list = field(default_factory=list)  # each must be a whole line on standard error
+    # False: run in "My Game" only. The verbs that read a file or a value, or read back, show no
+    # notice and take nothing from the family's initialiser, so the other folders add no proof
+    # (and each run costs seconds in the emulated PC).
+    every_family: bool = True
 
 
 @dataclass
@@ -450,7 +455,7 @@ def cases(secret, overlay, init_line):
         Case("refused score with no interface", tail(b"-score 7 BOARD " + b"0" * 32),
              init + [STATS], status=1, notices=[CHECK_ERROR],
              env={"COURIER_SIM_INTERFACES": "nostats"}),
-    ] + file_cases(init)
+    ] + [dataclasses.replace(case, every_family=False) for case in file_cases(init)]
 
 
 def doctor_cases(family, secret):
@@ -663,9 +668,10 @@ def main():
     # A score whose check is refused would show a notice if courier went on without a library.
     refused_score = tail(b"-score 7 BOARD " + b"0" * 32)
     runs = [(game, case) for game, family in FAMILIES.items()
-            for case in cases(secret, overlay, family.init_line)]
+            for case in cases(secret, overlay, family.init_line)
+            if case.every_family or game == "My Game"]
     runs += [(quiet, dataclasses.replace(case, notices=[])) for quiet, game in QUIET.items()
-             for case in cases(secret, overlay, FAMILIES[game].init_line)]
+             for case in cases(secret, overlay, FAMILIES[game].init_line) if case.every_family]
     runs += [(game, Case("no usable library", refused_score, [], status=3))
              for game in unusable(arch)]
     for game, case in runs:
