@@ -168,11 +168,6 @@ def main():
             for case in cases:
                 if arch == "x86" and not case.emulated_pc:
                     continue
-                if case.answer and case.answer[0] == "-":
-                    # courier.exe still writes standard output in the C runtime's text mode, which
-                    # turns each LF of the answer into CR LF: left out until it writes the bytes
-                    # unchanged (the answer's lines end with LF on every system).
-                    continue
                 for variant in client_cases.copies(case, quiet):
                     failed += report(f"{release}, {variant}: {case.name}",
                                      run_courier(case, variants[variant][1],
