@@ -35,6 +35,7 @@
 #include "platform/steam_platform.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
+#include "tools/courier_command_line.h"
 #include "tools/library_kind.h"
 #include "tools/name_checks.h"
 #include "tools/version_option.h"
@@ -137,12 +138,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // The arguments joined by single spaces and split as courier splits its command line.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  }
-  const ArgumentList command = SplitArguments(tail);
+  // Split as courier splits its command line.
+  const ArgumentList command = SplitArguments(CourierCommandLine(argc, argv));
   std::vector<NameQuestion> questions;
   std::string problem;
   if (!NamesInCommand(command, &questions, &problem)) {

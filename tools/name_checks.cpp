@@ -251,10 +251,8 @@ bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::millise
   bool known = true;
   for (const NameQuestion& question : questions) {
     if (question.kind == NameQuestion::kReset) {
-      std::printf(
-          "  %s-clear: no name to ask; it resets every statistic and achievement of the "
-          "player\n",
-          Where(question).c_str());
+      std::printf("  %s-clear: no name to ask; it resets all statistics and achievements\n",
+                  Where(question).c_str());
       continue;
     }
     // Fetched afresh for each question, as courier fetches it for each call.

@@ -352,8 +352,7 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
         "  line 4: statistic \"NumGames\": an integer statistic, value -12",
         "  line 5: statistic \"Ratio\": a float statistic, value 2.5",
         "  line 6: achievement \"ACH_LATER\": known, not yet unlocked by this player",
-        "  line 7: -clear: no name to ask; it resets every statistic and achievement of the "
-        "player"}},
+        "  line 7: -clear: no name to ask; it resets all statistics and achievements"}},
       {"a quoted path with a space",
        "my folder/level end.txt",
        goodLines.c_str(),
