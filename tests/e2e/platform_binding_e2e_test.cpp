@@ -171,6 +171,9 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
   };
   // The check value courier beside the doctor accepts for the score "7".
   const std::string rightCheck = Md5Hex("7" + std::string(ScoreCheckSecret));
+  // Where a read's answer would go: the doctor writes nothing there.
+  const std::string answer = UniqueTempPath("courier_doctor answer");
+  std::remove(answer.c_str());
   std::string upperCheck = rightCheck;
   for (char& c : upperCheck) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -242,13 +245,14 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        "say \"unknown ACH_TYPO\"); not published, spelt differently (names are case-sensitive), "
        "or the player's data not yet received from the platform\n"},
       {"a read with no names: every achievement",
-       {"-read", "\"answers/my answer.txt\""},
+       {"-read", "\"" + answer + "\""},
        {},
        0,
-       "answer file: answers/my answer.txt\nnames (asked without changing anything):\n"
-       "  achievements of this app: 2\n"
-       "  achievement \"ACH_WON\": known, unlocked by this player\n"
-       "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"},
+       "answer file: " + answer +
+           "\nnames (asked without changing anything):\n"
+           "  achievements of this app: 2\n"
+           "  achievement \"ACH_WON\": known, unlocked by this player\n"
+           "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"},
       {"a read whose path has no closing quote",
        {"-read", "\"my", "answer.txt", "ACH_WON"},
        {},
@@ -324,6 +328,7 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
       EXPECT_EQ(result.out + ReadFile(journal), "") << "a command not understood asks nothing";
     }
   }
+  EXPECT_FALSE(fs::exists(answer)) << "the doctor wrote a read's answer";
 }
 
 TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) {
