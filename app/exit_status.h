@@ -42,4 +42,19 @@ enum ExitStatus : int {
   kExitOperationRefused = 13,
   // The verb was done, but the platform answered false to the final StoreStats.
   kExitStoreRefused = 14,
+  // -statf (or a -statf line of -batch): the value is NaN, an infinity, beyond float's range or no
+  // number at all. Nothing was done, statistics were not stored.
+  kExitNotAFiniteNumber = 15,
+  // -read, passing: the platform did not deliver the player's statistics (RequestCurrentStats
+  // refused, its answer a failure, or no answer within the result time limit). Nothing written.
+  kExitStatsNotReceived = 16,
+  // -read: the answer could not be written (the path cannot be created or written, its quote is
+  // not closed, or standard output is closed).
+  kExitAnswerNotWritten = 17,
+  // -batch: the file could not be read (missing, unreadable, not a file, over the size limit, or
+  // its quote not closed). Nothing was done, statistics were not stored.
+  kExitBatchUnreadable = 18,
+  // -batch: a line is no operation a batch carries out. Nothing was done, statistics were not
+  // stored.
+  kExitBatchLineRefused = 19,
 };

@@ -17,17 +17,22 @@ int Run(const std::string& tail) {
   if (arguments.Count() == 0) {
     return kExitDone;
   }
-  ExitStatus outcome = kExitDone;
+  VerbEnding ending{kExitDone, true};
   try {
-    outcome = CarryOutVerb(arguments);
+    ending = CarryOutVerb(arguments);
   } catch (const std::out_of_range&) {
     // A verb given too few elements has made none of its operations; storing statistics now
     // would report success for a command that did nothing.
     return kExitTooFewElements;
   }
-  // Statistics are stored after every ending of the verb, a refused or failed one included; a
-  // missing interface here wins over the verb's own ending, and the verb's own ending wins over a
-  // refused store, which comes last (app/exit_status.h).
+  // Statistics are stored after every ending of the verb, a refused or failed one included (not
+  // after a verb that only reads, or one that found its input unusable and did nothing); a missing
+  // interface here wins over the verb's own ending, and the verb's own ending wins over a refused
+  // store, which comes last (app/exit_status.h).
+  if (!ending.store) {
+    return ending.status;
+  }
+  const ExitStatus outcome = ending.status;
   const UserStats stats = SteamUserStats();
   if (!stats) {
     return kExitNoInterface;

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/batch_run.h"
+#include "app/float_text.h"
 #include "app/numeric_text.h"
+#include "app/read_back.h"
 #include "app/settings.h"
 #include "platform/steam_platform.h"
 #include "score/score_verb.h"
@@ -27,6 +30,30 @@ ExitStatus SetStatistic(const ArgumentList& arguments) {
   }
   return stats.SetStat(name.c_str(), NumberFromText(value.c_str())) ? kExitDone
                                                                     : kExitOperationRefused;
+}
+
+// Nothing is done, and nothing stored, when the value is no finite float.
+VerbEnding SetFloatStatistic(const ArgumentList& arguments) {
+  const UserStats stats = SteamUserStats();
+  const std::string& value = arguments.At(2);
+  const std::string& name = arguments.At(1);
+  if (!stats) {
+    return {kExitNoInterface, true};
+  }
+  float number = 0;
+  if (!FloatFromText(value.c_str(), &number)) {
+    return {kExitNotAFiniteNumber, false};
+  }
+  return {stats.SetStat(name.c_str(), number) ? kExitDone : kExitOperationRefused, true};
+}
+
+// Only reads: nothing is stored after it.
+VerbEnding ReadStatistics(const ArgumentList& arguments) { return {ReadBack(arguments), false}; }
+
+VerbEnding RunBatchFile(const ArgumentList& arguments) {
+  bool store = false;
+  const ExitStatus status = RunBatch(arguments, &store);
+  return {status, store};
 }
 
 ExitStatus ResetStatistics(const ArgumentList& /*arguments*/) {
@@ -99,26 +126,38 @@ ExitStatus ShowLeaderboards(const ArgumentList& /*arguments*/) {
   return kExitDone;
 }
 
+// A verb of the first six: statistics are stored after every ending it has.
+template <ExitStatus (*carryOut)(const ArgumentList&)>
+VerbEnding ThenStore(const ArgumentList& arguments) {
+  return {carryOut(arguments), true};
+}
+
 struct Verb {
   const char* name;
-  ExitStatus (*carryOut)(const ArgumentList&);
+  VerbEnding (*carryOut)(const ArgumentList&);
 };
 
 // Compared in this order; the first verb equal to element 0 is carried out.
 const Verb kVerbs[] = {
-    {"-achv", UnlockAchievement}, {"-stats", SetStatistic},
-    {"-clear", ResetStatistics},  {"-indicate", ShowAchievementProgress},
-    {"-score", SubmitScore},      {"-showleaderboards", ShowLeaderboards},
+    {"-achv", ThenStore<UnlockAchievement>},
+    {"-stats", ThenStore<SetStatistic>},
+    {"-clear", ThenStore<ResetStatistics>},
+    {"-indicate", ThenStore<ShowAchievementProgress>},
+    {"-score", ThenStore<SubmitScore>},
+    {"-showleaderboards", ThenStore<ShowLeaderboards>},
+    {"-statf", SetFloatStatistic},
+    {"-read", ReadStatistics},
+    {"-batch", RunBatchFile},
 };
 
 }  // namespace
 
-ExitStatus CarryOutVerb(const ArgumentList& arguments) {
+VerbEnding CarryOutVerb(const ArgumentList& arguments) {
   const std::string& verb = arguments.At(0);
   for (const Verb& candidate : kVerbs) {
     if (verb == candidate.name) {
       return candidate.carryOut(arguments);
     }
   }
-  return kExitDone;
+  return {kExitDone, true};
 }

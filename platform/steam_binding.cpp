@@ -43,6 +43,10 @@ PlatformLibrary Bind(LoadedLibrary library) {
        Resolve(loaded, steam_abi::kUnregisterCallResult, &entries.unregisterCallResult), true},
       {steam_abi::kRunCallbacks, Resolve(loaded, steam_abi::kRunCallbacks, &entries.runCallbacks),
        true},
+      {steam_abi::kRegisterCallback,
+       Resolve(loaded, steam_abi::kRegisterCallback, &entries.registerCallback), true},
+      {steam_abi::kUnregisterCallback,
+       Resolve(loaded, steam_abi::kUnregisterCallback, &entries.unregisterCallback), true},
   };
   for (const EntryPointLookup& lookup : binding.lookups) {
     if (lookup.needed && !lookup.found) {
@@ -109,5 +113,17 @@ void SteamAPI_RegisterCallResult(CCallbackBase* binding, SteamAPICall_t call) {
 void SteamAPI_UnregisterCallResult(CCallbackBase* binding, SteamAPICall_t call) {
   if (Binding().entries.unregisterCallResult != nullptr) {
     Binding().entries.unregisterCallResult(binding, call);
+  }
+}
+
+void SteamAPI_RegisterCallback(CCallbackBase* binding, int callbackId) {
+  if (Binding().entries.registerCallback != nullptr) {
+    Binding().entries.registerCallback(binding, callbackId);
+  }
+}
+
+void SteamAPI_UnregisterCallback(CCallbackBase* binding) {
+  if (Binding().entries.unregisterCallback != nullptr) {
+    Binding().entries.unregisterCallback(binding);
   }
 }

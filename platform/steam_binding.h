@@ -22,6 +22,8 @@ struct EntryPoints {
   void(COURIER_CDECL* registerCallResult)(void*, SteamAPICall_t) = nullptr;
   void(COURIER_CDECL* unregisterCallResult)(void*, SteamAPICall_t) = nullptr;
   void(COURIER_CDECL* runCallbacks)() = nullptr;
+  void(COURIER_CDECL* registerCallback)(void*, int) = nullptr;
+  void(COURIER_CDECL* unregisterCallback)(void*) = nullptr;
 };
 
 // One entry point as it was looked up, for reports.

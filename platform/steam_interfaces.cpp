@@ -44,6 +44,10 @@ Friends SteamFriends() {
   return Friends(ClientInterface(steam_abi::kClientGetISteamFriends, steam_abi::kFriendsVersion));
 }
 
+bool UserStats::RequestCurrentStats() const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsRequestCurrentStats);
+}
+
 bool UserStats::GetAchievement(const char* name, bool* achieved) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsGetAchievement, name, achieved);
 }
@@ -52,12 +56,29 @@ bool UserStats::GetStat(const char* name, int32* value) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsGetStatInt32, name, value);
 }
 
+bool UserStats::GetStat(const char* name, float* value) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetStatFloat, name, value);
+}
+
 bool UserStats::SetAchievement(const char* name) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetAchievement, name);
 }
 
 bool UserStats::SetStat(const char* name, int32 value) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetStatInt32, name, value);
+}
+
+bool UserStats::SetStat(const char* name, float value) const {
+  // Passed as a float (4 bytes on the stack on 32-bit Windows), as the platform declares it.
+  return CallSlot<bool>(object_, steam_abi::kUserStatsSetStatFloat, name, value);
+}
+
+uint32 UserStats::GetNumAchievements() const {
+  return CallSlot<uint32>(object_, steam_abi::kUserStatsGetNumAchievements);
+}
+
+const char* UserStats::GetAchievementName(uint32 index) const {
+  return CallSlot<const char*>(object_, steam_abi::kUserStatsGetAchievementName, index);
 }
 
 bool UserStats::ResetAllStats(bool achievementsToo) const {

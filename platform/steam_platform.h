@@ -37,14 +37,25 @@ class UserStats {
   // False when the platform served no interface: nothing may be called through it.
   explicit operator bool() const { return object_ != nullptr; }
 
+  // Asks the platform for the player's current statistics and achievements; true when the request
+  // was sent. UserStatsReceived_t is posted when they have arrived (or could not).
+  bool RequestCurrentStats() const;
   // Reads only: false when name is no achievement of this app (as far as the platform has told
   // this process); otherwise *achieved says whether the player has unlocked it.
   bool GetAchievement(const char* name, bool* achieved) const;
   bool SetAchievement(const char* name) const;
   // Reads only, the 32-bit integer form: false when name is no integer statistic of this app.
   bool GetStat(const char* name, int32* value) const;
+  // Reads only, the float form: false when name is no float statistic of this app.
+  bool GetStat(const char* name, float* value) const;
   // The 32-bit integer form.
   bool SetStat(const char* name, int32 value) const;
+  // The float form.
+  bool SetStat(const char* name, float value) const;
+  // How many achievements the app has, and the name of the index-th (0 to that count - 1); the
+  // name is the platform's, valid until the next call, and null or empty for any other index.
+  uint32 GetNumAchievements() const;
+  const char* GetAchievementName(uint32 index) const;
   bool ResetAllStats(bool achievementsToo) const;
   bool IndicateAchievementProgress(const char* name, int32 current, int32 maximum) const;
   bool StoreStats() const;

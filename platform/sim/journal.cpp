@@ -1,5 +1,6 @@
 #include "sim/journal.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +38,19 @@ JournalLine& JournalLine::Signed(int32_t value) { return Word(std::to_string(val
 JournalLine& JournalLine::Unsigned(uint64_t value) { return Word(std::to_string(value)); }
 
 JournalLine& JournalLine::Bool(bool value) { return Word(value ? "true" : "false"); }
+
+JournalLine& JournalLine::Float(float value) {
+  char text[32] = "nan";
+  if (!std::isnan(value)) {
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+      if (std::strtof(text, nullptr) == value) {
+        break;
+      }
+    }
+  }
+  return Word(text);
+}
 
 JournalLine& JournalLine::Null() { return Word("null"); }
 

@@ -15,6 +15,8 @@ class JournalLine {
   JournalLine& Signed(int32_t value);
   JournalLine& Unsigned(uint64_t value);
   JournalLine& Bool(bool value);
+  // A float in the fewest significant digits (at most 9) that read back as the same float.
+  JournalLine& Float(float value);
   JournalLine& Null();
   // A word written as it stands, such as found=true.
   JournalLine& Word(const std::string& word);

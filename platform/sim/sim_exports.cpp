@@ -25,3 +25,11 @@ COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_UnregisterCallResult(void* bindin
                                                                     SteamAPICall_t call) {
   UnregisterBinding(binding, call);
 }
+
+COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_RegisterCallback(void* binding, int callbackId) {
+  RegisterCallbackBinding(binding, callbackId);
+}
+
+COURIER_SIM_EXPORT void COURIER_CDECL SteamAPI_UnregisterCallback(void* binding) {
+  UnregisterCallbackBinding(binding);
+}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,22 @@ Entry AsEntry(Function function) {
 
 // ISteamUserStats
 
+// The request for the player's statistics: answered by COURIER_SIM_REQUEST, its answer posted as
+// UserStatsReceived_t (1 OK, 2 Fail: the player has none yet, 3 NoConnection).
+bool COURIER_THISCALL RequestCurrentStats(void* /*self*/) {
+  const RequestOutcome outcome = ReadSimSettings().request;
+  const bool sent = outcome != RequestOutcome::kRefused;
+  JournalLine("RequestCurrentStats").Answer(sent).Write();
+  if (outcome == RequestOutcome::kOk) {
+    PostStatsReceived(1);
+  } else if (outcome == RequestOutcome::kNoStats) {
+    PostStatsReceived(2);
+  } else if (outcome == RequestOutcome::kError) {
+    PostStatsReceived(3);
+  }
+  return sent;
+}
+
 // The two that only read: answered from COURIER_SIM_ACHIEVEMENTS and COURIER_SIM_STATS.
 bool COURIER_THISCALL GetAchievement(void* /*self*/, const char* name, bool* achieved) {
   JournalLine("GetAchievement").Text(name).Write();
@@ -125,6 +142,34 @@ bool COURIER_THISCALL GetStatInt32(void* /*self*/, const char* name, int32* valu
     }
   }
   return false;
+}
+
+bool COURIER_THISCALL GetStatFloat(void* /*self*/, const char* name, float* value) {
+  JournalLine("GetStat").Text(name).Word("float").Write();
+  for (const SimSettings::Statistic& statistic : ReadSimSettings().stats) {
+    if (name != nullptr && statistic.name == name) {
+      if (!statistic.isFloat) {
+        return false;
+      }
+      *value = statistic.floatValue;
+      return true;
+    }
+  }
+  return false;
+}
+
+uint32 COURIER_THISCALL GetNumAchievements(void* /*self*/) {
+  JournalLine("GetNumAchievements").Write();
+  return static_cast<uint32>(ReadSimSettings().achievements.size());
+}
+
+// The name stays valid until the next call, as the platform's does.
+const char* COURIER_THISCALL GetAchievementName(void* /*self*/, uint32 index) {
+  JournalLine("GetAchievementName").Unsigned(index).Write();
+  static std::string name;
+  const SimSettings settings = ReadSimSettings();
+  name = index < settings.achievements.size() ? settings.achievements[index].first : "";
+  return name.c_str();
 }
 
 // The operations that write answer whether they did it, as the platform does: an achievement or a
@@ -154,6 +199,18 @@ bool IsIntegerStatistic(const SimSettings& settings, const char* name) {
   return false;
 }
 
+bool IsFloatStatistic(const SimSettings& settings, const char* name) {
+  if (!settings.statsKnown) {
+    return true;
+  }
+  for (const SimSettings::Statistic& statistic : settings.stats) {
+    if (name != nullptr && statistic.name == name) {
+      return statistic.isFloat;
+    }
+  }
+  return false;
+}
+
 bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
   const bool done = IsAchievement(ReadSimSettings(), name);
   JournalLine("SetAchievement").Text(name).Answer(done).Write();
@@ -163,6 +220,12 @@ bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
 bool COURIER_THISCALL SetStatInt32(void* /*self*/, const char* name, int32 value) {
   const bool done = IsIntegerStatistic(ReadSimSettings(), name);
   JournalLine("SetStat").Text(name).Signed(value).Answer(done).Write();
+  return done;
+}
+
+bool COURIER_THISCALL SetStatFloat(void* /*self*/, const char* name, float value) {
+  const bool done = IsFloatStatistic(ReadSimSettings(), name);
+  JournalLine("SetStat").Text(name).Word("float").Float(value).Answer(done).Write();
   return done;
 }
 
@@ -236,10 +299,15 @@ void COURIER_THISCALL ActivateGameOverlayToWebPage(void* /*self*/, const char* u
 
 void* UserStatsObject() {
   static const std::vector<Entry> table = LayOut<kUserStats, 32>({
+      {"RequestCurrentStats", 0, AsEntry(&RequestCurrentStats)},
       {"GetAchievement", 0, AsEntry(&GetAchievement)},
       {"GetStat", 0, AsEntry(&GetStatInt32)},  // the int32 form, declared first
+      {"GetStat", 1, AsEntry(&GetStatFloat)},
       {"SetAchievement", 0, AsEntry(&SetAchievement)},
       {"SetStat", 0, AsEntry(&SetStatInt32)},  // the int32 form, declared first
+      {"SetStat", 1, AsEntry(&SetStatFloat)},
+      {"GetNumAchievements", 0, AsEntry(&GetNumAchievements)},
+      {"GetAchievementName", 0, AsEntry(&GetAchievementName)},
       {"ResetAllStats", 0, AsEntry(&ResetAllStats)},
       {"IndicateAchievementProgress", 0, AsEntry(&IndicateAchievementProgress)},
       {"StoreStats", 0, AsEntry(&StoreStats)},
@@ -293,6 +361,14 @@ void RunBinding(void* binding, void* record, bool ioFailure, SteamAPICall_t call
   const Entry* table = nullptr;
   std::memcpy(&table, binding, sizeof table);
   reinterpret_cast<RunForCall>(table[slot])(binding, record, ioFailure, call);
+}
+
+void RunPostedBinding(void* binding, void* record) {
+  typedef void(COURIER_THISCALL * Run)(void*, void*);
+  static const int slot = SlotOf(CallbackDeclarations(), "Run", 0, steam_abi::kMsvcLayout);
+  const Entry* table = nullptr;
+  std::memcpy(&table, binding, sizeof table);
+  reinterpret_cast<Run>(table[slot])(binding, record);
 }
 
 int BindingRecordSize(void* binding) {

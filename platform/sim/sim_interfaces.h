@@ -17,5 +17,8 @@ void* SimClient();
 // table: its Run(result, I/O failure, call).
 void RunBinding(void* binding, void* record, bool ioFailure, SteamAPICall_t call);
 
+// Hands a posted callback's record to a binding the program registered: its Run(record).
+void RunPostedBinding(void* binding, void* record);
+
 // The size of the record a binding the program registered takes, as its GetCallbackSizeBytes says.
 int BindingRecordSize(void* binding);

@@ -26,11 +26,22 @@ struct PendingCall {
   SimRecord record;  // what the binding is handed
 };
 
+// A callback the platform posts to every binding registered for its identifier, not the result of
+// one call.
+struct PostedCallback {
+  int32_t callbackId = 0;
+  uint64_t duePump = 0;
+  int32_t result = 0;
+  SimRecord record;
+};
+
 struct CallState {
   SteamAPICall_t nextHandle = 1;
   uint64_t pumpCount = 0;
   std::vector<PendingCall> pending;
   std::map<SteamAPICall_t, void*> bindings;
+  std::vector<PostedCallback> posted;
+  std::vector<void*> callbackBindings;  // in the order registered
 };
 
 CallState& State() {
@@ -65,7 +76,92 @@ void Deliver(PendingCall& call, void* binding) {
   RunBinding(binding, call.record.bytes, call.ioFailure, call.handle);
 }
 
+// Journals the size a binding gives for its record and ends the process when it is not the
+// platform's for the binding's callback identifier.
+void CheckRecordSize(void* binding) {
+  const int32_t callbackId = CallbackIdOf(binding);
+  const int size = BindingRecordSize(binding);
+  const std::size_t expected = RecordSize(callbackId);
+  if (size < 0 || static_cast<std::size_t>(size) != expected) {
+    JournalLine("unexpected")
+        .Word("GetCallbackSizeBytes")
+        .Unsigned(static_cast<uint32_t>(callbackId))
+        .Word(std::to_string(size))
+        .Write();
+    std::fprintf(stderr,
+                 "simulated platform: the binding for callback %d says its record has %d bytes, "
+                 "not %zu\n",
+                 static_cast<int>(callbackId), size, expected);
+    std::exit(kSimUnexpectedCall);
+  }
+}
+
+// Hands every posted callback that is due to the bindings registered for it; one that no binding
+// waits for is dropped, as the platform drops it.
+void DeliverPostedCallbacks() {
+  CallState& state = State();
+  std::vector<PostedCallback> due;
+  for (std::size_t i = 0; i < state.posted.size();) {
+    if (state.posted[i].duePump <= state.pumpCount) {
+      due.push_back(state.posted[i]);
+      state.posted.erase(state.posted.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  for (PostedCallback& callback : due) {
+    JournalLine("deliver")
+        .Word("UserStatsReceived_t")
+        .Word("result=" + std::to_string(callback.result))
+        .Write();
+    // A handler may unregister its binding: walk a copy.
+    const std::vector<void*> bindings = state.callbackBindings;
+    for (void* binding : bindings) {
+      if (CallbackIdOf(binding) == callback.callbackId) {
+        RunPostedBinding(binding, callback.record.bytes);
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void PostStatsReceived(int32_t result) {
+  CallState& state = State();
+  PostedCallback callback;
+  callback.callbackId = kSimStatsReceivedId;
+  callback.duePump = state.pumpCount + ReadSimSettings().pumps;
+  callback.result = result;
+  // The simulated game's id and user: the numbers the journal's user and pipe are not.
+  callback.record = StatsReceivedRecord(480, result, 76561197960265731ULL);
+  state.posted.push_back(callback);
+}
+
+void RegisterCallbackBinding(void* binding, int callbackId) {
+  JournalLine("SteamAPI_RegisterCallback").Unsigned(static_cast<uint32_t>(callbackId)).Write();
+  // The library marks the binding registered (flags bit 1) and sets its identifier.
+  unsigned char* bytes = static_cast<unsigned char*>(binding);
+  bytes[sizeof(void*)] = static_cast<unsigned char>(bytes[sizeof(void*)] | 1);
+  const int32_t id = callbackId;
+  std::memcpy(bytes + sizeof(void*) + 4, &id, sizeof id);
+  CheckRecordSize(binding);
+  State().callbackBindings.push_back(binding);
+}
+
+void UnregisterCallbackBinding(void* binding) {
+  JournalLine("SteamAPI_UnregisterCallback")
+      .Unsigned(static_cast<uint32_t>(CallbackIdOf(binding)))
+      .Write();
+  unsigned char* bytes = static_cast<unsigned char*>(binding);
+  bytes[sizeof(void*)] = static_cast<unsigned char>(bytes[sizeof(void*)] & ~1u);
+  std::vector<void*>& bindings = State().callbackBindings;
+  for (auto it = bindings.begin(); it != bindings.end(); ++it) {
+    if (*it == binding) {
+      bindings.erase(it);
+      break;
+    }
+  }
+}
 
 int32_t CallbackIdOf(const void* binding) {
   // A binding: the address of its table, a flags byte, then the identifier, aligned to 4.
@@ -102,20 +198,7 @@ void RegisterBinding(void* binding, SteamAPICall_t call) {
       .Unsigned(static_cast<uint32_t>(callbackId))
       .Unsigned(call)
       .Write();
-  const int size = BindingRecordSize(binding);
-  const std::size_t expected = RecordSize(callbackId);
-  if (size < 0 || static_cast<std::size_t>(size) != expected) {
-    JournalLine("unexpected")
-        .Word("GetCallbackSizeBytes")
-        .Unsigned(static_cast<uint32_t>(callbackId))
-        .Word(std::to_string(size))
-        .Write();
-    std::fprintf(stderr,
-                 "simulated platform: the binding for callback %d says its record has %d bytes, "
-                 "not %zu\n",
-                 static_cast<int>(callbackId), size, expected);
-    std::exit(kSimUnexpectedCall);
-  }
+  CheckRecordSize(binding);
   State().bindings[call] = binding;
 }
 
@@ -133,6 +216,7 @@ void UnregisterBinding(void* binding, SteamAPICall_t call) {
 void DeliverCompletedCalls() {
   CallState& state = State();
   ++state.pumpCount;
+  DeliverPostedCallbacks();
   // A handler may start new calls (the upload starts inside the find's handler); they are not
   // due in this pump, and the index walk stays valid while the vector grows.
   for (std::size_t i = 0; i < state.pending.size();) {

@@ -22,7 +22,17 @@ SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score
 void RegisterBinding(void* binding, SteamAPICall_t call);
 void UnregisterBinding(void* binding, SteamAPICall_t call);
 
-// Delivers every completed call that has a binding registered for it.
+// Posts UserStatsReceived_t with this result, due COURIER_SIM_PUMPS pumps from now, to every
+// binding registered for it then.
+void PostStatsReceived(int32_t result);
+
+// Registers and unregisters a binding for posted callbacks, as SteamAPI_RegisterCallback and
+// SteamAPI_UnregisterCallback do (the size check as for RegisterBinding).
+void RegisterCallbackBinding(void* binding, int callbackId);
+void UnregisterCallbackBinding(void* binding);
+
+// Delivers every posted callback that is due, then every completed call that has a binding
+// registered for it.
 void DeliverCompletedCalls();
 
 // The callback identifier a binding carries.

@@ -23,6 +23,10 @@ constexpr std::size_t kUploadRankNew = kUploadChanged + 4;
 constexpr std::size_t kUploadRankPrevious = kUploadRankNew + 4;
 constexpr std::size_t kUploadSize = kUploadRankPrevious + 4;
 static_assert(kUploadSize == (kPackedTo8 ? 32 : 28), "the upload record's size");
+constexpr std::size_t kReceivedGame = 0;
+constexpr std::size_t kReceivedResult = 8;
+constexpr std::size_t kReceivedUser = kPackedTo8 ? 16 : 12;
+constexpr std::size_t kReceivedSize = kReceivedUser + 8;
 
 template <typename Value>
 void Put(SimRecord* record, std::size_t offset, Value value) {
@@ -52,9 +56,21 @@ SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score) 
   return record;
 }
 
+SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user) {
+  SimRecord record;
+  record.size = kReceivedSize;
+  Put(&record, kReceivedGame, gameId);
+  Put(&record, kReceivedResult, result);
+  Put(&record, kReceivedUser, user);
+  return record;
+}
+
 std::size_t RecordSize(int32_t callbackId) {
   if (callbackId == kSimFindResultId) {
     return kFindSize;
+  }
+  if (callbackId == kSimStatsReceivedId) {
+    return kReceivedSize;
   }
   return callbackId == kSimUploadResultId ? kUploadSize : 0;
 }

@@ -8,8 +8,9 @@
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
 
-inline constexpr int32_t kSimFindResultId = 1104;    // LeaderboardFindResult_t
-inline constexpr int32_t kSimUploadResultId = 1106;  // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimFindResultId = 1104;     // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;   // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimStatsReceivedId = 1101;  // UserStatsReceived_t
 
 struct SimRecord {
   unsigned char bytes[32] = {};
@@ -21,6 +22,9 @@ SimRecord FindResultRecord(bool found, uint64_t leaderboard);
 // The upload result: the success flag at 0, then the leaderboard's handle, the score, whether it
 // changed, and the new and previous global ranks.
 SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score);
+
+// The answer to RequestCurrentStats: the game's id at 0, the result at 8, then the user's id.
+SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user);
 
 // The size in bytes of the record with this callback identifier; 0 for any other identifier.
 std::size_t RecordSize(int32_t callbackId);

@@ -1,5 +1,6 @@
 #include "sim/sim_settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +85,21 @@ bool SignedNumber(const std::string& text, int32_t* number) {
   return true;
 }
 
+// A float in C's decimal notation, the whole text ("2.5", "-1e3"); false for anything else,
+// NaN and infinities included.
+bool FloatNumber(const std::string& text, float* number) {
+  if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) {
+    return false;
+  }
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+    return false;
+  }
+  *number = value;
+  return true;
+}
+
 }  // namespace
 
 SimSettings ReadSimSettings() {
@@ -131,8 +147,16 @@ SimSettings ReadSimSettings() {
   if (const char* value = std::getenv("COURIER_SIM_STATS")) {
     settings.statsKnown = true;
     for (const auto& [name, number] : Items("COURIER_SIM_STATS", value)) {
-      SimSettings::Statistic statistic{name, number == "float", 0};
-      if (!statistic.isFloat && !SignedNumber(number, &statistic.value)) {
+      static const std::string kFloatWithValue = "float:";
+      SimSettings::Statistic statistic{name, false, 0, 0.0f};
+      if (number == "float") {
+        statistic.isFloat = true;
+      } else if (number.compare(0, kFloatWithValue.size(), kFloatWithValue) == 0) {
+        statistic.isFloat = true;
+        if (!FloatNumber(number.substr(kFloatWithValue.size()), &statistic.floatValue)) {
+          UsageError("COURIER_SIM_STATS", value);
+        }
+      } else if (!SignedNumber(number, &statistic.value)) {
         UsageError("COURIER_SIM_STATS", value);
       }
       settings.stats.push_back(statistic);
@@ -144,6 +168,10 @@ SimSettings ReadSimSettings() {
   }
   if (const char* value = std::getenv("COURIER_SIM_STORE")) {
     settings.storeDone = Choice("COURIER_SIM_STORE", value, kOkOrRefused) == 0;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_REQUEST")) {
+    static const char* const kChoices[] = {"ok", "nostats", "error", "refused", "never"};
+    settings.request = static_cast<RequestOutcome>(Choice("COURIER_SIM_REQUEST", value, kChoices));
   }
   return settings;
 }

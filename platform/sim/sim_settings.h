@@ -14,6 +14,10 @@ enum class InitOutcome { kOk, kFail, kFailLong, kFailUnterminated };
 // kNever: the call hands out a handle, and its result never comes.
 enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall, kNever };
 enum class UploadOutcome { kOk, kFail, kIoError, kNoCall, kNever };
+// What RequestCurrentStats does: answers true and posts UserStatsReceived_t with the result OK
+// (kOk), Fail, "the player has none yet" (kNoStats), or another failure (kError); answers false
+// (kRefused); or answers true and posts nothing (kNever).
+enum class RequestOutcome { kOk, kNoStats, kError, kRefused, kNever };
 
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
@@ -29,18 +33,20 @@ struct SimSettings {
   // the operations that write, and none by GetAchievement.
   bool achievementsKnown = false;
   std::vector<std::pair<std::string, bool>> achievements;
-  // COURIER_SIM_STATS: the app's statistics, each with its integer value; a float statistic has
-  // none (isFloat). When the variable is not set (statsKnown false) SetStat takes every name for
-  // an integer statistic, and GetStat none.
+  // COURIER_SIM_STATS: the app's statistics, each an integer or a float one with its value. When
+  // the variable is not set (statsKnown false) SetStat takes every name for a statistic of the
+  // form it is called in, and GetStat none.
   struct Statistic {
     std::string name;
     bool isFloat;
     int32_t value;
+    float floatValue;
   };
   bool statsKnown = false;
   std::vector<Statistic> stats;
-  bool resetDone = true;  // COURIER_SIM_RESET: ok, or refused (false)
-  bool storeDone = true;  // COURIER_SIM_STORE: ok, or refused (false)
+  bool resetDone = true;                         // COURIER_SIM_RESET: ok, or refused (false)
+  bool storeDone = true;                         // COURIER_SIM_STORE: ok, or refused (false)
+  RequestOutcome request = RequestOutcome::kOk;  // COURIER_SIM_REQUEST
 };
 
 // Exit status of the process when a setting holds a value outside its set.

@@ -51,6 +51,9 @@ inline constexpr char kGetHSteamPipe[] = "SteamAPI_GetHSteamPipe";
 inline constexpr char kRegisterCallResult[] = "SteamAPI_RegisterCallResult";
 inline constexpr char kUnregisterCallResult[] = "SteamAPI_UnregisterCallResult";
 inline constexpr char kRunCallbacks[] = "SteamAPI_RunCallbacks";
+// steam_api.h, SDK 1.37 lines 227-228: a binding for a callback that is not a call's result.
+inline constexpr char kRegisterCallback[] = "SteamAPI_RegisterCallback";
+inline constexpr char kUnregisterCallback[] = "SteamAPI_UnregisterCallback";
 
 // SteamInternal_SteamAPI_Init answers 0 for success and writes its reason for a failure into a
 // buffer of 1024 bytes.
@@ -66,15 +69,20 @@ inline constexpr char kFriendsVersion[] = "SteamFriends015";
 inline constexpr Slot kClientGetISteamFriends = {8, 8};
 inline constexpr Slot kClientGetISteamUserStats = {13, 13};
 
-// ISteamUserStats, version 011. The two that only read (courier-doctor's) name their declaration
-// in SDK 1.37, public/steam/isteamuserstats.h: GetStat is declared for int32 (line 96), then for
-// float (line 97), so MSVC puts the int32 form second.
-inline constexpr Slot kUserStatsGetStatInt32 = {2, 1};  // line 96: GetStat(name, int32*)
-inline constexpr Slot kUserStatsSetStatInt32 = {4, 3};
+// ISteamUserStats, version 011. Lines named are those of SDK 1.37, public/steam/isteamuserstats.h.
+// GetStat is declared for int32 (line 96), then for float (line 97), and SetStat the same way
+// (lines 100 and 101), so MSVC puts each int32 form second.
+inline constexpr Slot kUserStatsRequestCurrentStats = {0, 0};  // line 93: RequestCurrentStats()
+inline constexpr Slot kUserStatsGetStatInt32 = {2, 1};         // line 96: GetStat(name, int32*)
+inline constexpr Slot kUserStatsGetStatFloat = {1, 2};         // line 97: GetStat(name, float*)
+inline constexpr Slot kUserStatsSetStatInt32 = {4, 3};         // line 100: SetStat(name, int32)
+inline constexpr Slot kUserStatsSetStatFloat = {3, 4};         // line 101: SetStat(name, float)
 inline constexpr Slot kUserStatsGetAchievement = {6, 6};  // line 105: GetAchievement(name, bool*)
 inline constexpr Slot kUserStatsSetAchievement = {7, 7};
 inline constexpr Slot kUserStatsStoreStats = {10, 10};
 inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
+inline constexpr Slot kUserStatsGetNumAchievements = {14, 14};  // line 142: GetNumAchievements()
+inline constexpr Slot kUserStatsGetAchievementName = {15, 15};  // line 144: GetAchievementName(i)
 inline constexpr Slot kUserStatsResetAllStats = {21, 21};
 inline constexpr Slot kUserStatsFindLeaderboard = {23, 23};
 inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};
@@ -91,5 +99,8 @@ inline constexpr Slot kCallbackGetSize = {2, 2};     // GetCallbackSizeBytes()
 // Sizes of the two result records as the library packs them.
 inline constexpr unsigned kLeaderboardFindResultSize = kMsvcLayout ? 16 : 12;
 inline constexpr unsigned kLeaderboardScoreUploadedSize = kMsvcLayout ? 32 : 28;
+// UserStatsReceived_t, the answer to RequestCurrentStats: a 64-bit game id, a 32-bit result and a
+// 64-bit user id, which sits at 16 when packed to 8 and at 12 when packed to 4.
+inline constexpr unsigned kUserStatsReceivedSize = kMsvcLayout ? 24 : 20;
 
 }  // namespace steam_abi

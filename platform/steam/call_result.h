@@ -28,6 +28,8 @@ static_assert(offsetof(CCallbackBase, m_iCallback) == sizeof(void*) + 4,
 
 void SteamAPI_RegisterCallResult(CCallbackBase* binding, SteamAPICall_t call);
 void SteamAPI_UnregisterCallResult(CCallbackBase* binding, SteamAPICall_t call);
+void SteamAPI_RegisterCallback(CCallbackBase* binding, int callbackId);
+void SteamAPI_UnregisterCallback(CCallbackBase* binding);
 
 // CCallResult
 //
@@ -116,4 +118,81 @@ class CCallResult : private CCallbackBase {
   SteamAPICall_t m_hAPICall = k_uAPICallInvalid;
   T* m_pObj = nullptr;
   func_t m_Func = nullptr;
+};
+
+// CCallback
+//
+// Binds every callback of record type P that the platform posts (not the result of one call, such
+// as the answer to RequestCurrentStats) to a member handler of T, from Register() until
+// Unregister() or the binding's end. The library may write the binding's flags and identifier
+// while it is registered; like CCallResult it must stay where it is and is never copied.
+template <class T, class P>
+class CCallback : private CCallbackBase {
+ public:
+  typedef void (T::*func_t)(P*);
+
+  CCallback(T* p, func_t func)
+      : CCallbackBase{Table(), 0, P::k_iCallback}, m_pObj(p), m_Func(func) {}
+  CCallback(const CCallback&) = delete;
+  CCallback& operator=(const CCallback&) = delete;
+  ~CCallback() { Unregister(); }
+
+  void Register() {
+    if (!m_registered) {
+      m_registered = true;
+      SteamAPI_RegisterCallback(this, P::k_iCallback);
+    }
+  }
+
+  void Unregister() {
+    if (m_registered) {
+      m_registered = false;
+      SteamAPI_UnregisterCallback(this);
+    }
+  }
+
+  // The binding as the library sees it; for tests that play the library's part.
+  CCallbackBase* AsCallbackBase() { return this; }
+
+ private:
+  static CCallback* Self(void* self) {
+    return static_cast<CCallback*>(static_cast<CCallbackBase*>(self));
+  }
+
+  // A posted callback comes through the one-argument Run; the other is there because the table
+  // has it, and hands the record on the same way.
+  static void COURIER_THISCALL RunForCall(void* self, void* pvParam, bool /*bIOFailure*/,
+                                          SteamAPICall_t /*hSteamAPICall*/) {
+    Run(self, pvParam);
+  }
+
+  static void COURIER_THISCALL Run(void* self, void* pvParam) {
+    CCallback* binding = Self(self);
+    (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam));
+  }
+
+  static int COURIER_THISCALL GetCallbackSizeBytes(void* /*self*/) {
+    return static_cast<int>(sizeof(P));
+  }
+
+  static const TableEntry* Table() {
+    struct Entries {
+      TableEntry entries[steam_abi::kCallbackTableSize];
+    };
+    static const Entries table = [] {
+      Entries laidOut{};
+      laidOut.entries[steam_abi::kCallbackRunForCall.Index()] =
+          reinterpret_cast<TableEntry>(&CCallback::RunForCall);
+      laidOut.entries[steam_abi::kCallbackRun.Index()] =
+          reinterpret_cast<TableEntry>(&CCallback::Run);
+      laidOut.entries[steam_abi::kCallbackGetSize.Index()] =
+          reinterpret_cast<TableEntry>(&CCallback::GetCallbackSizeBytes);
+      return laidOut;
+    }();
+    return table.entries;
+  }
+
+  T* m_pObj;
+  func_t m_Func;
+  bool m_registered = false;
 };

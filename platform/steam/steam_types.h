@@ -10,6 +10,7 @@
 
 typedef uint8_t uint8;
 typedef int32_t int32;
+typedef uint32_t uint32;
 typedef uint64_t uint64;
 
 // Handle of a pending asynchronous call; 0 means none.
@@ -49,9 +50,23 @@ struct LeaderboardScoreUploaded_t {
   int32 m_nGlobalRankPrevious;
 };
 
+// What RequestCurrentStats answers, when the player's statistics have arrived (or could not).
+struct UserStatsReceived_t {
+  enum { k_iCallback = 1101 };
+  uint64 m_nGameID;      // the game the statistics are of
+  int32 m_eResult;       // EResult: 1 arrived, 2 the player has none yet, others a failure
+  uint64 m_steamIDUser;  // the player
+};
+
+// EResult values courier tells apart.
+const int32 k_EResultOK = 1;
+const int32 k_EResultFail = 2;
+
 COURIER_CALLBACK_PACK_POP
 
 static_assert(sizeof(LeaderboardFindResult_t) == steam_abi::kLeaderboardFindResultSize,
               "the platform's find result record");
 static_assert(sizeof(LeaderboardScoreUploaded_t) == steam_abi::kLeaderboardScoreUploadedSize,
               "the platform's upload result record");
+static_assert(sizeof(UserStatsReceived_t) == steam_abi::kUserStatsReceivedSize,
+              "the platform's statistics-received record");

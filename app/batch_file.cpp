@@ -1,0 +1,110 @@
+#include "app/batch_file.h"
+
+#include <utility>
+
+#include "app/argument_list.h"
+#include "app/float_text.h"
+#include "app/numeric_text.h"
+
+namespace {
+
+struct Form {
+  const char* verb;
+  BatchOperation::Kind kind;
+  std::size_t elements;  // the verb included
+};
+
+const Form kForms[] = {
+    {"-achv", BatchOperation::kAchievement, 2}, {"-stats", BatchOperation::kStat, 3},
+    {"-statf", BatchOperation::kFloatStat, 3},  {"-indicate", BatchOperation::kProgress, 4},
+    {"-clear", BatchOperation::kReset, 1},
+};
+
+// Reads one line's elements into *operation; false with *problem and *what set when it is no
+// operation.
+bool ReadOperation(const ArgumentList& elements, BatchOperation* operation,
+                   BatchFile::Problem* problem, std::string* what) {
+  *problem = BatchFile::kNotAnOperation;
+  const Form* form = nullptr;
+  for (const Form& candidate : kForms) {
+    if (elements.At(0) == candidate.verb) {
+      form = &candidate;
+    }
+  }
+  if (form == nullptr) {
+    *what = "\"" + elements.At(0) + "\" is no operation a batch carries out";
+    return false;
+  }
+  if (elements.Count() != form->elements) {
+    *what = elements.At(0) + " takes " + std::to_string(form->elements - 1) + " element(s), not " +
+            std::to_string(elements.Count() - 1);
+    return false;
+  }
+  operation->kind = form->kind;
+  if (form->elements > 1) {
+    operation->name = elements.At(1);
+    if (operation->name.size() > kBatchNameMaxBytes) {
+      *what = "a name longer than " + std::to_string(kBatchNameMaxBytes) + " bytes";
+      return false;
+    }
+  }
+  switch (form->kind) {
+    case BatchOperation::kStat:
+      operation->value = NumberFromText(elements.At(2).c_str());
+      break;
+    case BatchOperation::kFloatStat:
+      if (!FloatFromText(elements.At(2).c_str(), &operation->floatValue)) {
+        *problem = BatchFile::kNotAFiniteNumber;
+        *what = "\"" + elements.At(2) + "\" is no finite number";
+        return false;
+      }
+      break;
+    case BatchOperation::kProgress:
+      operation->value = NumberFromText(elements.At(2).c_str());
+      operation->maximum = NumberFromText(elements.At(3).c_str());
+      break;
+    case BatchOperation::kAchievement:
+    case BatchOperation::kReset:
+      break;
+  }
+  return true;
+}
+
+}  // namespace
+
+BatchFile ParseBatchFile(const std::string& text) {
+  BatchFile batch;
+  std::size_t lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (line.empty() || line[0] == '#') {
+      continue;
+    }
+    BatchOperation operation;
+    operation.line = lineNumber;
+    if (line.find('\0') != std::string::npos) {
+      // No name handed to the platform can hold a zero byte: it would end there.
+      batch.problem = BatchFile::kNotAnOperation;
+      batch.problemText = "a zero byte in the line";
+      batch.problemLine = lineNumber;
+      return batch;
+    }
+    if (!ReadOperation(SplitArguments(line), &operation, &batch.problem, &batch.problemText)) {
+      batch.problemLine = lineNumber;
+      batch.operations.clear();
+      return batch;
+    }
+    batch.operations.push_back(std::move(operation));
+  }
+  batch.problem = BatchFile::kNone;
+  return batch;
+}

@@ -1,0 +1,91 @@
+#include "app/batch_run.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/batch_file.h"
+#include "app/path_element.h"
+#include "app/small_file.h"
+#include "platform/steam_platform.h"
+
+namespace {
+
+// One line on standard error: "courier: FILE line N: WHAT".
+void Report(const std::string& path, std::size_t line, const std::string& what) {
+  std::fprintf(stderr, "courier: %s line %zu: %s\n", path.c_str(), line, what.c_str());
+}
+
+// Carries out one operation; false when the platform answered that it did not do it, with the
+// operation named in *what.
+bool CarryOut(const UserStats& stats, const BatchOperation& operation, std::string* what) {
+  const char* name = operation.name.c_str();
+  switch (operation.kind) {
+    case BatchOperation::kAchievement:
+      *what = "SetAchievement";
+      return stats.SetAchievement(name);
+    case BatchOperation::kStat:
+      *what = "SetStat";
+      return stats.SetStat(name, operation.value);
+    case BatchOperation::kFloatStat:
+      *what = "SetStat (float)";
+      return stats.SetStat(name, operation.floatValue);
+    case BatchOperation::kProgress:
+      *what = "IndicateAchievementProgress";
+      return stats.IndicateAchievementProgress(name, operation.value, operation.maximum);
+    case BatchOperation::kReset:
+      *what = "ResetAllStats";
+      return stats.ResetAllStats(true);
+  }
+  return false;  // not reached: every kind is listed above
+}
+
+}  // namespace
+
+ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
+  *store = false;
+  const PathElement file = ReadPathElement(arguments, 1);
+  std::string text;
+  if (!file.wellFormed) {
+    std::fprintf(stderr, "courier: the batch file's path has no closing quote\n");
+    return kExitBatchUnreadable;
+  }
+  switch (ReadSmallFile(file.path, kBatchFileMaxBytes, &text)) {
+    case SmallFileRead::kRead:
+      break;
+    case SmallFileRead::kMissing:
+      std::fprintf(stderr, "courier: %s: no such file, or it cannot be opened\n",
+                   file.path.c_str());
+      return kExitBatchUnreadable;
+    case SmallFileRead::kFailed:
+      std::fprintf(stderr, "courier: %s: cannot be read\n", file.path.c_str());
+      return kExitBatchUnreadable;
+    case SmallFileRead::kTooLarge:
+      std::fprintf(stderr, "courier: %s: larger than %zu bytes\n", file.path.c_str(),
+                   kBatchFileMaxBytes);
+      return kExitBatchUnreadable;
+  }
+  const BatchFile batch = ParseBatchFile(text);
+  if (batch.problem != BatchFile::kNone) {
+    Report(file.path, batch.problemLine, batch.problemText);
+    return batch.problem == BatchFile::kNotAFiniteNumber ? kExitNotAFiniteNumber
+                                                         : kExitBatchLineRefused;
+  }
+  *store = true;
+  const UserStats stats = SteamUserStats();
+  if (!stats) {
+    return kExitNoInterface;
+  }
+  ExitStatus outcome = kExitDone;
+  for (const BatchOperation& operation : batch.operations) {
+    std::string what;
+    if (!CarryOut(stats, operation, &what) && outcome == kExitDone) {
+      outcome = kExitOperationRefused;
+      Report(file.path, operation.line,
+             "the platform refused " + what +
+                 (operation.name.empty() && operation.kind == BatchOperation::kReset
+                      ? std::string()
+                      : " \"" + operation.name + "\""));
+    }
+  }
+  return outcome;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/argument_list.h"
+
+// A path named on the command line, and where the elements after it start.
+struct PathElement {
+  bool wellFormed = false;  // false: a quoted path whose closing quote is missing or misplaced
+  std::string path;
+  std::size_t next = 0;  // the index of the first element after the path
+};
+
+// ReadPathElement()
+//
+// Reads the path that starts at element index. Elements never hold a space, so a path that holds
+// spaces is written between double quotes: it then runs from the byte after the opening quote to
+// the next quote, which must end the command line or be followed by a space. Otherwise the path is
+// the element itself, quotes elsewhere in it included. Throws std::out_of_range when the list has
+// no element index.
+//
+//   -batch a.txt x          -> "a.txt", next 2
+//   -batch "My Game/a.txt"  -> "My Game/a.txt", next 3 (the quoted path spans two elements)
+//   -batch "My Game/a.txt   -> not well formed          -batch "a"b -> not well formed
+PathElement ReadPathElement(const ArgumentList& arguments, std::size_t index);
