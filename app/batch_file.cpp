@@ -96,6 +96,7 @@ BatchFile ParseBatchFile(const std::string& text) {
       batch.problem = BatchFile::kNotAnOperation;
       batch.problemText = "a zero byte in the line";
       batch.problemLine = lineNumber;
+      batch.operations.clear();
       return batch;
     }
     if (!ReadOperation(SplitArguments(line), &operation, &batch.problem, &batch.problemText)) {

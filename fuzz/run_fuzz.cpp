@@ -13,6 +13,10 @@
 //
 // Every run also has to end with a status that fits what the platform answered.
 //
+// The verbs that read or write a file ("-read", "-batch") run in a folder of the fuzzer's own,
+// made when it starts in $TMPDIR: an input whose path is anything but a plain name in that folder
+// (or "-", standard output) is skipped, so no run touches a file outside it.
+//
 // A submission's SteamLeaderboards object is never destroyed (the platform keeps its bindings),
 // so each accepted "-score" leaves one object behind on purpose: leak detection is off by
 // default, and the notices the stand-in message box writes to stderr are best silenced with
@@ -21,6 +25,8 @@
 //   build/fuzz/fuzz/courier_run_fuzz -close_fd_mask=2 -max_total_time=60 CORPUS fuzz/corpus/run
 //
 // scripts/fuzz.sh runs it that way, on a copy of the seeds.
+
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +37,7 @@
 
 #include "app/argument_list.h"
 #include "app/command_tail.h"
+#include "app/path_element.h"
 #include "app/run.h"
 #include "app/settings.h"
 #include "platform/steam_binding.h"
@@ -86,12 +93,33 @@ void SetPlatformAnswers(uint8_t control, uint8_t platformControl) {
   setenv("COURIER_SIM_PUMPS", kPumps[(platformControl & 15) % 3], 1);
 }
 
+// Whether a "-read" or "-batch" input names a file outside the fuzzer's folder.
+bool PathLeavesTheFolder(const std::string& tail) {
+  const ArgumentList arguments = SplitArguments(tail);
+  if (arguments.Count() < 2 || (arguments.At(0) != "-read" && arguments.At(0) != "-batch")) {
+    return false;
+  }
+  const std::string path = ReadPathElement(arguments, 1).path;
+  return path.find_first_of("/\\") != std::string::npos || path == "." || path == ".." ||
+         path.find(':') != std::string::npos;
+}
+
+// The statuses only the newer verbs give, from what they are given rather than from the platform:
+// a value that is no finite number, an answer not written, a batch file unreadable or refused.
+bool InputEnding(int status) {
+  return status == kExitNotAFiniteNumber || status == kExitAnswerNotWritten ||
+         status == kExitBatchUnreadable || status == kExitBatchLineRefused;
+}
+
 // Without the platform nothing happens (status 4); without a command nothing happens either;
 // with every interface there is none to miss; without any, a command always misses one or lacks
 // elements. Otherwise the verb's own ending: done, too few elements, or a score's ending (the
 // statuses from 5 to 12, which only the score verb gives; the simulator here accepts every
-// operation and store).
+// operation, store and request for statistics), or an ending of the input (InputEnding).
 bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, bool someMissing) {
+  if (!initFails && !emptyTail && InputEnding(status)) {
+    return true;
+  }
   if (initFails) {
     return status == kExitNotInitialised;
   }
@@ -120,6 +148,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Runs must not write a journal, and every other setting is chosen per input.
   unsetenv("COURIER_SIM_JOURNAL");
   unsetenv("COURIER_SIM_LEADERBOARD");
+  unsetenv("COURIER_SIM_REQUEST");
+  unsetenv("COURIER_SIM_ACHIEVEMENTS");
+  unsetenv("COURIER_SIM_STATS");
   // The simulated library sits beside this program, where each run loads it.
   if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
     return 1;
@@ -127,6 +158,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   g_resetPlatform =
       reinterpret_cast<ResetFunction>(CurrentPlatformBinding().library.Symbol("CourierSim_Reset"));
   if (g_resetPlatform == nullptr) {
+    return 1;
+  }
+  // The folder the file verbs' runs work in (the library is loaded already).
+  const char* temporary = std::getenv("TMPDIR");
+  static std::string folder =
+      std::string(temporary != nullptr ? temporary : "/tmp") + "/courier_run_fuzz.XXXXXX";
+  if (mkdtemp(&folder[0]) == nullptr || chdir(folder.c_str()) != 0) {
     return 1;
   }
 
@@ -162,6 +200,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  if (PathLeavesTheFolder(tail)) {
+    return 0;
+  }
   g_resetPlatform();
   const int status = Run(tail);
 

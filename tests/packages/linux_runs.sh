@@ -7,7 +7,8 @@
 #   - courier, copied with the package's simulated libsteam_api.so into a game folder, through
 #     every ending of the exit status table (a copy set to a one-second result time limit by the
 #     package's courier-configure for the endings of results that never come), writing nothing
-#     on standard output; the whole journal of an achievement;
+#     on standard output; the whole journal of an achievement and of a batch, and the answer of
+#     a read;
 #   - courier-doctor there says courier can work;
 #   - the Python example client names each ending from courier's status;
 #   - courier and courier-doctor beside each real release of the platform's Linux library
@@ -83,7 +84,13 @@ endings=(
   "12|My Game/courier|COURIER_SIM_UPLOAD=ioerror|-score 7 Highscores CHECK"
   "13|My Game/courier|COURIER_SIM_ACHIEVEMENTS=ACH_WON=locked|-achv ACH_WIN_ONE_GAME"
   "14|My Game/courier|COURIER_SIM_STORE=refused|-achv ACH_WIN_ONE_GAME"
+  "15|My Game/courier||-statf FeetTraveled nan"
+  "16|My Game/courier|COURIER_SIM_REQUEST=refused|-read answer.txt ACH_WIN_ONE_GAME"
+  "17|My Game/courier||-read none/answer.txt ACH_WIN_ONE_GAME"
+  "18|My Game/courier||-batch missing.txt"
+  "19|My Game/courier||-batch refused.txt"
 )
+printf -- '-achv ACH_WIN_ONE_GAME\n-score 7 Highscores 0\n' >"$work/refused.txt"
 for row in "${endings[@]}"; do
   IFS='|' read -r expected program setting command <<<"$row"
   # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word, command whole words
@@ -93,6 +100,22 @@ for row in "${endings[@]}"; do
   check "courier ${command%% *} (${setting:-no setting}, $program) ends with status $expected" \
     same "$status, wrote $(wc -c <"$work/out") bytes" "$expected, wrote 0 bytes"
 done
+
+# Reading back and a batch, as the release's courier writes and reads them.
+answer="$(cd "$work" && COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked \
+  COURIER_SIM_STATS=NumGames=12,FeetTraveled=float:0.1 "$game/courier" -read - ACH_WIN_ONE_GAME \
+  NumGames FeetTraveled ACH_NONE; echo "status $?")"
+check "courier -read - writes the answer on standard output" same "$answer" \
+  "$(printf '%s\n' 'achievement ACH_WIN_ONE_GAME unlocked' 'int NumGames 12' \
+    'float FeetTraveled 0.1' 'unknown ACH_NONE' 'status 0')"
+printf -- '-achv ACH_WIN_ONE_GAME\r\n-statf FeetTraveled 1e10\r\n' >"$work/level end.txt"
+rm -f "$work/journal"
+(cd "$work" && COURIER_SIM_JOURNAL="$work/journal" "$game/courier" -batch '"level' 'end.txt"')
+status=$?
+check "courier -batch with a quoted path ends with status 0 (got $status)" test "$status" -eq 0
+check "the batch's whole journal: its operations, one store" same "$(cat "$work/journal")" \
+  "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
+    'SetStat "FeetTraveled" float 1e+10' "$STATS" StoreStats)"
 
 (cd "$work" && "$game/courier-doctor" >"$work/doctor" 2>&1)
 status=$?

@@ -1,0 +1,363 @@
+// The verbs that go beyond one write per run: -statf (a float statistic), -read (the player's
+// achievements and statistics, read back into a file or onto standard output) and -batch (a file
+// of operations, one store). Each case runs the built courier on the simulated platform and
+// compares the whole journal, the status and what courier wrote.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/e2e/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Env = std::vector<std::pair<std::string, std::string>>;
+using Lines = std::vector<std::string>;
+
+const char kInit[] = "SteamInternal_SteamAPI_Init null";
+const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const Lines kStore = {kStats, "StoreStats"};
+// The request for the player's statistics and its answer, as -read makes it.
+const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
+                         "deliver UserStatsReceived_t result=1",
+                         "SteamAPI_UnregisterCallback 1101"};
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A folder of its own for each test, with a space in its name, as game folders often have.
+class Verbs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(UniqueTempPath("courier_verbs")) / "My Game";
+    fs::remove_all(folder_.parent_path());
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_.parent_path()); }
+
+  // Runs courier; *journal gets the journal's lines.
+  ProcessResult Run(const std::vector<std::string>& args, Env env, Lines* journal,
+                    const std::string& program = COURIER_EXE) {
+    const fs::path journalPath = folder_ / "journal.txt";
+    fs::remove(journalPath);
+    env.emplace_back("COURIER_SIM_JOURNAL", journalPath.string());
+    ProcessResult result = RunProcess(program, args, env);
+    *journal = SplitLines(ReadFile(journalPath.string()));
+    return result;
+  }
+
+  // The quoted form of a path in the folder, as one element or several.
+  std::vector<std::string> Quoted(const std::string& name) const {
+    const std::string path = "\"" + (folder_ / name).string() + "\"";
+    std::vector<std::string> elements;
+    std::istringstream in(path);
+    for (std::string element; std::getline(in, element, ' ');) {
+      elements.push_back(element);
+    }
+    return elements;
+  }
+
+  // The folder above, whose path holds no space: a path there is one element as it stands.
+  fs::path Plain() const { return folder_.parent_path(); }
+
+  fs::path folder_;
+};
+
+TEST_F(Verbs, StatfSetsAFloatReadInCNotationOrRefusesWhatIsNoFiniteNumber) {
+  const Env stats = {{"COURIER_SIM_STATS", "F=float,N=3"}};
+  const struct {
+    const char* value;
+    Lines journal;  // after the initialiser
+    int status;
+  } cases[] = {
+      {"2.5", Lines{kStats, "SetStat \"F\" float 2.5"} + kStore, 0},
+      {"0.1", Lines{kStats, "SetStat \"F\" float 0.1"} + kStore, 0},
+      {"-1e-3", Lines{kStats, "SetStat \"F\" float -0.001"} + kStore, 0},
+      {"+1E10", Lines{kStats, "SetStat \"F\" float 1e+10"} + kStore, 0},
+      {".5", Lines{kStats, "SetStat \"F\" float 0.5"} + kStore, 0},
+      {"16777217", Lines{kStats, "SetStat \"F\" float 16777216"} + kStore, 0},
+      {"-0", Lines{kStats, "SetStat \"F\" float -0"} + kStore, 0},
+      {"1e-50", Lines{kStats, "SetStat \"F\" float 0"} + kStore, 0},
+      // Neither locale nor atoi: each of these is refused before anything is set or stored.
+      {"nan", {kStats}, 15},
+      {"inf", {kStats}, 15},
+      {"-Infinity", {kStats}, 15},
+      {"1e39", {kStats}, 15},
+      {"1,5", {kStats}, 15},
+      {"12abc", {kStats}, 15},
+      {"0x10", {kStats}, 15},
+      {".", {kStats}, 15},
+      {"1e", {kStats}, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    Lines journal;
+    const ProcessResult result = Run({"-statf", "F", c.value}, stats, &journal);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(journal, Lines{kInit} + c.journal);
+  }
+  Lines journal;
+  EXPECT_EQ(Run({"-statf", "N", "1"}, stats, &journal).status, 13) << "an integer statistic";
+  EXPECT_EQ(journal, (Lines{kInit, kStats, "SetStat \"N\" float 1 -> false"} + kStore));
+  EXPECT_EQ(Run({"-statf", "F"}, stats, &journal).status, 2);
+  EXPECT_EQ(journal, (Lines{kInit, kStats}));
+}
+
+TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
+  const Env platform = {{"COURIER_SIM_ACHIEVEMENTS", "A=unlocked,B=locked,Both=unlocked"},
+                        {"COURIER_SIM_STATS", "N=-12,F=float:1523.5,G=float:0.1,Both=7"}};
+  const std::string name = "\"q\\\xe9\t";  // the bytes come back as the game passed them
+  std::vector<std::string> args = {"-read"};
+  for (const std::string& element : Quoted("answer one.txt")) {
+    args.push_back(element);
+  }
+  for (const std::string element : {"A", "B", "N", "F", "G", "Both", "X", "A"}) {
+    args.push_back(element);
+  }
+  args.push_back(name);
+  Lines journal;
+  const ProcessResult result = Run(args, platform, &journal);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadFile((folder_ / "answer one.txt").string()),
+            "achievement A unlocked\n"
+            "achievement B locked\n"
+            "int N -12\n"
+            "float F 1523.5\n"
+            "float G 0.1\n"
+            "achievement Both unlocked\n"
+            "int Both 7\n"
+            "unknown X\n"
+            "achievement A unlocked\n"
+            "unknown " +
+                name + "\n");
+  EXPECT_EQ(result.out, "");
+  Lines reads;
+  for (const char* read : {"A", "B", "N", "F", "G", "Both", "X", "A"}) {
+    const std::string quoted = std::string("\"") + read + "\"";
+    reads.push_back("GetAchievement " + quoted);
+    reads.push_back("GetStat " + quoted);
+    if (std::string(read) != "N" && std::string(read) != "Both") {
+      reads.push_back("GetStat " + quoted + " float");
+    }
+  }
+  reads.push_back("GetAchievement \"\\\"q\\\\\\xe9\\x09\"");
+  reads.push_back("GetStat \"\\\"q\\\\\\xe9\\x09\"");
+  reads.push_back("GetStat \"\\\"q\\\\\\xe9\\x09\" float");
+  EXPECT_EQ(journal, Lines{kInit} + kReceived + reads) << "no StoreStats, nothing written";
+
+  // Without names: every achievement, in the platform's order; "-" is standard output.
+  const ProcessResult listed = Run({"-read", "-"}, platform, &journal);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out,
+            "achievement A unlocked\nachievement B locked\nachievement Both unlocked\n");
+  EXPECT_EQ(journal, (Lines{kInit} + kReceived +
+                      Lines{"GetNumAchievements", "GetAchievementName 0", "GetAchievement \"A\"",
+                            "GetAchievementName 1", "GetAchievement \"B\"", "GetAchievementName 2",
+                            "GetAchievement \"Both\""}));
+  // A player with no statistics yet: the platform says Fail, and its defaults are read.
+  Env fresh = platform;
+  fresh.emplace_back("COURIER_SIM_REQUEST", "nostats");
+  const ProcessResult none = Run({"-read", "-", "N"}, fresh, &journal);
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.out, "int N -12\n");
+}
+
+TEST_F(Verbs, ReadWritesNothingWhenTheStatisticsDoNotArriveOrTheAnswerCannotBeWritten) {
+  // A courier that waits one second for a result.
+  const fs::path program = folder_ / "courier";
+  fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
+                folder_ / "libsteam_api.so");
+  ASSERT_EQ(
+      RunProcess(COURIER_CONFIGURE_EXE,
+                 {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
+          .status,
+      0);
+  const std::string answer = (Plain() / "answer.txt").string();
+  WriteBytes(answer, "an earlier answer\n");
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    Env env;
+    Lines journal;  // after the initialiser
+    int status;
+  } cases[] = {
+      {"request refused",
+       {"-read", answer, "A"},
+       {{"COURIER_SIM_REQUEST", "refused"}},
+       {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats -> false",
+        "SteamAPI_UnregisterCallback 1101"},
+       16},
+      {"its answer a failure",
+       {"-read", answer, "A"},
+       {{"COURIER_SIM_REQUEST", "error"}},
+       {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
+        "deliver UserStatsReceived_t result=3", "SteamAPI_UnregisterCallback 1101"},
+       16},
+      {"no answer within the time limit",
+       {"-read", answer, "A"},
+       {{"COURIER_SIM_REQUEST", "never"}},
+       {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
+        "SteamAPI_UnregisterCallback 1101"},
+       16},
+      {"no interface",
+       {"-read", answer, "A"},
+       {{"COURIER_SIM_INTERFACES", "nostats"}},
+       {kStats},
+       1},
+      {"no path", {"-read"}, {}, {}, 2},
+      {"a quote not closed", {"-read", "\"" + answer, "A"}, {}, {}, 17},
+      {"a quote closed inside an element", {"-read", "\"a\"b", "A"}, {}, {}, 17},
+      {"a folder that does not exist",
+       {"-read", (Plain() / "none" / "answer.txt").string(), "A"},
+       {},
+       kReceived + Lines{"GetAchievement \"A\"", "GetStat \"A\"", "GetStat \"A\" float"},
+       17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines journal;
+    const ProcessResult result = Run(c.args, c.env, &journal, program.string());
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(journal, Lines{kInit} + c.journal);
+    EXPECT_EQ(ReadFile(answer), "an earlier answer\n") << "left as it was";
+  }
+}
+
+TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
+  const fs::path file = folder_ / "level end.txt";
+  WriteBytes(file,
+             "# the end of level 3\r\n"
+             "-achv ACH_A\r\n"
+             "\n"
+             "-stats NumGames 12abc\n"
+             "-statf Feet 2.5\n"
+             "-achv ACH_NONE\n"
+             "-indicate ACH_B 3 10\n"
+             "-clear\n"
+             "-achv ACH_B");
+  std::vector<std::string> args = {"-batch"};
+  for (const std::string& element : Quoted("level end.txt")) {
+    args.push_back(element);
+  }
+  args.push_back("ignored");
+  const Env platform = {{"COURIER_SIM_ACHIEVEMENTS", "ACH_A=locked,ACH_B=locked"}};
+  Lines journal;
+  const ProcessResult result = Run(args, platform, &journal);
+  EXPECT_EQ(result.status, 13) << "one line was refused; the rest still ran";
+  const Lines operations = {kInit,
+                            kStats,
+                            "SetAchievement \"ACH_A\"",
+                            "SetStat \"NumGames\" 12",
+                            "SetStat \"Feet\" float 2.5",
+                            "SetAchievement \"ACH_NONE\" -> false",
+                            "IndicateAchievementProgress \"ACH_B\" 3 10",
+                            "ResetAllStats true",
+                            "SetAchievement \"ACH_B\""};
+  EXPECT_EQ(journal, operations + kStore);
+  EXPECT_NE(result.err.find("line 6: the platform refused SetAchievement \"ACH_NONE\""),
+            std::string::npos)
+      << result.err;
+
+  EXPECT_EQ(Run(args, {}, &journal).status, 0);
+  EXPECT_EQ(Run(args, {{"COURIER_SIM_STORE", "refused"}}, &journal).status, 14);
+  EXPECT_EQ(Run(args, {{"COURIER_SIM_INTERFACES", "nostats"}}, &journal).status, 1);
+  EXPECT_EQ(journal, (Lines{kInit, kStats, kStats}));
+  WriteBytes(file, "");
+  EXPECT_EQ(Run(args, {}, &journal).status, 0) << "no operation: only the store";
+  EXPECT_EQ(journal, (Lines{kInit, kStats} + kStore));
+}
+
+TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
+  const fs::path file = Plain() / "batch.txt";
+  const std::string longest(128, 'n');
+  const struct {
+    const char* name;
+    std::string text;
+    int status;
+    const char* report;  // on standard error
+  } cases[] = {
+      {"an unknown verb", "-achv A\n-unlock B\n", 19, "line 2: \"-unlock\" is no operation"},
+      {"a score", "-score 7 Board 0123456789abcdef0123456789abcdef\n", 19, "line 1:"},
+      {"a batch", "-batch other.txt\n", 19, "line 1:"},
+      {"a read", "-read - A\n", 19, "line 1:"},
+      {"an element missing", "-stats N\n", 19, "line 1: -stats takes 2 element(s), not 1"},
+      {"an element too many", "-achv A B\n", 19, "line 1: -achv takes 1 element(s), not 2"},
+      {"two spaces", "-achv  A\n", 19, "line 1:"},
+      {"a line of spaces", "-achv A\n  \n", 19, "line 2:"},
+      {"a name over 128 bytes", "-achv " + longest + "n\n", 19, "longer than 128 bytes"},
+      {"a zero byte", std::string("-achv A\0B\n", 10), 19, "zero byte"},
+      {"verbs are case-sensitive", "-ACHV A\n", 19, "line 1:"},
+      {"NaN", "-achv A\n-statf F nan\n", 15, "line 2: \"nan\" is no finite number"},
+      {"a comma", "-statf F 1,5\n", 15, "line 1:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.text);
+    Lines journal;
+    const ProcessResult result = Run({"-batch", file.string()}, {}, &journal);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(journal, Lines{kInit}) << "nothing asked, nothing stored";
+    EXPECT_NE(result.err.find(c.report), std::string::npos) << result.err;
+  }
+
+  WriteBytes(file, "-achv " + longest + "\n");
+  Lines journal;
+  EXPECT_EQ(Run({"-batch", file.string()}, {}, &journal).status, 0) << "128 bytes is a name";
+
+  const fs::path large = Plain() / "large.txt";
+  const struct {
+    const char* name;
+    std::string path;
+    int status;
+  } unreadable[] = {
+      {"missing", (Plain() / "missing.txt").string(), 18},
+      {"a folder", (Plain() / "folder").string(), 18},
+      {"a quote not closed", "\"" + file.string(), 18},
+      {"a million lines, over 1 MiB", large.string(), 18},
+  };
+  {
+    std::string lines;
+    for (int i = 0; i < 1000000; ++i) {
+      lines += "-achv A\n";
+    }
+    WriteBytes(large, lines);
+  }
+  fs::create_directories(Plain() / "folder");
+  for (const auto& c : unreadable) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult result = Run({"-batch", c.path}, {}, &journal);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(journal, Lines{kInit});
+    EXPECT_NE(result.err, "");
+  }
+  EXPECT_EQ(Run({"-batch"}, {}, &journal).status, 2);
+
+  // A million empty lines and comments fit in 1 MiB: read and carried out (nothing), one store.
+  WriteBytes(large, std::string(1000000, '\n') + std::string(48575, '#') + "\n");
+  EXPECT_EQ(Run({"-batch", large.string()}, {}, &journal).status, 0);
+  EXPECT_EQ(journal, (Lines{kInit, kStats} + kStore));
+}
+
+}  // namespace
