@@ -126,6 +126,7 @@ check "score accepted, journal complete on return" \
     "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" "$STATS" StoreStats)"
 
 journal="$work/float.journal"
+rm -f "$journal"
 COURIER_SIM_JOURNAL="$(windows_path "$journal")" client statf FeetTraveled 1523.5
 for _ in $(seq 1200); do
   grep -q '^StoreStats' "$journal" 2>/dev/null && break
@@ -142,6 +143,7 @@ check "read back parsed" same "$output" "$(printf '%s\n' "0 done" "ACH_WIN_ONE_G
   "ACH_TRAVEL_FAR_ACCUM false" "NumGames 12" "FeetTraveled 1523.5" "ACH_TYPO unknown")"
 
 journal="$work/batch.journal"
+rm -f "$journal"
 output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client batch "-achv ACH_WIN_ONE_GAME" \
   "-stats NumGames 12" "-statf FeetTraveled 1523.5" | tr -d '\r')"
 check "batch ends with 0 done (got $output)" test "$output" = "0 done"
