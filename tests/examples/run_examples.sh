@@ -15,7 +15,8 @@
 #   - a read back is parsed into the client's dictionary (an unlocked and a locked achievement, an
 #     integer and a float statistic, a name the platform does not know), and a read whose
 #     statistics never come is a status with no values;
-#   - a batch is carried out in one run (the whole journal: its operations, one store);
+#   - a batch is carried out in one run (the whole journal: its operations, one store), and a
+#     batch with a value that is no number or a line that is no operation is named by its status;
 #     the answer and the batch files are in the client's temporary folder, whose name has a
 #     space, and the client removes them;
 #   - without a path, the client starts courier (not courier.exe) beside its own executable.
@@ -245,6 +246,13 @@ client_checks() {  # client_checks NAME COMMAND...
     "$game/courier" batch "-achv ACH_WIN_ONE_GAME" "-stats NumGames 12" \
     "-statf FeetTraveled 1523.5" "-indicate ACH_WIN_100_GAMES 12 100" 2>&1)" "0 done"
   check "$name: batch journal, one store" same "$(cat "$journal" 2>/dev/null)" "$(batch_journal)"
+  local line
+  for row in "15 not-a-finite-number|-statf FeetTraveled nan" \
+    "19 batch-line-refused|-score 1 Highscores 0"; do
+    IFS='|' read -r expected line <<<"$row"
+    check "$name: a batch of \"$line\" is $expected" \
+      same "$(timeout 20 "$@" "$game/courier" batch "$line" 2>/dev/null)" "$expected"
+  done
   check "$name: answer and batch files removed" same "$(ls -A "$TMPDIR")" ""
 
   for verb in "achv ACH_WIN_ONE_GAME" "score 1 Highscores"; do
