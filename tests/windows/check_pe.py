@@ -29,7 +29,8 @@ GUI, CONSOLE = 2, 3
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 COMMON_ENTRY_POINTS = {"SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
                        "SteamAPI_RunCallbacks", "SteamAPI_RegisterCallResult",
-                       "SteamAPI_UnregisterCallResult"}
+                       "SteamAPI_UnregisterCallResult", "SteamAPI_RegisterCallback",
+                       "SteamAPI_UnregisterCallback"}
 # The simulated platform's DLLs: build folder, the exact entry points exported.
 SIMULATED_LIBRARIES = {
     "app": {"SteamInternal_SteamAPI_Init"} | COMMON_ENTRY_POINTS,

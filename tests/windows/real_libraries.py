@@ -49,7 +49,8 @@ def library_cache(given):
 CLASSIC_INIT = "SteamAPI_Init"
 INTERNAL_INIT = "SteamInternal_SteamAPI_Init"
 COMMON = ["SteamClient", "SteamAPI_GetHSteamUser", "SteamAPI_GetHSteamPipe",
-          "SteamAPI_RegisterCallResult", "SteamAPI_UnregisterCallResult", "SteamAPI_RunCallbacks"]
+          "SteamAPI_RegisterCallResult", "SteamAPI_UnregisterCallResult", "SteamAPI_RunCallbacks",
+          "SteamAPI_RegisterCallback", "SteamAPI_UnregisterCallback"]
 # The real releases: file in the cache, its initialiser, its architecture.
 RELEASES = [
     ("sdk-1.37/win32/steam_api.dll", CLASSIC_INIT, "x86"),

@@ -9,7 +9,8 @@ OTHER_BUILD the build of the other architecture, whose DLL stands in for a libra
 architecture. LAUNCH_EXE is tests/windows/launch.c built for the architecture under test.
 
 courier.exe and courier-doctor.exe start from game folders with a space in their names. Every case
-runs beside both families of the simulated client library: "My Game" holds the app/ folder's files
+(but those of -statf, -read and -batch, which run in "My Game" only) runs beside both families of
+the simulated client library: "My Game" holds the app/ folder's files
 (the releases initialised by SteamInternal_SteamAPI_Init), "Old Game" the classic/ folder's
 (SteamAPI_Init). "Quiet Game" holds "My Game"'s files with courier.exe set to notices off by
 courier-configure.exe: every case of "My Game" runs there too, with the same journal and status
@@ -19,7 +20,9 @@ this one's name or under its own; there courier must end with status 3 having jo
 nothing, and courier-doctor.exe must name a library of the other architecture as such.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
-byte for byte. Each case compares the whole journal, the exit status and the notices; notices are
+byte for byte. Each case compares the whole journal, the exit status and the notices (and, for the
+verbs that read back or carry out a file, the files they read and write in folders whose names
+hold a space, standard output and the lines on standard error, all byte for byte); notices are
 read from Wine's relay trace of user32.MessageBoxA, which the caller enables in the prefix
 (HKCU\\Software\\Wine\\Debug RelayInclude). courier-doctor.exe's cases compare its status and the
 lines it must print; given a courier command, it asks about the names there, and its journal
@@ -113,6 +116,17 @@ class Case:
     status: int = 0
     notices: list = field(default_factory=list)
     env: dict = field(default_factory=dict)
+    # Files written under the work folder before the run: path there -> bytes.
+    files: dict = field(default_factory=dict)
+    # A file under the work folder that the run must leave holding exactly these bytes (None: it
+    # must not exist); removed before the run.
+    answer: tuple = None
+    stdout: bytes = None  # when given, all that courier may write on standard output
+    stderr: list = field(default_factory=list)  # each must be a whole line on standard error
+    # False: run in "My Game" only. The verbs that read a file or a value, or read back, show no
+    # notice and take nothing from the family's initialiser, so the other folders add no proof
+    # (and each run costs seconds in the emulated PC).
+    every_family: bool = True
 
 
 @dataclass
@@ -183,6 +197,102 @@ def game_folders(build, other_build, other_dll):
 
 def tail(text):
     return b"{exe} " + text
+
+
+# The files of -read and -batch sit in folders whose names hold a space, so their paths are
+# written quoted; "{work}" stands for the work folder's Windows path.
+ANSWER = "Read Back/answer.txt"
+LEVEL_END = "Batch Files/level end.txt"
+
+
+def quoted(path):
+    return b'"{work}\\' + path.replace("/", "\\").encode() + b'"'
+
+
+# CR LF line ends, a comment, an empty line, every operation a batch carries out, the float
+# statistic set to values whose reading and writing differ between C libraries (rounding, the
+# exponent's digits, -0, the smallest subnormal, the largest float), and a last line with no end.
+LEVEL_END_TEXT = b"\r\n".join([
+    b"# the end of a level", b"-achv ACH_WON", b"", b"-stats Games 13", b"-statf Ratio 0.1",
+    b"-statf Ratio -1e-3", b"-statf Ratio 1e10", b"-statf Ratio 16777217", b"-statf Ratio -0",
+    b"-statf Ratio 1e-45", b"-statf Ratio 3.4028235e38", b"-indicate ACH_LOCKED 3 10",
+    b"-clear", b"-achv ACH_WON"])
+LEVEL_END_JOURNAL = [
+    'SetAchievement "ACH_WON"', 'SetStat "Games" 13', 'SetStat "Ratio" float 0.1',
+    'SetStat "Ratio" float -0.001', 'SetStat "Ratio" float 1e+10',
+    'SetStat "Ratio" float 16777216', 'SetStat "Ratio" float -0', 'SetStat "Ratio" float 1e-45',
+    'SetStat "Ratio" float 3.4028235e+38', 'IndicateAchievementProgress "ACH_LOCKED" 3 10',
+    "ResetAllStats true", 'SetAchievement "ACH_WON"']
+
+
+def file_cases(init):
+    """The verbs that set a float statistic, read back and carry out a file of operations."""
+    store = [STATS, "StoreStats"]
+    game = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=unlocked,ACH_LOCKED=locked",
+            "COURIER_SIM_STATS": "Games=12,Ratio=float:1523.5,Big=float:1e10,Tiny=float:1e-45"}
+    received = [STATS, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
+                "deliver UserStatsReceived_t result=1", "SteamAPI_UnregisterCallback 1101"]
+
+    def asked(name, kinds=("", " float")):
+        return [f'GetAchievement "{name}"'] + [f'GetStat "{name}"{kind}' for kind in kinds]
+
+    def batch(name, text):
+        return {f"Batch Files/{name}": text}
+
+    return [
+        Case("-statf rounds to the nearest float and stores", tail(b"-statf Ratio 0.1"),
+             init + [STATS, 'SetStat "Ratio" float 0.1'] + store, env=game),
+        Case("-statf on an integer statistic refused", tail(b"-statf Games 3"),
+             init + [STATS, 'SetStat "Games" float 3 -> false'] + store, status=13, env=game),
+        Case("-statf NaN is no finite number", tail(b"-statf Ratio NaN"), init + [STATS],
+             status=15, env=game),
+        Case("-statf with a decimal comma is no number", tail(b"-statf Ratio 1,5"),
+             init + [STATS], status=15, env=game),
+        Case("-statf beyond float's range", tail(b"-statf Ratio 1e39"), init + [STATS],
+             status=15, env=game),
+        Case("-read to a quoted path: each name's lines, exact floats, bytes as passed",
+             tail(b"-read " + quoted(ANSWER) + b" ACH_WON ACH_LOCKED Games Ratio Big Tiny X\xe9"),
+             init + received + asked("ACH_WON") + asked("ACH_LOCKED") + asked("Games", [""])
+             + asked("Ratio") + asked("Big") + asked("Tiny") + asked("X\\xe9"),
+             env=game, answer=(ANSWER, b"achievement ACH_WON unlocked\nachievement ACH_LOCKED "
+                               b"locked\nint Games 12\nfloat Ratio 1523.5\nfloat Big 1e+10\n"
+                               b"float Tiny 1e-45\nunknown X\xe9\n")),
+        Case("-read - with no names: every achievement on standard output, no statistics yet",
+             tail(b"-read -"),
+             init + [received[0], received[1], received[2],
+                     "deliver UserStatsReceived_t result=2", received[4], "GetNumAchievements",
+                     "GetAchievementName 0", 'GetAchievement "ACH_WON"', "GetAchievementName 1",
+                     'GetAchievement "ACH_LOCKED"'],
+             env=dict(game, COURIER_SIM_REQUEST="nostats"),
+             stdout=b"achievement ACH_WON unlocked\nachievement ACH_LOCKED locked\n"),
+        Case("-read with the request refused writes nothing",
+             tail(b"-read " + quoted(ANSWER) + b" X"),
+             init + received[:2] + ["RequestCurrentStats -> false", received[4]], status=16,
+             env=dict(game, COURIER_SIM_REQUEST="refused"), answer=(ANSWER, None)),
+        Case("-read with an unterminated quote", tail(b'-read "{work}\\Read Back\\x.txt X'), init,
+             status=17, env=game),
+        Case("-batch: CR LF, a comment, every operation in order, one store",
+             tail(b"-batch " + quoted(LEVEL_END) + b" ignored"),
+             init + [STATS] + LEVEL_END_JOURNAL + store, env=game,
+             files={LEVEL_END: LEVEL_END_TEXT}),
+        Case("-batch: a refused line does not stop the rest",
+             tail(b"-batch " + quoted("Batch Files/refused.txt")),
+             init + [STATS, 'SetAchievement "ACH_NOPE" -> false', 'SetStat "Games" 2',
+                     'SetStat "Nope" 1 -> false'] + store, status=13, env=game,
+             files=batch("refused.txt", b"-achv ACH_NOPE\n-stats Games 2\n-stats Nope 1\n"),
+             stderr=[b'courier: {work}\\Batch Files\\refused.txt line 1: the platform refused '
+                     b'SetAchievement "ACH_NOPE"']),
+        Case("-batch: a line that is no operation, nothing done",
+             tail(b"-batch " + quoted("Batch Files/score.txt")), init, status=19, env=game,
+             files=batch("score.txt", b"-achv ACH_WON\n-score 7 BOARD x\n"),
+             stderr=[b'courier: {work}\\Batch Files\\score.txt line 2: "-score" is no operation '
+                     b"a batch carries out"]),
+        Case("-batch: a float line beyond float's range, nothing done",
+             tail(b"-batch " + quoted("Batch Files/huge.txt")), init, status=15, env=game,
+             files=batch("huge.txt", b"-achv ACH_WON\n-statf Ratio 1e39\n")),
+        Case("-batch: a missing file", tail(b"-batch " + quoted("Batch Files/missing.txt")), init,
+             status=18, env=game),
+    ]
 
 
 def cases(secret, overlay, init_line):
@@ -345,7 +455,7 @@ def cases(secret, overlay, init_line):
         Case("refused score with no interface", tail(b"-score 7 BOARD " + b"0" * 32),
              init + [STATS], status=1, notices=[CHECK_ERROR],
              env={"COURIER_SIM_INTERFACES": "nostats"}),
-    ]
+    ] + [dataclasses.replace(case, every_family=False) for case in file_cases(init)]
 
 
 def doctor_cases(family, secret):
@@ -413,11 +523,22 @@ def tail_of(output, lines=5):
 
 
 def run_case(case, exe, launcher, journal, base_env, secret):
-    """Returns a list of what went wrong."""
+    """Returns a list of what went wrong. The case's files are under the journal's folder."""
+    work = journal.parent
     exe_text = windows_path(exe).encode()
+    work_text = windows_path(work).encode()
     command_line = case.command_line.replace(b"{exe}", b'"' + exe_text + b'"')
+    command_line = command_line.replace(b"{work}", work_text)
     if journal.exists():
         journal.unlink()
+    for name, data in case.files.items():
+        (work / name).parent.mkdir(parents=True, exist_ok=True)
+        (work / name).write_bytes(data)
+    answer = work / case.answer[0] if case.answer else None
+    if answer is not None:
+        answer.parent.mkdir(parents=True, exist_ok=True)
+        if answer.exists():
+            answer.unlink()
     env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
     # Wine's CreateProcessA fails once in a few hundred starts on a busy machine; courier never ran
     # then (no journal), so that start is tried again rather than taken for courier's status.
@@ -446,6 +567,16 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     if status is not None and status != case.status:
         code = f"{status:#x}" if status > 255 else str(status)
         problems.append(f"status {code}, expected {case.status}")
+    if answer is not None:
+        left = answer.read_bytes() if answer.exists() else None
+        if left != case.answer[1]:
+            problems.append(f"{case.answer[0]} holds {left!r}, expected {case.answer[1]!r}")
+    if case.stdout is not None and result.stdout != case.stdout:
+        problems.append(f"standard output {result.stdout!r}, expected {case.stdout!r}")
+    error_lines = result.stderr.splitlines()
+    for line in case.stderr:
+        if line.replace(b"{work}", work_text) not in error_lines:
+            problems.append(f"no line {line!r} on standard error:\n" + tail_of(result.stderr))
     # The owner window must be none (0) and the style MB_SYSTEMMODAL alone.
     shown = [(text.decode(), caption.decode(), int(owner, 16), style.decode())
              for owner, text, caption, style in NOTICE_CALL.findall(result.stderr)]
@@ -537,9 +668,10 @@ def main():
     # A score whose check is refused would show a notice if courier went on without a library.
     refused_score = tail(b"-score 7 BOARD " + b"0" * 32)
     runs = [(game, case) for game, family in FAMILIES.items()
-            for case in cases(secret, overlay, family.init_line)]
+            for case in cases(secret, overlay, family.init_line)
+            if case.every_family or game == "My Game"]
     runs += [(quiet, dataclasses.replace(case, notices=[])) for quiet, game in QUIET.items()
-             for case in cases(secret, overlay, FAMILIES[game].init_line)]
+             for case in cases(secret, overlay, FAMILIES[game].init_line) if case.every_family]
     runs += [(game, Case("no usable library", refused_score, [], status=3))
              for game in unusable(arch)]
     for game, case in runs:

@@ -7,10 +7,15 @@
 functions are __thiscall: the object in ECX, the other arguments on the stack, popped by the
 function called. So:
   - each operation of UserStats and Friends must put the object in ECX and call through the
-    object's table at 4 x the MSVC slot that platform/steam/abi.h gives it;
-  - each function of a call-result binding that the library calls must pop its own arguments:
-    Run(result) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
-    report the record's size as the Windows library packs it (16 bytes for the find result).
+    object's table at 4 x the MSVC slot that platform/steam/abi.h gives it. Each does so by a tail
+    jump, which hands the library the very stack arguments the operation was given: the float
+    SetStat hands on its float in the 4 bytes it came in, with no conversion on the way;
+  - each function of a binding that the library calls must pop its own arguments:
+    Run(record) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
+    report the record's size as the Windows library packs it: 16 bytes for the find result (a
+    call-result binding), 24 for UserStatsReceived_t (a binding for a posted callback). A Run that
+    ends in a tail jump to the handler pops what the handler pops: a member taking the record,
+    which must itself end with `ret $4`.
 """
 
 import re
@@ -20,6 +25,11 @@ from pathlib import Path
 
 COMPILER = "i686-w64-mingw32-g++-posix"
 OPERATIONS = {  # assembly label -> abi.h entry
+    "__ZNK9UserStats19RequestCurrentStatsEv": "kUserStatsRequestCurrentStats",
+    "__ZNK9UserStats7GetStatEPKcPf": "kUserStatsGetStatFloat",
+    "__ZNK9UserStats7SetStatEPKcf": "kUserStatsSetStatFloat",
+    "__ZNK9UserStats18GetNumAchievementsEv": "kUserStatsGetNumAchievements",
+    "__ZNK9UserStats18GetAchievementNameEj": "kUserStatsGetAchievementName",
     "__ZNK9UserStats14GetAchievementEPKcPb": "kUserStatsGetAchievement",
     "__ZNK9UserStats7GetStatEPKcPi": "kUserStatsGetStatInt32",
     "__ZNK9UserStats14SetAchievementEPKc": "kUserStatsSetAchievement",
@@ -32,16 +42,31 @@ OPERATIONS = {  # assembly label -> abi.h entry
         "kUserStatsUploadLeaderboardScore",
     "__ZNK7Friends28ActivateGameOverlayToWebPageEPKc": "kFriendsActivateGameOverlayToWebPage",
 }
-BINDING = "__ZN11CCallResultI8Receiver23LeaderboardFindResult_tE"
+FLOAT_SET = "__ZNK9UserStats7SetStatEPKcf"
+# x87 and SSE instructions: a float converted or moved on its way to the library.
+FLOAT_WORK = re.compile(r"^\s*(f[a-z]+|cvt[a-z0-9]+|mov(ss|sd|d)|pxor|xorps)\s", re.M)
+BINDINGS = {  # label prefix -> the record's size as the Windows library packs it, the handler
+    "__ZN11CCallResultI8Receiver23LeaderboardFindResult_tE":
+        (16, "__ZN8Receiver7OnFoundEP23LeaderboardFindResult_tb"),
+    "__ZN9CCallbackI8Receiver19UserStatsReceived_tE":
+        (24, "__ZN8Receiver10OnReceivedEP19UserStatsReceived_t"),
+}
 BINDING_RETURNS = {  # function -> the return that pops its stack arguments
     "3RunEPvS3_": "ret\t$4",
     "10RunForCallEPvS3_by": "ret\t$16",
     "20GetCallbackSizeBytesEPv": "ret",
 }
 BINDING_SOURCE = """#include "steam/call_result.h"
-struct Receiver { void OnFound(LeaderboardFindResult_t*, bool) {} };
+struct Receiver {
+  void OnFound(LeaderboardFindResult_t*, bool) {}
+  void OnReceived(UserStatsReceived_t*) {}
+};
 CCallbackBase* Make() {
   static CCallResult<Receiver, LeaderboardFindResult_t> binding;
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakePosted(Receiver* receiver) {
+  static CCallback<Receiver, UserStatsReceived_t> binding(receiver, &Receiver::OnReceived);
   return binding.AsCallbackBase();
 }
 """
@@ -72,25 +97,39 @@ def main():
     interfaces = assembly(source_dir, source_dir / "platform/steam_interfaces.cpp", work, "ifaces")
     for label, entry in OPERATIONS.items():
         before, last = body(interfaces, label)
-        expected = f"jmp\t*{4 * table[entry]}(%eax)"
+        offset = 4 * table[entry]
+        expected = f"jmp\t*{offset or ''}(%eax)"
         if before is None or "(%ecx), %ecx" not in before or last != expected:
             failures.append(f"{entry}: expected the object in ECX and `{expected}`, got {last!r}")
+    before, _ = body(interfaces, FLOAT_SET)
+    if before is not None and FLOAT_WORK.search(before):
+        failures.append("the float SetStat works on its float before the library gets it:\n"
+                        + before)
 
     binding_file = work / "binding.cpp"
     binding_file.write_text(BINDING_SOURCE)
     binding = assembly(source_dir, binding_file, work, "binding")
-    for function, expected in BINDING_RETURNS.items():
-        before, last = body(binding, BINDING + function)
-        if last != expected:
-            failures.append(f"CCallResult::{function}: ends with {last!r}, expected `{expected}`")
-        if "GetCallbackSizeBytes" in function and (before is None or "$16, %eax" not in before):
-            failures.append("GetCallbackSizeBytes does not report 16 bytes for the find result")
+    for prefix, (size, handler) in BINDINGS.items():
+        kind = prefix[3:prefix.index("I")]
+        for function, expected in BINDING_RETURNS.items():
+            before, last = body(binding, prefix + function)
+            # A tail jump to the handler pops what the handler pops.
+            if last is not None and last.startswith("jmp"):
+                popped = body(binding, handler)[1] if "Run" in function else None
+            else:
+                popped = last
+            if popped != expected:
+                failures.append(f"{kind}::{function}: ends with {last!r}, then {popped!r}; "
+                                f"expected `{expected}`")
+            if "GetCallbackSizeBytes" in function and (before is None
+                                                       or f"${size}, %eax" not in before):
+                failures.append(f"{kind}::GetCallbackSizeBytes does not report {size} bytes")
 
     for failure in failures:
         print("FAIL " + failure)
     if not failures:
-        print(f"ok   {len(OPERATIONS)} operations and {len(BINDING_RETURNS)} binding functions "
-              "follow __thiscall with the table's MSVC slots")
+        print(f"ok   {len(OPERATIONS)} operations and {len(BINDINGS) * len(BINDING_RETURNS)} "
+              "binding functions follow __thiscall with the table's MSVC slots")
     sys.exit(1 if failures else 0)
 
 

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""A score submission against a platform that never answers, under Wine. Copies of BUILD's
-courier.exe, set by BUILD's courier-configure.exe as a game developer would, must give up on the
-find, and on the upload, after their configured result time limit and within SLACK seconds more
-(1.5 by default: a second, plus Wine's own start), with that step's notice, and end with that
-step's status (9 for the find, 10 for the upload): one copy set to a limit of one second with
-notices on, another to two seconds with notices off, which must show nothing.
+"""A score submission, and a read back, against a platform that never answers, under Wine. Copies
+of BUILD's courier.exe, set by BUILD's courier-configure.exe as a game developer would, must give
+up on the find, on the upload, and on the player's statistics, after their configured result time
+limit and within SLACK seconds more (1.5 by default: a second, plus Wine's own start), and end
+with that step's status: 9 for the find and 10 for the upload, each with its notice, 16 for the
+statistics, with no answer written. One copy is set to a limit of one second with notices on,
+another to two seconds with notices off, which must show nothing.
 
     timeout_e2e.py [--arch x64|x86] BUILD LAUNCH_EXE WORK_DIR [SLACK]
 
@@ -67,6 +68,10 @@ def main():
                       "SteamAPI_RegisterCallResult 1106 2",
                       "SteamAPI_UnregisterCallResult 1106 2"] + store,
              status=10, notices=[UPLOAD_FAILED], env={"COURIER_SIM_UPLOAD": "never"}),
+        Case("statistics that never come", b"{exe} -read {work}\\answer.txt NAME",
+             start[:2] + ["SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
+                          "SteamAPI_UnregisterCallback 1101"],
+             status=16, env={"COURIER_SIM_REQUEST": "never"}, answer=("answer.txt", None)),
     ]
     for name, (limit, shown, _) in games.items():
         for case in cases:
