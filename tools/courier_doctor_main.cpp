@@ -3,18 +3,24 @@
 // initialised (with the library's own words when it gives any) and whether each interface courier
 // uses is served, and what the courier there is set to (warning of a development secret or an
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
-// -achv NAME, -stats NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE LEADERBOARD CHECK), it
-// then asks the platform whether it knows the names there (tools/name_checks.h), and for -score
-// whether CHECK is the value that courier accepts, without showing the value it expects. It calls
-// nothing that changes the player's data. A library that cannot be loaded is read for what it is,
-// so one of the other architecture is named as such (tools/library_kind.h).
+// -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
+// LEADERBOARD CHECK, -read OUT NAME..., -batch FILE), it then asks the platform whether it knows
+// the names there (tools/name_checks.h), for -batch those of every line of FILE, which it first
+// reads and checks exactly as courier does (tools/command_files.h); for -statf it says whether
+// VALUE is a number courier sets, and for -score whether CHECK is the value that courier accepts,
+// without showing the value it expects. It calls nothing that changes the player's data and
+// writes no file. A library that cannot be loaded is read for what it is, so one of the other
+// architecture is named as such (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
-// Exit status: 0 when courier can work here, the platform knows every name asked about and a
-// score's check value matches, 1 when the platform could not be initialised, an interface was not
-// served, a name is not known or the check value does not match, 2 when the command is not one
-// courier takes, 3 when there is no usable library (as courier's own status 3).
+// Exit status: 0 when courier can work here, the platform knows every name asked about, a batch
+// file would be carried out, a float value is one courier sets and a score's check value matches;
+// 1 when the platform could not be initialised, an interface was not served, a name is not known
+// (or is a statistic of the other form), a batch file would not be carried out (courier's status
+// 18, 19 or 15), -read's path has no closing quote (17), -statf's value is no finite number (15)
+// or the check value does not match; 2 when the command is not one courier takes; 3 when there is
+// no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
@@ -23,9 +29,13 @@
 #include <vector>
 
 #include "app/argument_list.h"
+#include "app/exit_status.h"
+#include "app/float_text.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
+#include "tools/command_files.h"
 #include "tools/courier_beside.h"
+#include "tools/courier_command_line.h"
 #include "tools/library_kind.h"
 #include "tools/name_checks.h"
 #include "tools/version_option.h"
@@ -38,14 +48,18 @@ namespace {
 constexpr std::chrono::seconds kDefaultResultTimeLimit(COURIER_RESULT_TIMEOUT_SECONDS);
 
 const char kUsage[] =
-    "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -indicate NAME CURRENT MAX |\n"
-    "                       -score SCORE LEADERBOARD CHECK | -clear | -showleaderboards]\n"
+    "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -statf NAME VALUE |\n"
+    "                       -indicate NAME CURRENT MAX | -score SCORE LEADERBOARD CHECK |\n"
+    "                       -read OUT [NAME ...] | -batch FILE | -clear | -showleaderboards]\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
     "platform can be initialised and serves what courier uses, and what that courier is set to.\n"
     "Given the command a game gives courier, it also asks the platform whether it knows the\n"
-    "names there and, for -score, says whether CHECK is the value courier accepts. It changes\n"
-    "nothing of the player's data and never shows the score check secret.\n";
+    "names there; for -batch it reads FILE as courier does (a path with spaces between double\n"
+    "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
+    "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
+    "sets, for -score whether CHECK is the value courier accepts. It changes nothing of the\n"
+    "player's data, writes no file and never shows the score check secret.\n";
 
 // The folder part of path, with its separator; empty when it has none.
 std::string FolderOf(const std::string& path) {
@@ -124,12 +138,8 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // The arguments joined by single spaces and split as courier splits its command line.
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    tail += (i > 1 ? " " : "") + std::string(argv[i]);
-  }
-  const ArgumentList command = SplitArguments(tail);
+  // Split as courier splits its command line.
+  const ArgumentList command = SplitArguments(CourierCommandLine(argc, argv));
   std::vector<NameQuestion> questions;
   std::string problem;
   if (!NamesInCommand(command, &questions, &problem)) {
@@ -140,6 +150,14 @@ int main(int argc, char** argv) {
   int status = Examine(&namesCanBeAsked);
   const CourierBeside courier =
       ReportCourierBeside(CurrentPlatformBinding().library.Path(), kDefaultResultTimeLimit);
+  // NamesInCommand has made sure that -batch and -read have their path.
+  const std::string verb = command.Count() > 0 ? command.At(0) : std::string();
+  if (verb == "-batch" && !CheckBatchFile(command, &questions) && status == 0) {
+    status = 1;
+  }
+  if (verb == "-read" && !CheckAnswerPath(command) && status == 0) {
+    status = 1;
+  }
   if (!questions.empty()) {
     std::printf("names (asked without changing anything):\n");
     if (!namesCanBeAsked) {
@@ -148,8 +166,27 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
+  // -statf NAME VALUE: NamesInCommand has made sure both are there.
+  if (verb == "-statf") {
+    const std::string& text = command.At(2);
+    float value = 0;
+    std::printf("value:\n");
+    if (FloatFromText(text.c_str(), &value)) {
+      std::printf("  \"%s\" is a number courier sets: the statistic becomes %s\n", text.c_str(),
+                  TextOfFloat(value).c_str());
+    } else {
+      std::printf(
+          "  \"%s\" is no finite number as courier reads one (digits with an optional '.' "
+          "fraction and exponent, whatever the player's locale): courier would set nothing and "
+          "end with status %d\n",
+          text.c_str(), kExitNotAFiniteNumber);
+      if (status == 0) {
+        status = 1;
+      }
+    }
+  }
   // -score SCORE LEADERBOARD CHECK: NamesInCommand has made sure all three are there.
-  if (command.Count() > 0 && command.At(0) == "-score") {
+  if (verb == "-score") {
     const std::string& score = command.At(1);
     const std::string& check = command.At(3);
     std::printf("score check:\n");

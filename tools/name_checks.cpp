@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/exit_status.h"
+#include "app/float_text.h"
+#include "app/path_element.h"
 #include "platform/steam_platform.h"
 
 namespace {
@@ -10,10 +13,15 @@ namespace {
 // Between two pumps the wait sleeps about a frame, as courier's own wait does.
 constexpr std::chrono::milliseconds kPumpInterval(10);
 
+// The usual reasons the platform does not know a name.
+const char kUnknownCauses[] =
+    "not published, spelt differently (names are case-sensitive), or the player's data not yet "
+    "received from the platform";
+
 struct Verb {
   const char* name;
-  std::size_t elements;  // courier's count, the verb included
-  std::size_t nameAt;    // 0: the verb names nothing
+  std::size_t elements;  // courier's least count, the verb included
+  std::size_t nameAt;    // 0: the verb names nothing (or names its names in its own way)
   NameQuestion::Kind kind;
 };
 
@@ -24,34 +32,115 @@ const Verb kVerbs[] = {
     {"-indicate", 4, 1, NameQuestion::kAchievement},
     {"-score", 4, 2, NameQuestion::kLeaderboard},
     {"-showleaderboards", 1, 0, NameQuestion::kAchievement},
+    {"-statf", 3, 1, NameQuestion::kFloatStatistic},
+    {"-read", 2, 0, NameQuestion::kAnyName},
+    {"-batch", 2, 0, NameQuestion::kAchievement},
 };
 
-void CheckAchievement(const UserStats& stats, const std::string& name, bool* known) {
-  bool achieved = false;
-  if (stats.GetAchievement(name.c_str(), &achieved)) {
-    std::printf("  achievement \"%s\": known, %s\n", name.c_str(),
-                achieved ? "unlocked by this player" : "not yet unlocked by this player");
-    return;
-  }
-  *known = false;
-  std::printf(
-      "  achievement \"%s\": not an achievement of this app; not published, spelt differently "
-      "(names are case-sensitive), or the player's data not yet received from the platform\n",
-      name.c_str());
+// What begins an answer's line: the batch file's line that asked it, if any.
+std::string Where(const NameQuestion& question) {
+  return question.line == 0 ? std::string() : "line " + std::to_string(question.line) + ": ";
 }
 
-void CheckStatistic(const UserStats& stats, const std::string& name, bool* known) {
-  int32 value = 0;
-  if (stats.GetStat(name.c_str(), &value)) {
-    std::printf("  statistic \"%s\": an integer statistic, value %ld\n", name.c_str(),
-                static_cast<long>(value));
+// Prints the achievement's line when the platform knows it; false when it does not.
+bool KnownAchievement(const UserStats& stats, const std::string& where, const std::string& name) {
+  bool achieved = false;
+  if (!stats.GetAchievement(name.c_str(), &achieved)) {
+    return false;
+  }
+  std::printf("  %sachievement \"%s\": known, %s\n", where.c_str(), name.c_str(),
+              achieved ? "unlocked by this player" : "not yet unlocked by this player");
+  return true;
+}
+
+void CheckAchievement(const UserStats& stats, const NameQuestion& question, bool* known) {
+  const std::string where = Where(question);
+  if (KnownAchievement(stats, where, question.name)) {
     return;
   }
   *known = false;
-  std::printf(
-      "  statistic \"%s\": not an integer statistic of this app; not published, a float "
-      "statistic, spelt differently, or the player's data not yet received from the platform\n",
-      name.c_str());
+  std::printf("  %sachievement \"%s\": not an achievement of this app; %s\n", where.c_str(),
+              question.name.c_str(), kUnknownCauses);
+}
+
+// A statistic of the form its verb sets, -stats an integer one and -statf a float one; a statistic
+// of the other form is named as such, since the platform would refuse to set it.
+void CheckStatistic(const UserStats& stats, const NameQuestion& question, bool* known) {
+  const std::string where = Where(question);
+  const char* const name = question.name.c_str();
+  const bool wantsFloat = question.kind == NameQuestion::kFloatStatistic;
+  int32 whole = 0;
+  float fraction = 0;
+  const bool isInteger = stats.GetStat(name, &whole);
+  const bool isFloat = !isInteger && stats.GetStat(name, &fraction);
+  if (isInteger && !wantsFloat) {
+    std::printf("  %sstatistic \"%s\": an integer statistic, value %ld\n", where.c_str(), name,
+                static_cast<long>(whole));
+    return;
+  }
+  if (isFloat && wantsFloat) {
+    std::printf("  %sstatistic \"%s\": a float statistic, value %s\n", where.c_str(), name,
+                TextOfFloat(fraction).c_str());
+    return;
+  }
+  *known = false;
+  const char* const form = wantsFloat ? "a float" : "an integer";
+  if (isInteger) {
+    std::printf(
+        "  %sstatistic \"%s\": not a float statistic of this app but an integer one, value %ld: "
+        "the platform would refuse -statf on it (courier would end with status %d); use -stats\n",
+        where.c_str(), name, static_cast<long>(whole), kExitOperationRefused);
+  } else if (isFloat) {
+    std::printf(
+        "  %sstatistic \"%s\": not an integer statistic of this app but a float one, value %s: "
+        "the platform would refuse -stats on it (courier would end with status %d); use -statf\n",
+        where.c_str(), name, TextOfFloat(fraction).c_str(), kExitOperationRefused);
+  } else {
+    std::printf("  %sstatistic \"%s\": not %s statistic of this app; %s\n", where.c_str(), name,
+                form, kUnknownCauses);
+  }
+}
+
+// A name -read reads back: the lines its answer would hold.
+void CheckAnyName(const UserStats& stats, const NameQuestion& question, bool* known) {
+  const std::string where = Where(question);
+  const char* const name = question.name.c_str();
+  bool found = KnownAchievement(stats, where, question.name);
+  int32 whole = 0;
+  float fraction = 0;
+  if (stats.GetStat(name, &whole)) {
+    std::printf("  %sstatistic \"%s\": an integer statistic, value %ld\n", where.c_str(), name,
+                static_cast<long>(whole));
+    found = true;
+  } else if (stats.GetStat(name, &fraction)) {
+    std::printf("  %sstatistic \"%s\": a float statistic, value %s\n", where.c_str(), name,
+                TextOfFloat(fraction).c_str());
+    found = true;
+  }
+  if (!found) {
+    *known = false;
+    std::printf(
+        "  %s\"%s\": neither an achievement nor a statistic of this app (courier's answer would "
+        "say \"unknown %s\"); %s\n",
+        where.c_str(), name, name, kUnknownCauses);
+  }
+}
+
+// Every achievement the platform names for the app, as -read with no names lists them.
+void CheckEveryAchievement(const UserStats& stats, bool* known) {
+  const uint32 count = stats.GetNumAchievements();
+  std::printf("  achievements of this app: %lu\n", static_cast<unsigned long>(count));
+  for (uint32 i = 0; i < count; ++i) {
+    const char* const given = stats.GetAchievementName(i);
+    const std::string name = given == nullptr ? std::string() : std::string(given);
+    if (!KnownAchievement(stats, std::string(), name)) {
+      *known = false;
+      std::printf(
+          "  achievement %lu, \"%s\": named by the platform, but its state cannot be read "
+          "(courier's answer would say \"unknown %s\")\n",
+          static_cast<unsigned long>(i), name.c_str(), name.c_str());
+    }
+  }
 }
 
 // Waits for one find's result.
@@ -114,6 +203,20 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name,
   }
 }
 
+// -read OUT NAME...: the names after OUT, or every achievement when there are none.
+void NamesToReadBack(const ArgumentList& command, std::vector<NameQuestion>* questions) {
+  const PathElement out = ReadPathElement(command, 1);
+  if (!out.wellFormed) {
+    return;  // courier would read nothing (tools/command_files.h says why)
+  }
+  if (out.next >= command.Count()) {
+    questions->push_back({NameQuestion::kEveryAchievement, std::string()});
+  }
+  for (std::size_t i = out.next; i < command.Count(); ++i) {
+    questions->push_back({NameQuestion::kAnyName, command.At(i)});
+  }
+}
+
 }  // namespace
 
 bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* questions,
@@ -127,12 +230,16 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
       continue;
     }
     if (command.Count() < verb.elements) {
-      *problem = word + " takes " + std::to_string(verb.elements - 1) +
-                 " elements after it, as courier does (courier would end with status 2)";
+      const std::size_t after = verb.elements - 1;
+      *problem = word + " takes " + std::to_string(after) +
+                 (after == 1 ? " element" : " elements") +
+                 " after it, as courier does (courier would end with status 2)";
       return false;
     }
     if (verb.nameAt != 0) {
       questions->push_back({verb.kind, command.At(verb.nameAt)});
+    } else if (verb.kind == NameQuestion::kAnyName) {
+      NamesToReadBack(command, questions);
     }
     return true;
   }
@@ -143,24 +250,38 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
 bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::milliseconds limit) {
   bool known = true;
   for (const NameQuestion& question : questions) {
+    if (question.kind == NameQuestion::kReset) {
+      std::printf("  %s-clear: no name to ask; it resets all statistics and achievements\n",
+                  Where(question).c_str());
+      continue;
+    }
     // Fetched afresh for each question, as courier fetches it for each call.
     const UserStats stats = SteamUserStats();
     if (!stats) {
-      std::printf("  \"%s\": not asked, the user-statistics interface was not served\n",
-                  question.name.c_str());
+      std::printf("  %s\"%s\": not asked, the user-statistics interface was not served\n",
+                  Where(question).c_str(), question.name.c_str());
       known = false;
       continue;
     }
     switch (question.kind) {
       case NameQuestion::kAchievement:
-        CheckAchievement(stats, question.name, &known);
+        CheckAchievement(stats, question, &known);
         break;
       case NameQuestion::kStatistic:
-        CheckStatistic(stats, question.name, &known);
+      case NameQuestion::kFloatStatistic:
+        CheckStatistic(stats, question, &known);
         break;
       case NameQuestion::kLeaderboard:
         CheckLeaderboard(stats, question.name, limit, &known);
         break;
+      case NameQuestion::kAnyName:
+        CheckAnyName(stats, question, &known);
+        break;
+      case NameQuestion::kEveryAchievement:
+        CheckEveryAchievement(stats, &known);
+        break;
+      case NameQuestion::kReset:
+        break;  // asked nothing, above
     }
   }
   return known;

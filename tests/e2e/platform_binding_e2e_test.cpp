@@ -135,12 +135,33 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
   }
 }
 
+// The app as the simulated platform knows it, for the doctor's questions about names.
+const std::vector<std::pair<std::string, std::string>> kDoctorApp = {
+    {"COURIER_SIM_ACHIEVEMENTS", "ACH_WON=unlocked,ACH_LATER=locked"},
+    {"COURIER_SIM_STATS", "NumGames=-12,Ratio=float:2.5"},
+    {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}};
+
+// Expects the journal to hold only calls that read: anything else would change the player's data.
+void ExpectOnlyReads(const std::string& journal) {
+  static const char* const reading[] = {"SteamInternal_SteamAPI_Init",
+                                        "GetISteamUserStats",
+                                        "GetISteamFriends",
+                                        "GetAchievement",
+                                        "GetStat",
+                                        "GetNumAchievements",
+                                        "GetAchievementName",
+                                        "FindLeaderboard",
+                                        "SteamAPI_RegisterCallResult",
+                                        "deliver"};
+  std::istringstream lines(journal);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string event = line.substr(0, line.find(' '));
+    EXPECT_NE(std::find(std::begin(reading), std::end(reading), event), std::end(reading))
+        << "a call that is not a read: " << line;
+  }
+}
+
 TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
-  // The app as the simulated platform knows it.
-  const std::vector<std::pair<std::string, std::string>> app = {
-      {"COURIER_SIM_ACHIEVEMENTS", "ACH_WON=unlocked,ACH_LATER=locked"},
-      {"COURIER_SIM_STATS", "NumGames=-12,Ratio=float"},
-      {"COURIER_SIM_LEADERBOARD", "18446744073709551615"}};
   struct Row {
     const char* name;
     std::vector<std::string> args;
@@ -150,6 +171,9 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
   };
   // The check value courier beside the doctor accepts for the score "7".
   const std::string rightCheck = Md5Hex("7" + std::string(ScoreCheckSecret));
+  // Where a read's answer would go: the doctor writes nothing there.
+  const std::string answer = UniqueTempPath("courier_doctor answer");
+  std::remove(answer.c_str());
   std::string upperCheck = rightCheck;
   for (char& c : upperCheck) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -177,17 +201,64 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {},
        0,
        "  statistic \"NumGames\": an integer statistic, value -12\n"},
-      {"a float statistic",
+      {"-stats on a float statistic",
        {"-stats", "Ratio", "5"},
        {},
        1,
-       "  statistic \"Ratio\": not an integer statistic of this app; not published, a float "
-       "statistic, spelt differently, or the player's data not yet received from the platform\n"},
+       "  statistic \"Ratio\": not an integer statistic of this app but a float one, value 2.5: "
+       "the platform would refuse -stats on it (courier would end with status 13); use -statf\n"},
       {"a missing statistic",
        {"-stats", "Missing", "5"},
        {},
        1,
-       "  statistic \"Missing\": not an integer statistic of this app; "},
+       "  statistic \"Missing\": not an integer statistic of this app; not published, spelt "
+       "differently (names are case-sensitive), or the player's data not yet received from the "
+       "platform\n"},
+      {"a float statistic, and the value courier sets",
+       {"-statf", "Ratio", "1e-50"},
+       {},
+       0,
+       "  statistic \"Ratio\": a float statistic, value 2.5\nvalue:\n  \"1e-50\" is a number "
+       "courier sets: the statistic becomes 0\n"},
+      {"-statf on an integer statistic",
+       {"-statf", "NumGames", "1.5"},
+       {},
+       1,
+       "  statistic \"NumGames\": not a float statistic of this app but an integer one, value -12: "
+       "the platform would refuse -statf on it (courier would end with status 13); use -stats\n"},
+      {"-statf with a value in another locale's writing",
+       {"-statf", "Ratio", "1,5"},
+       {},
+       1,
+       "  \"1,5\" is no finite number as courier reads one (digits with an optional '.' fraction "
+       "and exponent, whatever the player's locale): courier would set nothing and end with "
+       "status 15\n"},
+      {"names to read back, one of them neither achievement nor statistic",
+       {"-read", "-", "ACH_LATER", "Ratio", "NumGames", "ACH_TYPO"},
+       {},
+       1,
+       "answer file: - (standard output)\nnames (asked without changing anything):\n"
+       "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"
+       "  statistic \"Ratio\": a float statistic, value 2.5\n"
+       "  statistic \"NumGames\": an integer statistic, value -12\n"
+       "  \"ACH_TYPO\": neither an achievement nor a statistic of this app (courier's answer would "
+       "say \"unknown ACH_TYPO\"); not published, spelt differently (names are case-sensitive), "
+       "or the player's data not yet received from the platform\n"},
+      {"a read with no names: every achievement",
+       {"-read", "\"" + answer + "\""},
+       {},
+       0,
+       "answer file: " + answer +
+           "\nnames (asked without changing anything):\n"
+           "  achievements of this app: 2\n"
+           "  achievement \"ACH_WON\": known, unlocked by this player\n"
+           "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"},
+      {"a read whose path has no closing quote",
+       {"-read", "\"my", "answer.txt", "ACH_WON"},
+       {},
+       1,
+       "answer file:\n  its path has no closing quote; courier would write nothing and end with "
+       "status 17\n"},
       {"a found leaderboard",
        {"-score", "7", "Best", rightCheck},
        {},
@@ -238,38 +309,164 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "  \"" + rightCheck + "\" is not the check value the courier beside it accepts for \"007\""},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
+      {"a read with no path", {"-read"}, {}, 2, "-read takes 1 element after it"},
       {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},
   };
-  // The events of calls that only read; anything else would change the player's data.
-  const std::vector<std::string> reading = {"SteamInternal_SteamAPI_Init",
-                                            "GetISteamUserStats",
-                                            "GetISteamFriends",
-                                            "GetAchievement",
-                                            "GetStat",
-                                            "FindLeaderboard",
-                                            "SteamAPI_RegisterCallResult",
-                                            "deliver"};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string journal = UniqueTempPath("courier_doctor_journal");
     std::remove(journal.c_str());
-    auto env = app;
+    auto env = kDoctorApp;
     env.insert(env.end(), row.env.begin(), row.env.end());
     env.emplace_back("COURIER_SIM_JOURNAL", journal);
     const ProcessResult result = RunProcess(COURIER_DOCTOR_EXE, row.args, env);
     EXPECT_EQ(result.status, row.status) << result.out;
     const std::string& where = row.status == 2 ? result.err : result.out;
     EXPECT_NE(where.find(row.said), std::string::npos) << "missing: " << row.said << "\n" << where;
-    std::istringstream lines(ReadFile(journal));
-    for (std::string line; std::getline(lines, line);) {
-      const std::string event = line.substr(0, line.find(' '));
-      EXPECT_NE(std::find(reading.begin(), reading.end(), event), reading.end())
-          << "a call that is not a read: " << line;
-    }
+    ExpectOnlyReads(ReadFile(journal));
     if (row.status == 2) {
       EXPECT_EQ(result.out + ReadFile(journal), "") << "a command not understood asks nothing";
     }
   }
+  EXPECT_FALSE(fs::exists(answer)) << "the doctor wrote a read's answer";
+}
+
+TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) {
+  const fs::path folder = UniqueTempPath("courier_doctor_batch");
+  fs::remove_all(folder);
+  fs::create_directories(folder / "my folder");
+  const std::string goodLines =
+      "# the end of a level\r\n-achv ACH_WON\r\n\n-stats NumGames 3\n-statf Ratio 0.5\n"
+      "-indicate ACH_LATER 1 2\n-clear";
+  const struct {
+    const char* name;
+    const char* file;  // in folder; a file that is not written when content is null
+    const char* content;
+    std::string path;  // the element the game gives; the file's path when empty
+    int status;
+    std::vector<std::string> said;  // whole lines, in this order
+  } rows[] = {
+      {"a good batch file",
+       "good.txt",
+       goodLines.c_str(),
+       "",
+       0,
+       {"  5 operation(s), in this order, then one store",
+        "names (asked without changing anything):",
+        "  line 2: achievement \"ACH_WON\": known, unlocked by this player",
+        "  line 4: statistic \"NumGames\": an integer statistic, value -12",
+        "  line 5: statistic \"Ratio\": a float statistic, value 2.5",
+        "  line 6: achievement \"ACH_LATER\": known, not yet unlocked by this player",
+        "  line 7: -clear: no name to ask; it resets all statistics and achievements"}},
+      {"a quoted path with a space",
+       "my folder/level end.txt",
+       goodLines.c_str(),
+       "\"" + (folder / "my folder/level end.txt").string() + "\"",
+       0,
+       {"batch file: " + (folder / "my folder/level end.txt").string(),
+        "  5 operation(s), in this order, then one store"}},
+      {"an unknown name",
+       "unknown.txt",
+       "-achv ACH_WON\n-indicate ach_won 1 2\n",
+       "",
+       1,
+       {"  line 1: achievement \"ACH_WON\": known, unlocked by this player",
+        "  line 2: achievement \"ach_won\": not an achievement of this app; not published, spelt "
+        "differently (names are case-sensitive), or the player's data not yet received from the "
+        "platform"}},
+      {"a -stats line on a float statistic, a -statf line on an integer one",
+       "forms.txt",
+       "-stats Ratio 2\n-statf NumGames 2\n",
+       "",
+       1,
+       {"  line 1: statistic \"Ratio\": not an integer statistic of this app but a float one, "
+        "value 2.5: the platform would refuse -stats on it (courier would end with status 13); "
+        "use -statf",
+        "  line 2: statistic \"NumGames\": not a float statistic of this app but an integer one, "
+        "value -12: the platform would refuse -statf on it (courier would end with status 13); "
+        "use -stats"}},
+      {"a line that is no operation of a batch (19)",
+       "score.txt",
+       "-achv ACH_WON\n-score 1 Best x\n-achv ACH_TYPO\n",
+       "",
+       1,
+       {"  line 2: \"-score\" is no operation a batch carries out; courier would do nothing and "
+        "end with status 19"}},
+      {"a name over 128 bytes (19)",
+       "long.txt",
+       "-achv "
+       "ACH_XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"
+       "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX\n",
+       "",
+       1,
+       {"  line 1: a name longer than 128 bytes; courier would do nothing and end with status 19"}},
+      {"a NaN (15)",
+       "nan.txt",
+       "-achv ACH_WON\n\n-statf Ratio nan\n",
+       "",
+       1,
+       {"  line 3: \"nan\" is no finite number; courier would do nothing and end with status 15"}},
+      {"a missing file (18)",
+       "missing.txt",
+       nullptr,
+       "",
+       1,
+       {"  not read: no such file, or it cannot be opened (a relative path starts from the working "
+        "folder, the one the game starts courier in); courier would do nothing and end with "
+        "status 18"}},
+      {"a folder (18)",
+       "",
+       nullptr,
+       "",
+       1,
+       {"  not read: it cannot be read (a folder, or an error while reading); courier would do "
+        "nothing and end with status 18"}},
+      {"a path whose quote is not closed (18)",
+       "",
+       nullptr,
+       "\"" + (folder / "my folder/level end.txt").string(),
+       1,
+       {"batch file:",
+        "  not read: its path has no closing quote; courier would do nothing and end with status "
+        "18"}},
+      {"no operations: only the store",
+       "empty.txt",
+       "# nothing this time\n\n",
+       "",
+       0,
+       {"  no operations: courier would only store statistics"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path file = folder / row.file;
+    if (row.content != nullptr) {
+      std::FILE* out = std::fopen(file.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fputs(row.content, out);
+      std::fclose(out);
+    }
+    const std::string journal = UniqueTempPath("courier_doctor_batch_journal");
+    std::remove(journal.c_str());
+    auto env = kDoctorApp;
+    env.emplace_back("COURIER_SIM_JOURNAL", journal);
+    const ProcessResult result = RunProcess(
+        COURIER_DOCTOR_EXE, {"-batch", row.path.empty() ? file.string() : row.path}, env);
+    EXPECT_EQ(result.status, row.status) << result.out;
+    std::string lines;
+    for (const std::string& line : row.said) {
+      lines += line + "\n";
+    }
+    // The lines follow the report of the courier beside the doctor, one after the other.
+    EXPECT_NE(result.out.find("\n" + lines), std::string::npos) << "missing:\n"
+                                                                << lines << "in:\n"
+                                                                << result.out;
+    if (row.status != 0 && row.said.back().find("courier would do nothing") != std::string::npos) {
+      EXPECT_EQ(result.out.find("names ("), std::string::npos) << "a file courier would not "
+                                                                  "carry out asks nothing";
+    }
+    ExpectOnlyReads(ReadFile(journal));
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

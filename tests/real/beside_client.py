@@ -13,8 +13,9 @@ loads $HOME/.steam/sdk64/steamclient.so: HOME points at a temporary folder holdi
 and the process id of a keeper started here, which is ended by its id at the end. Every case of
 tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
 never comes with a copy set to a one-second result limit by COURIER_CONFIGURE), and every case
-with a notice also with a copy set to notices off. Each compares the exit status, the
-operations in the client's journal and the notices courier writes on standard error;
+with a notice also with a copy set to notices off. courier runs in a fresh folder holding the
+case's files. Each compares the exit status, the operations in the client's journal, the notices
+courier writes on standard error and the files it writes (or its standard output);
 courier-doctor's cases compare its status and lines, and its journal may hold no call that
 changes anything.
 
@@ -64,6 +65,7 @@ def notices_shown(stderr):
 def run_case(case, folder, notices, journal, base_env, cwd):
     if journal.exists():
         journal.unlink()
+    client_cases.prepare_folder(case, cwd)
     env = dict(base_env, **case.env)
     result = run(folder / "courier", case.args, env, cwd)
     if result is None:
@@ -74,7 +76,7 @@ def run_case(case, folder, notices, journal, base_env, cwd):
     text = journal.read_text() if journal.exists() else ""
     problems += client_cases.journal_problems(text, case.operations)
     problems += client_cases.notice_problems(case, notices, notices_shown(result.stderr))
-    return problems
+    return problems + client_cases.answer_problems(case, cwd, result.stdout)
 
 
 def run_doctor(case, folder, journal, base_env, cwd):
@@ -138,7 +140,8 @@ def main():
                         notices = variants[variant][1]
                         failed += report(
                             f"SDK {release}, {variant}: {case.name}",
-                            run_case(case, folders[variant], notices, journal, base_env, work))
+                            run_case(case, folders[variant], notices, journal, base_env,
+                                     work / "game"))
                 for case in client_cases.doctor_cases(initialiser, check_value):
                     failed += report(f"SDK {release}: courier-doctor, {case.name}",
                                      run_doctor(case, folders["as built"], journal, base_env,

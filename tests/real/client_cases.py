@@ -7,8 +7,13 @@ operations courier must ask of the client in order (the client's journal, less t
 library's own housekeeping: its pipe, user, utilities and each pump), and the ending. Endings are
 named here and given their status and notice in ENDINGS only, so that a change to the status
 table is one change in this file.
+
+A case may also give files, put in a fresh folder that courier runs in (its working directory),
+and the exact bytes of the answer it must write (to a file there, or "-": standard output). Every
+other file given must be left as it was: a run that ends otherwise writes no answer.
 """
 
+import shutil
 from dataclasses import dataclass, field
 
 # Notices: (caption, text).
@@ -35,6 +40,9 @@ ENDINGS = {
     "refused": (13, None),  # the platform refused the verb's operation
     "store refused": (14, None),
     "submitted, store refused": (14, SUBMITTED),
+    "not a finite number": (15, None),
+    "stats not received": (16, None),  # the player's statistics were not delivered
+    "batch line refused": (19, None),
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -42,11 +50,13 @@ ENDINGS = {
 OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
               "SetAchievement", "SetStat", "ResetAllStats", "IndicateAchievementProgress",
               "StoreStats", "ActivateGameOverlayToWebPage", "FindLeaderboard",
-              "UploadLeaderboardScore", "deliver"}
+              "UploadLeaderboardScore", "RequestCurrentStats", "GetNumAchievements",
+              "GetAchievementName", "deliver"}
 FAULTS = ("unserved", "unexpected")
 # The operations that change nothing: courier-doctor asks no other.
 READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
-           "FindLeaderboard", "deliver"}
+           "FindLeaderboard", "RequestCurrentStats", "GetNumAchievements", "GetAchievementName",
+           "deliver"}
 
 # The client's user is 3 and its pipe 5; courier passes on what the released library got.
 STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
@@ -54,6 +64,10 @@ FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
 STORE = [STATS, "StoreStats"]
 # An app that has these achievements and statistics, and no others.
 KNOWN = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WON=locked", "COURIER_CLIENT_STATS": "Games=12,Ratio=float"}
+# One whose achievements are not in the order of their names, and a float statistic of a value no
+# float holds exactly.
+PLAYER = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_ZED=unlocked,ACH_ALPHA=locked",
+          "COURIER_CLIENT_STATS": "Games=12,Ratio=float:0.1"}
 
 
 @dataclass
@@ -64,6 +78,9 @@ class Case:
     ending: str = "done"
     env: dict = field(default_factory=dict)
     slow: bool = False  # a result never comes: run with a one-second result limit
+    files: dict = field(default_factory=dict)  # name: bytes, in courier's working directory
+    answer: tuple = None  # (file name or "-", the exact bytes courier must write there)
+    emulated_pc: bool = True  # run in the emulated PC too (each run costs seconds there)
 
     @property
     def status(self):
@@ -90,6 +107,11 @@ def find(name="BOARD", call=1):
 def found(leaderboard=1001, was_found=True, io_failure=False):
     return [f"deliver LeaderboardFindResult_t 1 found={str(was_found).lower()} "
             f"leaderboard={leaderboard} ioFailure={str(io_failure).lower()}"]
+
+
+def request(result=1):
+    """The player's statistics asked for and delivered (result: 1 OK, 2 none yet, 3 an error)."""
+    return [STATS, "RequestCurrentStats", f"deliver UserStatsReceived_t result={result}"]
 
 
 def upload(score, call=2):
@@ -160,6 +182,70 @@ def cases(check_value, overlay):
              {"COURIER_CLIENT_FIND": "never"}, slow=True),
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
+    ] + float_cases() + read_cases() + batch_cases()
+
+
+def float_cases():
+    return [
+        Case("-statf", ["-statf", "Ratio", "1523.5"],
+             [STATS, 'SetStat "Ratio" float 1523.5'] + STORE, env=KNOWN),
+        Case("-statf, an integer statistic", ["-statf", "Games", "2.5"],
+             [STATS, 'SetStat "Games" float 2.5 -> false'] + STORE, "refused", KNOWN,
+             emulated_pc=False),
+        Case("-statf NaN", ["-statf", "Ratio", "NaN"], [STATS], "not a finite number", KNOWN,
+             emulated_pc=False),
+    ]
+
+
+def read_cases():
+    def reads(name, integer=False):  # an achievement's state, then its value as an int or a float
+        return [f'GetAchievement "{name}"', f'GetStat "{name}"'] + (
+            [] if integer else [f'GetStat "{name}" float'])
+
+    earlier = {"answer.txt": b"an earlier answer\n"}
+    both = b"achievement ACH_ZED unlocked\nachievement ACH_ALPHA locked\n"
+    return [
+        Case("-read", ["-read", "answer.txt", "ACH_ZED", "ACH_ALPHA", "Games", "Ratio", "ACH_TYPO"],
+             request() + reads("ACH_ZED") + reads("ACH_ALPHA") + reads("Games", integer=True)
+             + reads("Ratio") + reads("ACH_TYPO"), env=PLAYER,
+             answer=("answer.txt", both + b"int Games 12\nfloat Ratio 0.1\nunknown ACH_TYPO\n")),
+        Case("-read, every achievement", ["-read", "answer.txt"],
+             request() + ["GetNumAchievements", "GetAchievementName 0", 'GetAchievement "ACH_ZED"',
+                          "GetAchievementName 1", 'GetAchievement "ACH_ALPHA"'], env=PLAYER,
+             answer=("answer.txt", both)),
+        Case("-read to standard output, no statistics yet", ["-read", "-", "Games"],
+             request(2) + reads("Games", integer=True),
+             env=dict(PLAYER, COURIER_CLIENT_REQUEST="nostats"), answer=("-", b"int Games 12\n"),
+             emulated_pc=False),
+        Case("-read, the request refused", ["-read", "answer.txt", "Games"],
+             [STATS, "RequestCurrentStats -> false"], "stats not received",
+             dict(PLAYER, COURIER_CLIENT_REQUEST="refused"), files=earlier, emulated_pc=False),
+        Case("-read, the statistics' delivery failed", ["-read", "answer.txt", "Games"],
+             request(3), "stats not received", dict(PLAYER, COURIER_CLIENT_REQUEST="error"),
+             files=earlier, emulated_pc=False),
+        Case("-read, the statistics never delivered", ["-read", "answer.txt", "Games"],
+             [STATS, "RequestCurrentStats"], "stats not received",
+             dict(PLAYER, COURIER_CLIENT_REQUEST="never"), slow=True, emulated_pc=False),
+    ]
+
+
+def batch_cases():
+    # Comments, an empty line, CR LF line ends and a last line without one.
+    level_end = (b"# level 3 done\n-clear\r\n-achv ACH_WON\n\n-stats Games 13\n-statf Ratio 0.1\r\n"
+                 b"-indicate ACH_NEXT 3 10")
+    refused = b"-stats Games 13\n-achv ACH_LOST\n-achv ACH_WON\n"
+    not_an_operation = b"-achv ACH_WON\n-score 7 BOARD 0123456789abcdef0123456789abcdef\n"
+    return [
+        Case("-batch", ["-batch", '"level end.txt"'],
+             [STATS, "ResetAllStats true", 'SetAchievement "ACH_WON"', 'SetStat "Games" 13',
+              'SetStat "Ratio" float 0.1', 'IndicateAchievementProgress "ACH_NEXT" 3 10'] + STORE,
+             files={"level end.txt": level_end}),
+        Case("-batch, an operation the platform refuses", ["-batch", "batch.txt"],
+             [STATS, 'SetStat "Games" 13', 'SetAchievement "ACH_LOST" -> false',
+              'SetAchievement "ACH_WON"'] + STORE, "refused", KNOWN,
+             files={"batch.txt": refused}, emulated_pc=False),
+        Case("-batch, a line that is no operation", ["-batch", "batch.txt"], [],
+             "batch line refused", files={"batch.txt": not_an_operation}, emulated_pc=False),
     ]
 
 
@@ -211,6 +297,36 @@ def journal_problems(journal_text, expected, reading_only=False):
     elif operations != expected:
         problems.append("operations differ:\n       expected: " + "\n                 ".join(
             expected) + "\n       got:      " + "\n                 ".join(operations))
+    return problems
+
+
+def prepare_folder(case, folder):
+    """Makes folder, courier's working directory, hold only the case's files."""
+    if folder.exists():
+        shutil.rmtree(folder)
+    folder.mkdir(parents=True)
+    for name, content in case.files.items():
+        (folder / name).write_bytes(content)
+
+
+def answer_problems(case, folder, stdout):
+    """What is wrong with the files after a run: the answer's bytes (folder holds courier's
+    working directory, stdout is what it wrote there), a file changed, or one left behind."""
+    problems = []
+    written = {}
+    if case.answer:
+        name, expected = case.answer
+        written[name] = expected
+        got = stdout if name == "-" else (
+            (folder / name).read_bytes() if (folder / name).is_file() else None)
+        if got != expected:
+            problems.append(f"answer in {name}: {got!r}, expected {expected!r}")
+    for name, content in case.files.items():
+        if name not in written and (folder / name).read_bytes() != content:
+            problems.append(f"{name} changed: {(folder / name).read_bytes()!r}")
+    left = sorted(set(path.name for path in folder.iterdir()) - set(case.files) - set(written))
+    if left:
+        problems.append(f"files left in courier's working directory: {left}")
     return problems
 
 

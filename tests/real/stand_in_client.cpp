@@ -6,8 +6,14 @@
 //
 //   COURIER_CLIENT_JOURNAL       file every call is appended to, one line each (unset: none)
 //   COURIER_CLIENT_ACHIEVEMENTS  NAME=locked|unlocked,...  the app's achievements
-//   COURIER_CLIENT_STATS         NAME=VALUE|float,...      the app's statistics
-//                                (with either list set, names in neither are refused)
+//   COURIER_CLIENT_STATS         NAME=VALUE|float|float:VALUE,...  the app's statistics
+//                                (integer, float 0, float with a value; with either list set,
+//                                names in neither are refused; achievements are counted and
+//                                named in the order given)
+//   COURIER_CLIENT_REQUEST       ok|nostats|error|refused|never                 (ok)
+//                                the player's statistics asked for: UserStatsReceived_t posted
+//                                with result 1 (OK), 2 (no statistics yet) or 3 (error), the
+//                                request refused, or answered with no callback ever
 //   COURIER_CLIENT_RESET         ok|refused                                     (ok)
 //   COURIER_CLIENT_STORE         ok|refused                                     (ok)
 //   COURIER_CLIENT_FIND          found|notfound|nohandle|ioerror|nocall|never   (found)
@@ -26,14 +32,17 @@
 // declarations: it is a second reading of the headers, not a copy of courier's table.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -63,10 +72,11 @@ constexpr uint32_t kAppId = 480;
 constexpr uint64_t kSteamId = 76561197960287930ULL;
 
 // Callback identifiers: isteamutils.h (1.37, line 200) SteamAPICallCompleted_t is
-// k_iSteamUtilsCallbacks (700) + 3; isteamuserstats.h (1.37, lines 357 and 382)
-// LeaderboardFindResult_t and LeaderboardScoreUploaded_t are k_iSteamUserStatsCallbacks (1100)
-// + 4 and + 6.
+// k_iSteamUtilsCallbacks (700) + 3; isteamuserstats.h (1.37, lines 316, 357 and 382)
+// UserStatsReceived_t, LeaderboardFindResult_t and LeaderboardScoreUploaded_t are
+// k_iSteamUserStatsCallbacks (1100) + 1, + 4 and + 6.
 constexpr int kCallCompletedId = 703;
+constexpr int kStatsReceivedId = 1101;
 constexpr int kFindResultId = 1104;
 constexpr int kUploadResultId = 1106;
 
@@ -77,6 +87,11 @@ constexpr int kFindFoundAt = 8;
 constexpr int kUploadHandleAt = CLIENT_MSVC ? 8 : 4;
 constexpr int kUploadScoreAt = kUploadHandleAt + 8;
 constexpr int kUploadSize = CLIENT_MSVC ? 32 : 28;
+// isteamuserstats.h 1.37, lines 314-320, UserStatsReceived_t: the game (uint64), the result
+// (EResult, at 8) and the user (CSteamID, 8 bytes: at 16 when packed to 8, at 12 when packed to 4).
+constexpr int kStatsReceivedSize = CLIENT_MSVC ? 24 : 20;
+constexpr int kStatsReceivedResultAt = 8;
+constexpr int kStatsReceivedUserAt = CLIENT_MSVC ? 16 : 12;
 
 // ---------------------------------------------------------------------------------------------
 // Settings and journal
@@ -129,9 +144,10 @@ void Journal(const std::string& line) {
 std::string Num(int64_t value) { return std::to_string(value); }
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
-// NAME=VALUE,NAME=VALUE,...
-std::map<std::string, std::string> ReadPairs(const char* name) {
-  std::map<std::string, std::string> pairs;
+// NAME=VALUE,NAME=VALUE,... in the order given; a name given twice is refused.
+std::vector<std::pair<std::string, std::string>> ReadPairs(const char* name) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  std::set<std::string> seen;
   const std::string list = Env(name, "");
   std::size_t start = 0;
   while (start < list.size()) {
@@ -141,10 +157,10 @@ std::map<std::string, std::string> ReadPairs(const char* name) {
     }
     const std::string item = list.substr(start, end - start);
     const std::size_t equals = item.find('=');
-    if (equals == std::string::npos || equals == 0) {
+    if (equals == std::string::npos || equals == 0 || !seen.insert(item.substr(0, equals)).second) {
       Refuse(name, list);
     }
-    pairs[item.substr(0, equals)] = item.substr(equals + 1);
+    pairs.emplace_back(item.substr(0, equals), item.substr(equals + 1));
     start = end + 1;
   }
   return pairs;
@@ -230,17 +246,22 @@ Object* User(Interface which);
 // ---------------------------------------------------------------------------------------------
 // Call results
 
+// A message waiting for Steam_BGetCallback: a call's completion, or a callback posted as itself
+// (call 0) with its record.
 struct Pending {
   uint64_t call;
   int callback;
+  std::array<unsigned char, 32> record;
+  int size;
+  std::string line;  // journalled when the message is handed out
 };
 
 struct State {
   uint64_t nextCall = 1;
-  std::deque<Pending> ready;          // completions waiting for Steam_BGetCallback
+  std::deque<Pending> ready;          // messages waiting for Steam_BGetCallback
   std::map<uint64_t, int> callbacks;  // every call handed out, and the result it brings
   std::map<uint64_t, int32_t> scores;
-  std::array<unsigned char, 16> completion{};  // the SteamAPICallCompleted_t handed out
+  std::array<unsigned char, 32> handedOut{};  // the record of the message handed out last
 };
 
 State& Shared() {
@@ -254,9 +275,15 @@ uint64_t StartCall(int callback, bool never) {
   const uint64_t call = state.nextCall++;
   state.callbacks[call] = callback;
   if (!never) {
-    state.ready.push_back({call, callback});
+    state.ready.push_back({call, callback, {}, 0, ""});
   }
   return call;
+}
+
+// Posts a callback: the library finds it at its next Steam_BGetCallback and hands it to the
+// bindings registered for its identifier.
+void Post(int callback, const std::array<unsigned char, 32>& record, int size, std::string line) {
+  Shared().ready.push_back({0, callback, record, size, std::move(line)});
 }
 
 // steam_api_internal.h (1.62, lines 192-198; isteamuser.h in 1.37, lines 24-30): CallbackMsg_t,
@@ -449,19 +476,58 @@ Object* User(Interface which) {
 // ---------------------------------------------------------------------------------------------
 // ISteamUserStats 011 (isteamuserstats.h 1.37): what courier and courier-doctor call.
 
+// A statistic of the app: an integer, or a float.
+struct Stat {
+  bool isFloat;
+  int32_t integer;
+  float real;
+};
+
+// VALUE (an integer), float (a float, 0) or float:VALUE (a float, C-locale decimal).
+Stat ReadStat(const std::string& text, const std::string& list) {
+  Stat stat{text.rfind("float", 0) == 0, 0, 0.0F};
+  if (text == "float") {
+    return stat;
+  }
+  const char* number = text.c_str();
+  char* end = nullptr;
+  if (text.rfind("float:", 0) == 0) {
+    number += 6;
+    stat.real = std::strtof(number, &end);
+  } else {
+    stat.integer = static_cast<int32_t>(std::strtol(number, &end, 10));
+  }
+  if (*number == 0 || *end != 0) {
+    Refuse("COURIER_CLIENT_STATS", list);
+  }
+  return stat;
+}
+
 struct Answers {
-  std::map<std::string, std::string> achievements = ReadPairs("COURIER_CLIENT_ACHIEVEMENTS");
-  std::map<std::string, std::string> stats = ReadPairs("COURIER_CLIENT_STATS");
+  std::vector<std::pair<std::string, std::string>> achievementList =
+      ReadPairs("COURIER_CLIENT_ACHIEVEMENTS");
+  std::map<std::string, std::string> achievements{achievementList.begin(), achievementList.end()};
+  std::map<std::string, Stat> stats = ReadStats();
   // Without either list every name is taken, as by an app that has them all.
   bool listed = std::getenv("COURIER_CLIENT_ACHIEVEMENTS") != nullptr ||
                 std::getenv("COURIER_CLIENT_STATS") != nullptr;
   bool resetRefused = OneOf("COURIER_CLIENT_RESET", "ok", {"ok", "refused"}) == "refused";
   bool storeRefused = OneOf("COURIER_CLIENT_STORE", "ok", {"ok", "refused"}) == "refused";
+  std::string request =
+      OneOf("COURIER_CLIENT_REQUEST", "ok", {"ok", "nostats", "error", "refused", "never"});
   std::string find = OneOf("COURIER_CLIENT_FIND", "found",
                            {"found", "notfound", "nohandle", "ioerror", "nocall", "never"});
   std::string upload =
       OneOf("COURIER_CLIENT_UPLOAD", "ok", {"ok", "fail", "ioerror", "nocall", "never"});
   uint64_t leaderboard = ReadLeaderboard();
+
+  static std::map<std::string, Stat> ReadStats() {
+    std::map<std::string, Stat> stats;
+    for (const auto& [name, value] : ReadPairs("COURIER_CLIENT_STATS")) {
+      stats[name] = ReadStat(value, Env("COURIER_CLIENT_STATS", ""));
+    }
+    return stats;
+  }
 
   static uint64_t ReadLeaderboard() {
     const std::string text = Env("COURIER_CLIENT_LEADERBOARD", "1001");
@@ -484,29 +550,89 @@ bool KnownAchievement(const char* name) {
   return !given.listed || given.achievements.count(name == nullptr ? "" : name) != 0;
 }
 
+// The statistic of that name, or null.
+const Stat* FindStat(const char* name) {
+  const auto found = Given().stats.find(name == nullptr ? "" : name);
+  return found == Given().stats.end() ? nullptr : &found->second;
+}
+
+// A statistic of one kind may be set: with no lists given, any name may.
+bool Settable(const char* name, bool isFloat) {
+  const Stat* stat = FindStat(name);
+  return !Given().listed || (stat != nullptr && stat->isFloat == isFloat);
+}
+
+// The shortest text that reads back as the same float (C locale, as this client never sets one).
+std::string FloatText(float value) {
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  if (std::isinf(value)) {
+    return value < 0 ? "-inf" : "inf";
+  }
+  char text[32] = {};
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) {
+      break;
+    }
+  }
+  return text;
+}
+
 // An operation's journal line, with " -> false" when the client refused it.
 bool Answered(const std::string& line, bool done) {
   Journal(done ? line : line + " -> false");
   return done;
 }
 
+// line 93: RequestCurrentStats(); its answer comes as a UserStatsReceived_t callback (line 92).
+CLIENT_THISCALL bool RequestCurrentStats(Object* /*self*/) {
+  const std::string& request = Given().request;
+  if (request != "refused" && request != "never") {
+    const int32_t result = request == "ok" ? 1 : request == "nostats" ? 2 : 3;
+    const uint64_t game = kAppId;
+    std::array<unsigned char, 32> record{};
+    std::memcpy(record.data(), &game, sizeof game);
+    std::memcpy(record.data() + kStatsReceivedResultAt, &result, sizeof result);
+    std::memcpy(record.data() + kStatsReceivedUserAt, &kSteamId, sizeof kSteamId);
+    Post(kStatsReceivedId, record, kStatsReceivedSize,
+         "deliver UserStatsReceived_t result=" + Num(result));
+  }
+  return Answered("RequestCurrentStats", request != "refused");
+}
+
 // line 96: GetStat(name, int32*); MSVC puts it after its float overload of line 97.
 CLIENT_THISCALL bool GetStatInt32(Object* /*self*/, const char* name, int32_t* value) {
   Journal("GetStat " + Quote(name));
-  const auto found = Given().stats.find(name == nullptr ? "" : name);
-  if (found == Given().stats.end() || found->second == "float") {
+  const Stat* stat = FindStat(name);
+  if (stat == nullptr || stat->isFloat) {
     return false;
   }
-  *value = static_cast<int32_t>(std::strtol(found->second.c_str(), nullptr, 10));
+  *value = stat->integer;
+  return true;
+}
+
+// line 97: GetStat(name, float*); MSVC puts it first of the two.
+CLIENT_THISCALL bool GetStatFloat(Object* /*self*/, const char* name, float* value) {
+  Journal("GetStat " + Quote(name) + " float");
+  const Stat* stat = FindStat(name);
+  if (stat == nullptr || !stat->isFloat) {
+    return false;
+  }
+  *value = stat->real;
   return true;
 }
 
 // line 100: SetStat(name, int32); MSVC puts it after its float overload of line 101.
 CLIENT_THISCALL bool SetStatInt32(Object* /*self*/, const char* name, int32_t value) {
-  const Answers& given = Given();
-  const auto found = given.stats.find(name == nullptr ? "" : name);
-  const bool known = !given.listed || (found != given.stats.end() && found->second != "float");
-  return Answered("SetStat " + Quote(name) + " " + Num(value), known);
+  return Answered("SetStat " + Quote(name) + " " + Num(value), Settable(name, false));
+}
+
+// line 101: SetStat(name, float); MSVC puts it first of the two. On 32-bit Windows the float is
+// pushed as 4 bytes and popped by this function.
+CLIENT_THISCALL bool SetStatFloat(Object* /*self*/, const char* name, float value) {
+  return Answered("SetStat " + Quote(name) + " float " + FloatText(value), Settable(name, true));
 }
 
 // line 105: GetAchievement(name, bool*)
@@ -536,6 +662,20 @@ CLIENT_THISCALL bool IndicateAchievementProgress(Object* /*self*/, const char* n
   return Answered(
       "IndicateAchievementProgress " + Quote(name) + " " + Num(current) + " " + Num(max),
       KnownAchievement(name));
+}
+
+// line 142: GetNumAchievements(): the achievements given, none without a list.
+CLIENT_THISCALL uint32_t GetNumAchievements(Object* /*self*/) {
+  Journal("GetNumAchievements");
+  return static_cast<uint32_t>(Given().achievementList.size());
+}
+
+// line 144: GetAchievementName(index), in [0, GetNumAchievements()): the names in the order
+// given; null past the end.
+CLIENT_THISCALL const char* GetAchievementName(Object* /*self*/, uint32_t index) {
+  Journal("GetAchievementName " + Num(index));
+  const auto& list = Given().achievementList;
+  return index < list.size() ? list[index].first.c_str() : nullptr;
 }
 
 // line 163: ResetAllStats(achievements too)
@@ -569,12 +709,17 @@ CLIENT_THISCALL uint64_t UploadLeaderboardScore(Object* /*self*/, uint64_t leade
 }
 
 Object* UserStats() {
-  return MakeObject<kUserStats011>({{Slot(2, 1), F(&GetStatInt32)},
+  return MakeObject<kUserStats011>({{0, F(&RequestCurrentStats)},
+                                    {Slot(1, 2), F(&GetStatFloat)},
+                                    {Slot(2, 1), F(&GetStatInt32)},
+                                    {Slot(3, 4), F(&SetStatFloat)},
                                     {Slot(4, 3), F(&SetStatInt32)},
                                     {6, F(&GetAchievement)},
                                     {7, F(&SetAchievement)},
                                     {10, F(&StoreStats)},
                                     {13, F(&IndicateAchievementProgress)},
+                                    {14, F(&GetNumAchievements)},
+                                    {15, F(&GetAchievementName)},
                                     {21, F(&ResetAllStats)},
                                     {23, F(&FindLeaderboard)},
                                     {31, F(&UploadLeaderboardScore)}});
@@ -640,23 +785,34 @@ CLIENT_EXPORT void Steam_ReleaseThreadLocalMemory(bool threadExit) {
   Journal("Steam_ReleaseThreadLocalMemory " + Bool(threadExit));
 }
 
-// steam_api.h (1.62, the manual callback loop): the next callback of the pipe, if any. Only
-// completions of calls are ever queued here (SteamAPICallCompleted_t, isteamutils.h 1.37 lines
-// 198-204: the call, its callback identifier and its record's size).
+// steam_api.h (1.62, the manual callback loop): the next callback of the pipe, if any: a posted
+// callback with its record, or the completion of a call (SteamAPICallCompleted_t, isteamutils.h
+// 1.37 lines 198-204: the call, its callback identifier and its record's size), whose result the
+// library then asks for with Steam_GetAPICallResult. The message stays first until
+// Steam_FreeLastCallback.
 CLIENT_EXPORT bool Steam_BGetCallback(int32_t pipe, CallbackMsg* message, int* /*unused*/) {
   State& state = Shared();
   if (state.ready.empty()) {
     return false;
   }
-  const Pending next = state.ready.front();
-  const uint32_t size = next.callback == kFindResultId ? kFindSize : kUploadSize;
-  std::memcpy(state.completion.data(), &next.call, sizeof next.call);
-  std::memcpy(state.completion.data() + 8, &next.callback, sizeof next.callback);
-  std::memcpy(state.completion.data() + 12, &size, sizeof size);
+  const Pending& next = state.ready.front();
   message->user = kUser;
+  message->param = state.handedOut.data();
+  if (next.call == 0) {
+    state.handedOut = next.record;
+    message->callback = next.callback;
+    message->paramSize = next.size;
+    Journal("Steam_BGetCallback " + Num(pipe) + " -> callback " + Num(next.callback));
+    Journal(next.line);
+    return true;
+  }
+  const uint32_t size = next.callback == kFindResultId ? kFindSize : kUploadSize;
+  state.handedOut = {};
+  std::memcpy(state.handedOut.data(), &next.call, sizeof next.call);
+  std::memcpy(state.handedOut.data() + 8, &next.callback, sizeof next.callback);
+  std::memcpy(state.handedOut.data() + 12, &size, sizeof size);
   message->callback = kCallCompletedId;
-  message->param = state.completion.data();
-  message->paramSize = static_cast<int>(state.completion.size());
+  message->paramSize = 16;
   Journal("Steam_BGetCallback " + Num(pipe) + " -> SteamAPICallCompleted_t " +
           Num(static_cast<int64_t>(next.call)));
   return true;

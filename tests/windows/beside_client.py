@@ -10,10 +10,11 @@ PROGRAMS holds courier.exe and courier-doctor.exe of the architecture (the unpac
 under wine64; the win32 build's, the package's own programs, under the 32-bit Wine of the
 emulated PC); CHECK_EXE and CONFIGURE_EXE, its developer tools, give the check values and make
 the copies set to other settings (as on Linux, see tests/real/beside_client.py; with --arch x86
-no notices-off copy, to keep the emulated PC's time down). CLIENT_DLL is
-the stand-in client built for that architecture, LAUNCH_EXE tests/windows/launch.c and KEEPER_EXE
-tests/windows/pid_keeper.c, both built for it. CACHE is the folder scripts/fetch-real-libraries.sh
-fills; without it, that script is run to find or fill it.
+no notices-off copy and only the cases marked for the emulated PC, to keep its time down).
+CLIENT_DLL is the stand-in client built for that architecture, LAUNCH_EXE tests/windows/launch.c
+and KEEPER_EXE tests/windows/pid_keeper.c, both built for it. CACHE is the folder
+scripts/fetch-real-libraries.sh fills; without it, that script is run to find or fill it. courier
+runs in a fresh folder holding the case's files, as on Linux.
 
 The released library reads HKCU\\Software\\Valve\\Steam\\ActiveProcess: "pid" must be a live
 process (SDK 1.37) and SteamClientDll64 (SteamClientDll for 32-bit) the client to load. The
@@ -51,14 +52,17 @@ CLIENT_VALUE = {"x64": "SteamClientDll64", "x86": "SteamClientDll"}
 CLIENT_NAME = {"x64": "steamclient64.dll", "x86": "steamclient.dll"}
 
 
-def run_courier(case, notices, exe, launcher, journal, env):
-    """Returns what went wrong in one run of courier.exe through the launcher."""
+def run_courier(case, notices, exe, launcher, journal, env, cwd):
+    """Returns what went wrong in one run of courier.exe through the launcher, in folder cwd
+    (made afresh, holding the case's files)."""
     if journal.exists():
         journal.unlink()
     command_line = " ".join([f'"{windows_path(exe)}"'] + case.args).encode()
     env = dict(env, **case.env)
     for _ in range(3):  # Wine's CreateProcessA fails now and then on a busy machine
-        result = run_e2e.run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
+        client_cases.prepare_folder(case, cwd)
+        result = run_e2e.run_wine([str(launcher), windows_path(exe), command_line.hex()], env,
+                                  cwd)
         if result.returncode != run_e2e.LAUNCH_FAILED or journal.exists():
             break
     codes = run_e2e.LAUNCHED_EXIT_CODE.findall(result.stderr)
@@ -75,7 +79,8 @@ def run_courier(case, notices, exe, launcher, journal, env):
     shown = [(caption.decode(), text.decode()) for owner, text, caption, style
              in run_e2e.NOTICE_CALL.findall(result.stderr)
              if int(owner, 16) == 0 and style.decode() == run_e2e.SYSTEM_MODAL]
-    return problems + client_cases.notice_problems(case, notices, shown)
+    problems += client_cases.notice_problems(case, notices, shown)
+    return problems + client_cases.answer_problems(case, cwd, result.stdout)
 
 
 def run_doctor(case, folder, journal, env):
@@ -161,11 +166,13 @@ def main():
                 shutil.copy2(library, folder)
                 folders[variant] = folder
             for case in cases:
+                if arch == "x86" and not case.emulated_pc:
+                    continue
                 for variant in client_cases.copies(case, quiet):
                     failed += report(f"{release}, {variant}: {case.name}",
                                      run_courier(case, variants[variant][1],
                                                  folders[variant] / "courier.exe", launcher,
-                                                 journal, relay_env))
+                                                 journal, relay_env, work / "game"))
             for case in client_cases.doctor_cases(initialiser, check_value):
                 failed += report(f"{release}: courier-doctor.exe, {case.name}",
                                  run_doctor(case, folders["as built"], journal, base_env))

@@ -1,0 +1,24 @@
+#pragma once
+
+// courier-doctor's look at the files a courier command names: the batch file of -batch FILE, read
+// and checked exactly as courier reads it (app/batch_file.h), and the answer's path of -read OUT.
+// Nothing is written or created.
+
+#include <vector>
+
+#include "app/argument_list.h"
+#include "tools/name_checks.h"
+
+// CheckBatchFile()
+//
+// For a -batch FILE command (at least two elements): prints what courier would make of FILE and
+// adds a question for each of its operations, with its line. False when courier would do nothing
+// with it: the file cannot be read or a line is refused; the line and the status courier would end
+// with (18, 19 or 15) are printed then, and no question is added.
+bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* questions);
+
+// CheckAnswerPath()
+//
+// For a -read OUT command (at least two elements): prints where courier would write its answer.
+// False when OUT's quote is not closed (courier would write nothing and end with status 17).
+bool CheckAnswerPath(const ArgumentList& command);
