@@ -4,6 +4,8 @@
 
 const { spawn } = require('child_process');
 const crypto = require('crypto');
+const fs = require('fs/promises');
+const os = require('os');
 const path = require('path');
 
 // The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
@@ -21,25 +23,90 @@ function checkValue(scoreText) {
   return crypto.createHash('md5').update(scoreText + secret).digest('hex');
 }
 
-// Unlocks the achievement NAME without waiting; false if courier could not be started.
-function unlockAchievement(name) {
+// Starts courier with ARGS without waiting; false if it could not be started.
+function start(args) {
   // Detached: on Windows, Node ends the children that are not when the game ends.
-  const courier = spawn(courierPath, ['-achv', name], { detached: true, stdio: 'ignore' });
+  const courier = spawn(courierPath, args, { detached: true, stdio: 'ignore' });
   courier.on('error', () => {}); // unhandled, a missing courier.exe would end the game
   courier.unref();
   return courier.pid !== undefined;
+}
+
+// Starts courier with ARGS; resolves, once it has ended, to its exit status, or to -1 if it could
+// not be started.
+function run(args) {
+  return new Promise((resolve) => {
+    const courier = spawn(courierPath, args, { stdio: 'ignore' });
+    courier.on('error', () => resolve(-1));
+    courier.on('exit', (status) => resolve(status === null ? -1 : status));
+  });
+}
+
+// Unlocks the achievement NAME without waiting; false if courier could not be started.
+function unlockAchievement(name) {
+  return start(['-achv', name]);
+}
+
+// Sets the float statistic NAME to VALUE without waiting; false if courier could not be started.
+// String() writes the number as courier reads it, whatever the player's locale.
+function setFloatStat(name, value) {
+  return start(['-statf', name, String(value)]);
 }
 
 // Submits SCORE; resolves, once the player has closed courier's notice, to courier's exit
 // status, or to -1 if it could not be started.
 function submitScore(score, leaderboard) {
   const text = String(score);
-  return new Promise((resolve) => {
-    const courier = spawn(courierPath, ['-score', text, leaderboard, checkValue(text)],
-      { stdio: 'ignore' });
-    courier.on('error', () => resolve(-1));
-    courier.on('exit', (status) => resolve(status === null ? -1 : status));
-  });
+  return run(['-score', text, leaderboard, checkValue(text)]);
+}
+
+// FILE as the path element of -read and -batch: it may hold spaces when it is between double
+// quotes. On Windows, Node puts an element holding a space between double quotes itself;
+// elsewhere courier joins its arguments with single spaces, so the quotes go into the element.
+function pathElement(file) {
+  return process.platform === 'win32' ? file : `"${file}"`;
+}
+
+// Asks courier for the player's achievements and statistics NAMES. Resolves, once it has
+// answered, to { status, values }: courier's exit status (-1 if it could not be started) and, on
+// status 0, a Map from each name to true or false (an achievement unlocked or not), a number (a
+// statistic's value) or null (a name the platform does not know).
+async function readBack(names) {
+  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
+  const answer = path.join(folder, 'answer.txt');
+  const values = new Map();
+  try {
+    const status = await run(['-read', pathElement(answer), ...names]);
+    if (status === 0) {
+      for (const line of (await fs.readFile(answer, 'utf8')).split('\n')) {
+        const [kind, name, value] = line.split(' ');
+        if (kind === 'achievement') {
+          values.set(name, value === 'unlocked');
+        } else if (kind === 'int' || kind === 'float') {
+          values.set(name, Number(value.replace('inf', 'Infinity'))); // inf, -inf and nan too
+        } else if (kind === 'unknown') {
+          values.set(name, null);
+        }
+      }
+    }
+    return { status, values };
+  } finally {
+    await fs.rm(folder, { recursive: true, force: true });
+  }
+}
+
+// Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or '-stats NumGames 12') in one
+// run of courier, which stores statistics once at the end. Resolves, once it has ended, to its
+// exit status, or to -1 if it could not be started.
+async function sendBatch(operations) {
+  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
+  const batch = path.join(folder, 'batch.txt');
+  try {
+    await fs.writeFile(batch, operations.map((operation) => operation + '\n').join(''));
+    return await run(['-batch', pathElement(batch)]);
+  } finally {
+    await fs.rm(folder, { recursive: true, force: true });
+  }
 }
 
 // The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
@@ -47,7 +114,8 @@ function submitScore(score, leaderboard) {
 const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
   'not-initialised', 'check-refused', 'no-such-leaderboard', 'no-leaderboard-handle',
   'upload-refused', 'find-timed-out', 'upload-timed-out', 'find-failed', 'upload-failed',
-  'operation-refused', 'store-refused'];
+  'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
+  'answer-not-written', 'batch-unreadable', 'batch-line-refused'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).
@@ -57,26 +125,49 @@ function endingName(status) {
   return ENDINGS[status] ?? 'unknown';
 }
 
-module.exports = { checkValue, unlockAchievement, submitScore, endingName };
+module.exports = {
+  checkValue, unlockAchievement, setFloatStat, submitScore, readBack, sendBatch, endingName,
+};
 
 // The example's own command line, for trying the functions above and for the tests:
 //   courier_client.js [COURIER_PATH] achv NAME
+//   courier_client.js [COURIER_PATH] statf NAME VALUE
 //   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
+//   courier_client.js [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
+//   courier_client.js [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
 //   courier_client.js check SCORE_TEXT                         prints the check value
-// COURIER_PATH defaults to courier.exe (courier outside Windows) beside the Node executable.
-// The environment variable COURIER_SCORE_CHECK_SECRET replaces the development secret, so
-// that the tests can match a courier built with another one; a game has its secret built in and
-// reads no environment.
+// read prints each value as true or false (an achievement), a number, or unknown; batch takes
+// each operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+// (courier outside Windows) beside the Node executable. The environment variable
+// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
+// courier built with another one; a game has its secret built in and reads no environment.
 async function main(args) {
-  if (args.length > 0 && !['achv', 'score', 'check'].includes(args[0])) {
+  if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'check'].includes(args[0])) {
     courierPath = args.shift();
   }
   secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
   if (args.length === 2 && args[0] === 'achv') {
     return unlockAchievement(args[1]) ? 0 : 1;
   }
+  if (args.length === 3 && args[0] === 'statf') {
+    return setFloatStat(args[1], Number(args[2])) ? 0 : 1;
+  }
   if (args.length === 3 && args[0] === 'score') {
     const status = await submitScore(parseInt(args[1], 10), args[2]);
+    console.log(`${status} ${endingName(status)}`);
+    return status === 0 ? 0 : 1;
+  }
+  if (args.length > 0 && args[0] === 'read') {
+    const { status, values } = await readBack(args.slice(1));
+    console.log(`${status} ${endingName(status)}`);
+    for (const name of args.length > 1 ? args.slice(1) : values.keys()) {
+      const value = values.has(name) ? values.get(name) : 'missing';
+      console.log(`${name} ${value === null ? 'unknown' : value}`);
+    }
+    return status === 0 ? 0 : 1;
+  }
+  if (args.length > 0 && args[0] === 'batch') {
+    const status = await sendBatch(args.slice(1));
     console.log(`${status} ${endingName(status)}`);
     return status === 0 ? 0 : 1;
   }
@@ -85,7 +176,10 @@ async function main(args) {
     return 0;
   }
   console.error('usage: courier_client.js [COURIER_PATH] achv NAME\n' +
+    '       courier_client.js [COURIER_PATH] statf NAME VALUE\n' +
     '       courier_client.js [COURIER_PATH] score SCORE LEADERBOARD\n' +
+    '       courier_client.js [COURIER_PATH] read [NAME...]\n' +
+    '       courier_client.js [COURIER_PATH] batch [OPERATION...]\n' +
     '       courier_client.js check SCORE_TEXT');
   return 2;
 }

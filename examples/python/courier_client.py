@@ -4,6 +4,7 @@ import hashlib
 import os
 import subprocess
 import sys
+import tempfile
 
 # The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
 # is built or by courier-configure): dev-secret12 is the development build's. A game ships the one
@@ -41,12 +42,75 @@ def submit_score(score, leaderboard):
         return -1
 
 
+def set_float_stat(name, value):
+    """Sets the float statistic NAME to VALUE without waiting; False if courier could not be
+    started. repr() writes the number as courier reads it, whatever the player's locale."""
+    try:
+        subprocess.Popen([COURIER, "-statf", name, repr(float(value))])
+    except OSError:
+        return False
+    return True
+
+
+def path_element(path):
+    """PATH as the path element of -read and -batch: it may hold spaces when it is between double
+    quotes. On Windows subprocess puts an element holding a space between double quotes itself;
+    elsewhere courier joins its arguments with single spaces, so the quotes go into the element."""
+    return path if os.name == "nt" else '"' + path + '"'
+
+
+def read_back(names):
+    """Asks courier for the player's achievements and statistics NAMES and waits for the answer.
+
+    Returns courier's exit status (-1 if it could not be started) and, on status 0, a dictionary
+    from each name to True or False (an achievement unlocked or not), an int or a float (a
+    statistic's value) or None (a name the platform does not know)."""
+    handle, answer = tempfile.mkstemp(suffix=".txt")
+    os.close(handle)
+    values = {}
+    try:
+        status = subprocess.run([COURIER, "-read", path_element(answer), *names]).returncode
+        if status == 0:
+            with open(answer, encoding="utf-8") as lines:
+                for line in lines.read().splitlines():
+                    kind, name, *value = line.split(" ")
+                    if kind == "achievement":
+                        values[name] = value[0] == "unlocked"
+                    elif kind == "int":
+                        values[name] = int(value[0])
+                    elif kind == "float":
+                        values[name] = float(value[0])
+                    else:
+                        values[name] = None
+    except OSError:
+        status = -1
+    finally:
+        os.remove(answer)
+    return status, values
+
+
+def send_batch(operations):
+    """Carries out OPERATIONS (lines such as "-achv ACH_WIN_ONE_GAME" or "-stats NumGames 12") in
+    one run of courier, which stores statistics once at the end, and waits for it.
+
+    Returns courier's exit status, or -1 if it could not be started."""
+    with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as batch:
+        batch.write("".join(operation + "\n" for operation in operations))
+    try:
+        return subprocess.run([COURIER, "-batch", path_element(batch.name)]).returncode
+    except OSError:
+        return -1
+    finally:
+        os.remove(batch.name)
+
+
 # The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 # choose its own message; -1 is submit_score's "could not be started".
 ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
            "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
            "find-timed-out", "upload-timed-out", "find-failed", "upload-failed",
-           "operation-refused", "store-refused"]
+           "operation-refused", "store-refused", "not-a-finite-number", "stats-not-received",
+           "answer-not-written", "batch-unreadable", "batch-line-refused"]
 
 
 def ending_name(status):
@@ -60,28 +124,48 @@ def main(args):
     """The example's own command line, for trying the functions above and for the tests:
 
         courier_client.py [COURIER_PATH] achv NAME
+        courier_client.py [COURIER_PATH] statf NAME VALUE
         courier_client.py [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
+        courier_client.py [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
+        courier_client.py [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
         courier_client.py check SCORE_TEXT                         prints the check value
 
-    COURIER_PATH defaults to courier.exe (courier outside Windows) beside the Python executable.
-    The environment variable COURIER_SCORE_CHECK_SECRET replaces the development secret, so
-    that the tests can match a courier built with another one; a game has its secret built in and
-    reads no environment."""
+    read prints each value as true or false (an achievement), a number, or unknown; batch takes
+    each operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+    (courier outside Windows) beside the Python executable. The environment variable
+    COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
+    courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET
-    if args and args[0] not in ("achv", "score", "check"):
+    if args and args[0] not in ("achv", "statf", "score", "read", "batch", "check"):
         COURIER = args.pop(0)
     SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
     if len(args) == 2 and args[0] == "achv":
         return 0 if unlock_achievement(args[1]) else 1
+    if len(args) == 3 and args[0] == "statf":
+        return 0 if set_float_stat(args[1], float(args[2])) else 1
     if len(args) == 3 and args[0] == "score":
         status = submit_score(int(args[1]), args[2])
+        print(status, ending_name(status))
+        return 0 if status == 0 else 1
+    if args and args[0] == "read":
+        status, values = read_back(args[1:])
+        print(status, ending_name(status))
+        for name in args[1:] or values:
+            value = values.get(name, "missing")
+            print(name, "unknown" if value is None else str(value).lower())
+        return 0 if status == 0 else 1
+    if args and args[0] == "batch":
+        status = send_batch(args[1:])
         print(status, ending_name(status))
         return 0 if status == 0 else 1
     if len(args) == 2 and args[0] == "check":
         print(check_value(args[1]))
         return 0
     print("usage: courier_client.py [COURIER_PATH] achv NAME\n"
+          "       courier_client.py [COURIER_PATH] statf NAME VALUE\n"
           "       courier_client.py [COURIER_PATH] score SCORE LEADERBOARD\n"
+          "       courier_client.py [COURIER_PATH] read [NAME...]\n"
+          "       courier_client.py [COURIER_PATH] batch [OPERATION...]\n"
           "       courier_client.py check SCORE_TEXT", file=sys.stderr)
     return 2
 

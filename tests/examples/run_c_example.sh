@@ -11,6 +11,8 @@
 #   - score: the whole journal (the upload and its success), complete when the example returns,
 #     so it waited for courier to end; the notice is a real message box here, not journaled;
 #   - every ending of a score is named from courier.exe's status by the example's table;
+#   - statf: the whole journal; read: the answer parsed (an unlocked and a locked achievement, an
+#     integer and a float statistic, an unknown name); batch: the whole journal, one store;
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
 #     courier.exe beside itself and starts it.
@@ -122,6 +124,32 @@ check "score accepted, journal complete on return" \
     "$STATS" "UploadLeaderboardScore 1001 1 1500 null 0 -> 2" \
     "SteamAPI_RegisterCallResult 1106 2" \
     "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" "$STATS" StoreStats)"
+
+journal="$work/float.journal"
+rm -f "$journal"
+COURIER_SIM_JOURNAL="$(windows_path "$journal")" client statf FeetTraveled 1523.5
+for _ in $(seq 1200); do
+  grep -q '^StoreStats' "$journal" 2>/dev/null && break
+  sleep 0.05
+done
+check "float statistic journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
+  "SteamInternal_SteamAPI_Init null" "$STATS" 'SetStat "FeetTraveled" float 1523.5' "$STATS" \
+  StoreStats)"
+
+output="$(COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked,ACH_TRAVEL_FAR_ACCUM=locked \
+  COURIER_SIM_STATS=NumGames=12,FeetTraveled=float:1523.5 \
+  client read ACH_WIN_ONE_GAME ACH_TRAVEL_FAR_ACCUM NumGames FeetTraveled ACH_TYPO | tr -d '\r')"
+check "read back parsed" same "$output" "$(printf '%s\n' "0 done" "ACH_WIN_ONE_GAME true" \
+  "ACH_TRAVEL_FAR_ACCUM false" "NumGames 12" "FeetTraveled 1523.5" "ACH_TYPO unknown")"
+
+journal="$work/batch.journal"
+rm -f "$journal"
+output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client batch "-achv ACH_WIN_ONE_GAME" \
+  "-stats NumGames 12" "-statf FeetTraveled 1523.5" | tr -d '\r')"
+check "batch ends with 0 done (got $output)" test "$output" = "0 done"
+check "batch journal, one store" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
+  "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
+  'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' "$STATS" StoreStats)"
 
 # Every ending of a score: the name the example prints, courier's status, the courier.exe to start
 # (in "$work") and the settings of the simulated platform (or the example's secret). Results that

@@ -11,6 +11,14 @@
 #   - every ending of a score (ENDINGS below) is named from courier's status by the client's table,
 #     and a courier that the system's loader refuses to start (status 127) is "not-started";
 #   - without courier.exe the client reports status 1 and writes nothing on standard error;
+#   - a float statistic is set (the whole journal): the client writes the value as courier reads it;
+#   - a read back is parsed into the client's dictionary (an unlocked and a locked achievement, an
+#     integer and a float statistic, a name the platform does not know), and a read whose
+#     statistics never come is a status with no values;
+#   - a batch is carried out in one run (the whole journal: its operations, one store), and a
+#     batch with a value that is no number or a line that is no operation is named by its status;
+#     the answer and the batch files are in the client's temporary folder, whose name has a
+#     space, and the client removes them;
 #   - without a path, the client starts courier (not courier.exe) beside its own executable.
 # Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
 #
@@ -39,6 +47,9 @@ fi
 
 game="$work/My Game"
 mkdir -p "$game" "$work/No Library"
+# The clients' temporary folder, for the answer of -read and the file of -batch.
+export TMPDIR="$work/Temp Files"
+mkdir -p "$TMPDIR"
 cp "$build/app/courier" "$build/app/libsteam_api.so" "$game/"
 cp "$build/app/courier" "$work/No Library/"
 # A result time limit of one second, so that the endings of results that never come are quick.
@@ -126,6 +137,19 @@ score_journal() {  # score_journal SCORE LEADERBOARD
     "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" \
     'MessageBoxA "Score submited to Steam!" "Message" 4096' "$STATS" StoreStats
 }
+float_journal() {  # float_journal NAME VALUE
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "SetStat \"$1\" float $2" "$STATS" \
+    StoreStats
+}
+batch_journal() {
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
+    'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' \
+    'IndicateAchievementProgress "ACH_WIN_100_GAMES" 12 100' "$STATS" StoreStats
+}
+with_app() {  # with_app COMMAND...: COMMAND on a platform that knows the app's names
+  COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked,ACH_TRAVEL_FAR_ACCUM=locked \
+    COURIER_SIM_STATS=NumGames=12,FeetTraveled=float:1523.5 "$@"
+}
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 wait_for() {  # wait_for FILE PATTERN: up to 10 s for a line matching PATTERN
   for _ in $(seq 200); do
@@ -199,6 +223,37 @@ client_checks() {  # client_checks NAME COMMAND...
     check "$name: ${setting:-no setting} ($program) is $expected $ending" \
       same "$(cat "$out/ending.out")" "$expected $ending"
   done
+
+  journal="$out/float.journal"
+  COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" statf FeetTraveled 1523.5 \
+    >"$out/statf.out" 2>&1
+  status=$?
+  check "$name: statf ends with status 0 (got $status)" test "$status" -eq 0
+  wait_for "$journal" '^StoreStats$'
+  check "$name: float statistic journal" same "$(cat "$journal" 2>/dev/null)" \
+    "$(float_journal FeetTraveled 1523.5)"
+
+  check "$name: read back parsed" same "$(with_app timeout 20 "$@" "$game/courier" \
+    read ACH_WIN_ONE_GAME ACH_TRAVEL_FAR_ACCUM NumGames FeetTraveled ACH_TYPO 2>&1)" \
+    "$(printf '%s\n' "0 done" "ACH_WIN_ONE_GAME true" "ACH_TRAVEL_FAR_ACCUM false" "NumGames 12" \
+      "FeetTraveled 1523.5" "ACH_TYPO unknown")"
+  check "$name: read whose statistics are not delivered is 16, with no values" \
+    same "$(with_app env COURIER_SIM_REQUEST=error timeout 20 "$@" "$game/courier" \
+      read NumGames 2>&1)" "$(printf '%s\n' "16 stats-not-received" "NumGames missing")"
+
+  journal="$out/batch.journal"
+  check "$name: batch ends with 0" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" \
+    "$game/courier" batch "-achv ACH_WIN_ONE_GAME" "-stats NumGames 12" \
+    "-statf FeetTraveled 1523.5" "-indicate ACH_WIN_100_GAMES 12 100" 2>&1)" "0 done"
+  check "$name: batch journal, one store" same "$(cat "$journal" 2>/dev/null)" "$(batch_journal)"
+  local line
+  for row in "15 not-a-finite-number|-statf FeetTraveled nan" \
+    "19 batch-line-refused|-score 1 Highscores 0"; do
+    IFS='|' read -r expected line <<<"$row"
+    check "$name: a batch of \"$line\" is $expected" \
+      same "$(timeout 20 "$@" "$game/courier" batch "$line" 2>/dev/null)" "$expected"
+  done
+  check "$name: answer and batch files removed" same "$(ls -A "$TMPDIR")" ""
 
   for verb in "achv ACH_WIN_ONE_GAME" "score 1 Highscores"; do
     # shellcheck disable=SC2086 # the verb's words are separate arguments
