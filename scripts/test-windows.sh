@@ -76,6 +76,8 @@ release_packages() {
   for preset in windows-x86:win32 windows-x64:win64; do
     kind=${preset#*:}
     preset=${preset%%:*}
+    # A package of an earlier version left in the build folder is not this build's.
+    rm -f "build/$preset"/courier-*-"$kind".zip
     cmake --build --preset "$preset" --target package >"$tmp/package-$kind.log" 2>&1 ||
       { cat "$tmp/package-$kind.log"; return 1; }
     "$python" tests/packages/check_package.py "$kind" "build/$preset" "$tmp/package-$kind" ||
