@@ -27,6 +27,9 @@ if [ "$build" = build/fuzz ]; then
 else
   cmake --preset fuzz -B "$build" && cmake --build "$build" || exit 1
 fi
+# Absolute: a target may change its working folder (courier_run_fuzz works in a folder of its own),
+# and the findings must still land here.
+[[ $build == /* ]] || build="$PWD/$build"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
