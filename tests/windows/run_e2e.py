@@ -541,11 +541,14 @@ def run_case(case, exe, launcher, journal, base_env, secret):
         if answer.exists():
             answer.unlink()
     env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
-    # Wine's CreateProcessA fails once in a few hundred starts on a busy machine; courier never ran
-    # then (no journal), so that start is tried again rather than taken for courier's status.
+    # Wine's CreateProcessA fails once in a few hundred starts on a busy machine, and Wine itself
+    # once ended with status 1 before the launcher said anything; courier never ran then (no
+    # journal, no exit code from the launcher), so that start is tried again rather than taken for
+    # courier's status.
     for _ in range(3):
         result = run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
-        if result.returncode != LAUNCH_FAILED or journal.exists():
+        launched = result.returncode != LAUNCH_FAILED and LAUNCHED_EXIT_CODE.search(result.stderr)
+        if launched or journal.exists():
             break
     problems = []
     if result.returncode == LAUNCH_FAILED and not journal.exists():
