@@ -26,6 +26,26 @@ static_assert(offsetof(CCallbackBase, m_nCallbackFlags) == sizeof(void*),
 static_assert(offsetof(CCallbackBase, m_iCallback) == sizeof(void*) + 4,
               "the callback identifier follows the flags, aligned to 4");
 
+// The table that every binding of one type points to: its three functions, each taking the
+// binding's address first, at their slots in the platform compiler's order. Built once per type.
+template <auto RunForCall, auto Run, auto GetCallbackSizeBytes>
+const CCallbackBase::TableEntry* BindingTable() {
+  struct Entries {
+    CCallbackBase::TableEntry entries[steam_abi::kCallbackTableSize];
+  };
+  static const Entries table = [] {
+    Entries laidOut{};
+    laidOut.entries[steam_abi::kCallbackRunForCall.Index()] =
+        reinterpret_cast<CCallbackBase::TableEntry>(RunForCall);
+    laidOut.entries[steam_abi::kCallbackRun.Index()] =
+        reinterpret_cast<CCallbackBase::TableEntry>(Run);
+    laidOut.entries[steam_abi::kCallbackGetSize.Index()] =
+        reinterpret_cast<CCallbackBase::TableEntry>(GetCallbackSizeBytes);
+    return laidOut;
+  }();
+  return table.entries;
+}
+
 void SteamAPI_RegisterCallResult(CCallbackBase* binding, SteamAPICall_t call);
 void SteamAPI_UnregisterCallResult(CCallbackBase* binding, SteamAPICall_t call);
 void SteamAPI_RegisterCallback(CCallbackBase* binding, int callbackId);
@@ -97,22 +117,10 @@ class CCallResult : private CCallbackBase {
     return static_cast<int>(sizeof(P));
   }
 
-  // The table every binding of this type points to, in the platform compiler's slot order.
+  // The table every binding of this type points to.
   static const TableEntry* Table() {
-    struct Entries {
-      TableEntry entries[steam_abi::kCallbackTableSize];
-    };
-    static const Entries table = [] {
-      Entries laidOut{};
-      laidOut.entries[steam_abi::kCallbackRunForCall.Index()] =
-          reinterpret_cast<TableEntry>(&CCallResult::RunForCall);
-      laidOut.entries[steam_abi::kCallbackRun.Index()] =
-          reinterpret_cast<TableEntry>(&CCallResult::Run);
-      laidOut.entries[steam_abi::kCallbackGetSize.Index()] =
-          reinterpret_cast<TableEntry>(&CCallResult::GetCallbackSizeBytes);
-      return laidOut;
-    }();
-    return table.entries;
+    return BindingTable<&CCallResult::RunForCall, &CCallResult::Run,
+                        &CCallResult::GetCallbackSizeBytes>();
   }
 
   SteamAPICall_t m_hAPICall = k_uAPICallInvalid;
@@ -176,20 +184,8 @@ class CCallback : private CCallbackBase {
   }
 
   static const TableEntry* Table() {
-    struct Entries {
-      TableEntry entries[steam_abi::kCallbackTableSize];
-    };
-    static const Entries table = [] {
-      Entries laidOut{};
-      laidOut.entries[steam_abi::kCallbackRunForCall.Index()] =
-          reinterpret_cast<TableEntry>(&CCallback::RunForCall);
-      laidOut.entries[steam_abi::kCallbackRun.Index()] =
-          reinterpret_cast<TableEntry>(&CCallback::Run);
-      laidOut.entries[steam_abi::kCallbackGetSize.Index()] =
-          reinterpret_cast<TableEntry>(&CCallback::GetCallbackSizeBytes);
-      return laidOut;
-    }();
-    return table.entries;
+    return BindingTable<&CCallback::RunForCall, &CCallback::Run,
+                        &CCallback::GetCallbackSizeBytes>();
   }
 
   T* m_pObj;
