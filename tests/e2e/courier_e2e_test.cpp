@@ -81,15 +81,6 @@ const Lines kNoLeaderboard = Notice("Something got wrong... no leaderboard found
 const Lines kUploadFailed =
     Notice("Something got wrong... Score could not be uploaded to Steam.", "Warning");
 
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // A courier beside a simulated library of one family of the platform's releases, with notices
 // on, or off (a copy set by courier-configure): every case runs in each, and with notices off the
 // journal is the same less its notices, the status the same.

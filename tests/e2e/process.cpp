@@ -87,3 +87,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   }
   return result;
 }
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}

@@ -18,5 +18,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 
 std::string ReadFile(const std::string& path);
 
+// The lines of text, without their LF; a last line without one counts too.
+std::vector<std::string> SplitLines(const std::string& text);
+
 // A path in the temporary folder that no other test process uses: ctest runs tests in parallel.
 std::string UniqueTempPath(const std::string& stem);
