@@ -111,15 +111,17 @@ static int run_courier(const char *arguments) {
 }
 
 /* Unlocks the achievement NAME. Doesn't wait for courier to end. Returns FALSE if courier.exe
- * could not be started. */
+ * could not be started. Runs that are not waited for may reach the platform in another order
+ * than they were started in: when order matters, wait for each run (run_courier), or send the
+ * operations in one batch. */
 static BOOL unlock_achievement(const char *name) {
   char arguments[256];
   int length = snprintf(arguments, sizeof arguments, "-achv %s", name);
   return length > 0 && length < (int)sizeof arguments && start_without_waiting(arguments);
 }
 
-/* Sets the float statistic NAME to VALUE. Doesn't wait for courier to end. Returns FALSE if
- * courier.exe could not be started. %.9g writes any float so that courier reads it back the
+/* Sets the float statistic NAME to VALUE. Doesn't wait for courier to end (as
+ * unlock_achievement: mind the order). Returns FALSE if courier.exe could not be started. %.9g writes any float so that courier reads it back the
  * same (with a '.', unless the game has changed the C locale with setlocale). */
 static BOOL set_float_stat(const char *name, float value) {
   char arguments[256];
@@ -128,7 +130,9 @@ static BOOL set_float_stat(const char *name, float value) {
 }
 
 /* Submits SCORE to LEADERBOARD and waits until courier has ended, that is until the player has
- * closed its notice. Returns courier's exit status, or -1 if it could not be started. */
+ * closed its notice. Returns courier's exit status, or -1 if it could not be started. SCORE is an
+ * int, 32 bits on Windows: every value it holds is one courier takes (so are the values of
+ * -stats and -indicate, written with %d from an int). */
 static int submit_score(int score, const char *leaderboard) {
   char text[16], check[33], arguments[256];
   snprintf(text, sizeof text, "%d", score);
@@ -205,7 +209,7 @@ static int read_back(const char *names, courier_value *values, int capacity, int
 }
 
 /* Carries out OPERATIONS, the lines of a batch ("-achv ACH_WIN_ONE_GAME\n-stats NumGames 12\n"),
- * in one run of courier, which stores statistics once at the end, and waits for it. Returns
+ * in one run of courier, in order, which stores statistics once at the end, and waits for it. Returns
  * courier's exit status, or -1 if it could not be started. */
 static int send_batch(const char *operations) {
   wchar_t batch[MAX_PATH];

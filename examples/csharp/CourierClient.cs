@@ -63,7 +63,9 @@ public static class Courier
         }
     }
 
-    // Unlocks the achievement NAME without waiting; false if courier could not be started.
+    // Unlocks the achievement NAME without waiting; false if courier could not be started. Runs
+    // that are not waited for may reach the platform in another order than they were started in:
+    // when order matters, wait for each run, or send the operations in one batch.
     public static bool UnlockAchievement(string name)
     {
         using (Process courier = Start("-achv " + name))
@@ -72,8 +74,9 @@ public static class Courier
         }
     }
 
-    // Sets the float statistic NAME to VALUE without waiting; false if courier could not be
-    // started. "R" in the invariant culture writes the number as courier reads it.
+    // Sets the float statistic NAME to VALUE without waiting (as UnlockAchievement: mind the
+    // order); false if courier could not be started. "R" in the invariant culture writes the
+    // number as courier reads it.
     public static bool SetFloatStat(string name, float value)
     {
         string text = value.ToString("R", CultureInfo.InvariantCulture);
@@ -84,7 +87,9 @@ public static class Courier
     }
 
     // Submits SCORE and waits until the player has closed courier's notice. Returns courier's
-    // exit status, or -1 if it could not be started.
+    // exit status, or -1 if it could not be started. SCORE is an int (Int32): every value it
+    // holds is one courier takes (so are the values of -stats and -indicate, written from an int
+    // in the invariant culture).
     public static int SubmitScore(int score, string leaderboard)
     {
         // The invariant culture writes a negative score with an ASCII '-', whatever the player's.
@@ -149,8 +154,8 @@ public static class Courier
     }
 
     // Carries out OPERATIONS (lines such as "-achv ACH_WIN_ONE_GAME" or "-stats NumGames 12") in
-    // one run of courier, which stores statistics once at the end, and waits for it. Returns
-    // courier's exit status, or -1 if it could not be started.
+    // one run of courier, in order, which stores statistics once at the end, and waits for it.
+    // Returns courier's exit status, or -1 if it could not be started.
     public static int SendBatch(string[] operations)
     {
         string batch = Path.GetTempFileName();
@@ -192,8 +197,10 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
 //   CourierClient.exe [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
-// read prints each value as true or false (an achievement), a number, or unknown; batch takes
-// each operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+// SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
+// other value): other text prints "refused: " and why, and ends with status 2. read prints each
+// value as true or false (an achievement), a number, or unknown; batch takes each operation as
+// one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -224,7 +231,13 @@ static class CourierClientExample
         }
         if (verb == "score" && count == 2)
         {
-            int score = int.Parse(rest[0], CultureInfo.InvariantCulture);
+            int score;
+            if (!int.TryParse(rest[0], NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture,
+                    out score))
+            {
+                Console.WriteLine("refused: not a 32-bit integer: " + rest[0]);
+                return 2;
+            }
             int status = Courier.SubmitScore(score, rest[1]);
             Console.WriteLine(status + " " + Courier.EndingName(status));
             return status == 0 ? 0 : 1;

@@ -42,21 +42,40 @@ function run(args) {
   });
 }
 
-// Unlocks the achievement NAME without waiting; false if courier could not be started.
+// Unlocks the achievement NAME without waiting; false if courier could not be started. Runs that
+// are not waited for may reach the platform in another order than they were started in: when
+// order matters, wait for each run, or send the operations in one batch.
 function unlockAchievement(name) {
   return start(['-achv', name]);
 }
 
-// Sets the float statistic NAME to VALUE without waiting; false if courier could not be started.
-// String() writes the number as courier reads it, whatever the player's locale.
+// Sets the float statistic NAME to VALUE without waiting (as unlockAchievement: mind the order);
+// false if courier could not be started. String() writes the number as courier reads it,
+// whatever the player's locale.
 function setFloatStat(name, value) {
   return start(['-statf', name, String(value)]);
 }
 
+// VALUE as courier's integer arguments take it (a score; the value of -stats, CURRENT and MAX of
+// -indicate, on a command line or a batch line): the decimal text of a 32-bit integer. Throws a
+// TypeError for a value that is not a number, and a RangeError for a number that is not an
+// integer from -2147483648 to 2147483647 (1.5, NaN, 2 ** 40): courier would read 1.5 as 1, so
+// such a value is refused before courier is started.
+function integerText(value) {
+  if (typeof value !== 'number') {
+    throw new TypeError(`not a number: ${String(value)}`);
+  }
+  if (!Number.isInteger(value) || value < -2147483648 || value > 2147483647) {
+    throw new RangeError(`not a 32-bit integer: ${value}`);
+  }
+  return String(value);
+}
+
 // Submits SCORE; resolves, once the player has closed courier's notice, to courier's exit
-// status, or to -1 if it could not be started.
+// status, or to -1 if it could not be started. Throws (integerText), without starting courier,
+// when SCORE is not a 32-bit integer.
 function submitScore(score, leaderboard) {
-  const text = String(score);
+  const text = integerText(score);
   return run(['-score', text, leaderboard, checkValue(text)]);
 }
 
@@ -95,9 +114,10 @@ async function readBack(names) {
   }
 }
 
-// Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or '-stats NumGames 12') in one
-// run of courier, which stores statistics once at the end. Resolves, once it has ended, to its
-// exit status, or to -1 if it could not be started.
+// Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or
+// '-stats NumGames ' + integerText(games)) in one run of courier, in order, which stores
+// statistics once at the end. Resolves, once it has ended, to its exit status, or to -1 if it
+// could not be started.
 async function sendBatch(operations) {
   const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
   const batch = path.join(folder, 'batch.txt');
@@ -126,7 +146,8 @@ function endingName(status) {
 }
 
 module.exports = {
-  checkValue, unlockAchievement, setFloatStat, submitScore, readBack, sendBatch, endingName,
+  checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
+  endingName,
 };
 
 // The example's own command line, for trying the functions above and for the tests:
@@ -136,8 +157,10 @@ module.exports = {
 //   courier_client.js [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
 //   courier_client.js [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
 //   courier_client.js check SCORE_TEXT                         prints the check value
-// read prints each value as true or false (an achievement), a number, or unknown; batch takes
-// each operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+// SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
+// -Infinity; a value submitScore refuses prints "refused: " and why, and ends with status 2. read
+// prints each value as true or false (an achievement), a number, or unknown; batch takes each
+// operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the Node executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -153,7 +176,15 @@ async function main(args) {
     return setFloatStat(args[1], Number(args[2])) ? 0 : 1;
   }
   if (args.length === 3 && args[0] === 'score') {
-    const status = await submitScore(parseInt(args[1], 10), args[2]);
+    const score = ['NaN', 'Infinity', '-Infinity'].includes(args[1]) ? Number(args[1])
+      : JSON.parse(args[1]);
+    let status;
+    try {
+      status = await submitScore(score, args[2]);
+    } catch (refusal) {
+      console.log(`refused: ${refusal.message}`);
+      return 2;
+    }
     console.log(`${status} ${endingName(status)}`);
     return status === 0 ? 0 : 1;
   }

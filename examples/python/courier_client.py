@@ -1,5 +1,6 @@
 """Starting courier.exe from a game written in Python. Run it without arguments for its usage."""
 
+import ast
 import hashlib
 import os
 import subprocess
@@ -23,7 +24,10 @@ def check_value(score_text):
 
 
 def unlock_achievement(name):
-    """Unlocks the achievement NAME without waiting; False if courier could not be started."""
+    """Unlocks the achievement NAME without waiting; False if courier could not be started.
+
+    Runs that are not waited for may reach the platform in another order than they were started
+    in: when order matters, wait for each run, or send the operations in one batch."""
     try:
         subprocess.Popen([COURIER, "-achv", name])
     except OSError:
@@ -31,11 +35,26 @@ def unlock_achievement(name):
     return True
 
 
+def integer_text(value):
+    """VALUE as courier's integer arguments take it (a score; the value of -stats, CURRENT and MAX
+    of -indicate, on a command line or a batch line): the decimal text of a 32-bit integer.
+
+    Raises TypeError for a value that is not an int (a bool, a float, a string) and ValueError
+    for an int outside -2147483648..2147483647: courier would read 1.5 as 1 and clamp 2**40, so
+    such a value is refused before courier is started."""
+    if not isinstance(value, int) or isinstance(value, bool):
+        raise TypeError(f"not an integer: {value!r}")
+    if not -2147483648 <= value <= 2147483647:
+        raise ValueError(f"not a 32-bit integer: {value}")
+    return str(value)
+
+
 def submit_score(score, leaderboard):
     """Submits SCORE and waits until the player has closed courier's notice.
 
-    Returns courier's exit status, or -1 if it could not be started."""
-    text = str(int(score))
+    Returns courier's exit status, or -1 if it could not be started. Raises TypeError or
+    ValueError, without starting courier, when SCORE is not a 32-bit integer (integer_text)."""
+    text = integer_text(score)
     try:
         return subprocess.run([COURIER, "-score", text, leaderboard, check_value(text)]).returncode
     except OSError:
@@ -43,8 +62,9 @@ def submit_score(score, leaderboard):
 
 
 def set_float_stat(name, value):
-    """Sets the float statistic NAME to VALUE without waiting; False if courier could not be
-    started. repr() writes the number as courier reads it, whatever the player's locale."""
+    """Sets the float statistic NAME to VALUE without waiting (as unlock_achievement: mind the
+    order); False if courier could not be started. repr() writes the number as courier reads it,
+    whatever the player's locale."""
     try:
         subprocess.Popen([COURIER, "-statf", name, repr(float(value))])
     except OSError:
@@ -90,8 +110,9 @@ def read_back(names):
 
 
 def send_batch(operations):
-    """Carries out OPERATIONS (lines such as "-achv ACH_WIN_ONE_GAME" or "-stats NumGames 12") in
-    one run of courier, which stores statistics once at the end, and waits for it.
+    """Carries out OPERATIONS (lines such as "-achv ACH_WIN_ONE_GAME" or
+    "-stats NumGames " + integer_text(games)) in one run of courier, in order, which stores
+    statistics once at the end, and waits for it.
 
     Returns courier's exit status, or -1 if it could not be started."""
     with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".txt", delete=False) as batch:
@@ -130,8 +151,10 @@ def main(args):
         courier_client.py [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
         courier_client.py check SCORE_TEXT                         prints the check value
 
-    read prints each value as true or false (an achievement), a number, or unknown; batch takes
-    each operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+    SCORE is a Python literal (1500, but also 1.5, True or '12', as a game's value may be), or nan
+    or inf; a value submit_score refuses prints "refused: " and why, and ends with status 2. read
+    prints each value as true or false (an achievement), a number, or unknown; batch takes each
+    operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
     (courier outside Windows) beside the Python executable. The environment variable
     COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
     courier built with another one; a game has its secret built in and reads no environment."""
@@ -144,7 +167,15 @@ def main(args):
     if len(args) == 3 and args[0] == "statf":
         return 0 if set_float_stat(args[1], float(args[2])) else 1
     if len(args) == 3 and args[0] == "score":
-        status = submit_score(int(args[1]), args[2])
+        try:
+            score = ast.literal_eval(args[1])
+        except (ValueError, SyntaxError):
+            score = float(args[1])
+        try:
+            status = submit_score(score, args[2])
+        except (TypeError, ValueError) as refusal:
+            print(f"refused: {refusal}")
+            return 2
         print(status, ending_name(status))
         return 0 if status == 0 else 1
     if args and args[0] == "read":

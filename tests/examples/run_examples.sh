@@ -10,6 +10,8 @@
 #     is complete when the client returns: it waited for courier to end;
 #   - every ending of a score (ENDINGS below) is named from courier's status by the client's table,
 #     and a courier that the system's loader refuses to start (status 127) is "not-started";
+#   - a score that is not a 32-bit integer in the client's language (REFUSED_* below) is refused
+#     and courier is not started (no journal), and the two ends of the range are submitted;
 #   - without courier.exe the client reports status 1 and writes nothing on standard error;
 #   - a float statistic is set (the whole journal): the client writes the value as courier reads it;
 #   - a read back is parsed into the client's dictionary (an unlocked and a locked achievement, an
@@ -77,6 +79,16 @@ ENDINGS=(
   "not-started|-1|No Game/courier|"
   "not-started|127|Refused/courier|"
 )
+# Scores each client refuses before starting courier, as its example's command line makes them
+# (Python: a literal, or nan; Node.js: JSON, or NaN and the infinities; C#: text that an int
+# cannot hold, as SubmitScore takes an int).
+# shellcheck disable=SC2034 # read through the name REFUSED_<client>
+REFUSED_python=(1.5 2.0 True "'12'" nan 2147483648 -2147483649 1099511627776)
+# shellcheck disable=SC2034
+REFUSED_node=(1.5 NaN Infinity -Infinity true '"12"' 2147483648 -2147483649 1099511627776)
+# shellcheck disable=SC2034
+REFUSED_csharp=(1.5 12abc 2147483648 -2147483649)
+
 # A courier the system's loader refuses to start: it needs a library that is not there. The
 # loader ends it with status 127, which is none of courier's own.
 mkdir -p "$work/Refused"
@@ -222,6 +234,25 @@ client_checks() {  # client_checks NAME COMMAND...
     env $setting timeout 20 "$@" "$work/$program" score 7 Highscores >"$out/ending.out" 2>/dev/null
     check "$name: ${setting:-no setting} ($program) is $expected $ending" \
       same "$(cat "$out/ending.out")" "$expected $ending"
+  done
+
+  local -n refused="REFUSED_$name"
+  local output value
+  for value in "${refused[@]}"; do
+    journal="$out/refused.journal"
+    rm -f "$journal"
+    output="$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" score "$value" \
+      Highscores 2>&1)"
+    status=$?
+    check "$name: score $value is refused, courier not started (status $status, $output)" \
+      test "$status" -eq 2 -a "${output%%:*}" = refused -a ! -e "$journal"
+  done
+  for value in 2147483647 -2147483648; do
+    journal="$out/edge$value.journal"
+    check "$name: score $value is submitted" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 \
+      "$@" "$game/courier" score "$value" Highscores 2>/dev/null)" "0 done"
+    check "$name: score $value journal" same "$(cat "$journal" 2>/dev/null)" \
+      "$(score_journal "$value" Highscores)"
   done
 
   journal="$out/float.journal"
