@@ -269,7 +269,7 @@ TEST_F(ConfigureFolder, RefusesASecretEndingWithABlankWhateverLineEndingFollows)
                     0),
                 0u)
           << result.err;
-      EXPECT_EQ(ReadFile(Path("courier")), courierBefore);
+      EXPECT_TRUE(ReadFile(Path("courier")) == courierBefore) << "courier was changed";
     }
   }
 }
