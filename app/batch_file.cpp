@@ -1,5 +1,6 @@
 #include "app/batch_file.h"
 
+#include <string>
 #include <utility>
 
 #include "app/argument_list.h"
@@ -70,12 +71,35 @@ bool ReadOperation(const ArgumentList& elements, BatchOperation* operation,
   return true;
 }
 
+bool StartsWith(const std::string& text, const char* start) {
+  return text.compare(0, std::char_traits<char>::length(start), start) == 0;
+}
+
 }  // namespace
 
 BatchFile ParseBatchFile(const std::string& text) {
   BatchFile batch;
+  // A UTF-16 file would otherwise be refused for the zero bytes in its first line, which says
+  // nothing of what to do about it.
+  const struct {
+    const char* bytes;
+    const char* named;
+  } kUtf16Marks[] = {{"\xFF\xFE", "FF FE"}, {"\xFE\xFF", "FE FF"}};
+  for (const auto& mark : kUtf16Marks) {
+    if (StartsWith(text, mark.bytes)) {
+      batch.problem = BatchFile::kUtf16Text;
+      batch.problemText = std::string("UTF-16 text (it starts with the byte-order mark ") +
+                          mark.named + "), which courier does not read: save the file as UTF-8";
+      return batch;
+    }
+  }
+  std::size_t start = 0;
+  if (StartsWith(text, "\xEF\xBB\xBF")) {
+    batch.utf8MarkSkipped = true;
+    start = 3;
+  }
   std::size_t lineNumber = 0;
-  for (std::size_t start = 0; start < text.size();) {
+  while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) {
       end = text.size();
@@ -108,4 +132,17 @@ BatchFile ParseBatchFile(const std::string& text) {
   }
   batch.problem = BatchFile::kNone;
   return batch;
+}
+
+ExitStatus BatchProblemStatus(BatchFile::Problem problem) {
+  switch (problem) {
+    case BatchFile::kUtf16Text:
+      return kExitBatchUnreadable;
+    case BatchFile::kNotAFiniteNumber:
+      return kExitNotAFiniteNumber;
+    case BatchFile::kNone:
+    case BatchFile::kNotAnOperation:
+      break;
+  }
+  return kExitBatchLineRefused;
 }

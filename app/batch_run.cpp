@@ -65,10 +65,13 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
       return kExitBatchUnreadable;
   }
   const BatchFile batch = ParseBatchFile(text);
-  if (batch.problem != BatchFile::kNone) {
+  if (batch.problem == BatchFile::kUtf16Text) {
+    std::fprintf(stderr, "courier: %s: %s\n", file.path.c_str(), batch.problemText.c_str());
+  } else if (batch.problem != BatchFile::kNone) {
     Report(file.path, batch.problemLine, batch.problemText);
-    return batch.problem == BatchFile::kNotAFiniteNumber ? kExitNotAFiniteNumber
-                                                         : kExitBatchLineRefused;
+  }
+  if (batch.problem != BatchFile::kNone) {
+    return BatchProblemStatus(batch.problem);
   }
   *store = true;
   const UserStats stats = SteamUserStats();

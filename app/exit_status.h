@@ -51,8 +51,8 @@ enum ExitStatus : int {
   // -read: the answer could not be written (the path cannot be created or written, its quote is
   // not closed, or standard output is closed).
   kExitAnswerNotWritten = 17,
-  // -batch: the file could not be read (missing, unreadable, not a file, over the size limit, or
-  // its quote not closed). Nothing was done, statistics were not stored.
+  // -batch: the file could not be read (missing, unreadable, not a file, over the size limit,
+  // UTF-16 text, or its quote not closed). Nothing was done, statistics were not stored.
   kExitBatchUnreadable = 18,
   // -batch: a line is no operation a batch carries out. Nothing was done, statistics were not
   // stored.

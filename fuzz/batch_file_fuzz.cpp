@@ -34,8 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
       }
     }
-  } else if (!batch.operations.empty() || batch.problemLine == 0) {
-    __builtin_trap();
+  } else if (!batch.operations.empty() ||
+             (batch.problemLine == 0) != (batch.problem == BatchFile::kUtf16Text)) {
+    __builtin_trap();  // a refused file gives nothing, and names its line unless it is UTF-16
   }
 
   float value = 0;

@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)IsValidResultTimeoutSeconds(original);
   (void)HasAuthenticodeSignature(original);
   const std::string fault = ScoreCheckSecretFault(original);
-  if (fault.empty() != IsValidScoreCheckSecret(original)) {
+  const bool endsWithBlank =
+      !original.empty() && (original.back() == ' ' || original.back() == '\t');
+  if (fault.empty() != (IsValidScoreCheckSecret(original) && !endsWithBlank)) {
     __builtin_trap();  // a fault is named exactly when the secret is refused
   }
   HeldSettings held;

@@ -55,11 +55,15 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
       return NotRead("larger than " + std::to_string(kBatchFileMaxBytes) + " bytes");
   }
   const BatchFile batch = ParseBatchFile(text);
+  if (batch.problem == BatchFile::kUtf16Text) {
+    return NotRead(batch.problemText);
+  }
+  if (batch.utf8MarkSkipped) {
+    std::printf("  it starts with a UTF-8 byte-order mark, which courier skips\n");
+  }
   if (batch.problem != BatchFile::kNone) {
     std::printf("  line %zu: %s; courier would do nothing and end with status %d\n",
-                batch.problemLine, batch.problemText.c_str(),
-                batch.problem == BatchFile::kNotAFiniteNumber ? kExitNotAFiniteNumber
-                                                              : kExitBatchLineRefused);
+                batch.problemLine, batch.problemText.c_str(), BatchProblemStatus(batch.problem));
     return false;
   }
   if (batch.operations.empty()) {

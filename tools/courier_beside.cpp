@@ -49,22 +49,25 @@ CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::s
     std::printf("  settings not read: %s; a leaderboard's find is waited for %lld s\n",
                 read ? "not a courier build of this release" : why.c_str(),
                 static_cast<long long>(fallback.count()));
-    return {fallback, std::nullopt};
+    return {fallback, std::nullopt, false, false};
   }
   std::printf("  overlay page address: %s\n  result time limit: %s s\n  notices: %s\n",
               held.overlayPageAddress.c_str(), held.resultTimeoutSeconds.c_str(),
               held.noticeMode.c_str());
-  if (held.scoreCheckSecret == kDevelopmentScoreCheckSecret) {
+  const bool developmentSecret = held.scoreCheckSecret == kDevelopmentScoreCheckSecret;
+  const bool exampleAddress = IsExampleAddress(held.overlayPageAddress);
+  if (developmentSecret) {
     std::printf(
         "  warning: the score check secret is still the development default; set your own with "
         "courier-configure before release\n");
   }
-  if (IsExampleAddress(held.overlayPageAddress)) {
+  if (exampleAddress) {
     std::printf(
         "  warning: the overlay page address is an example one; set your game's page with "
         "courier-configure --overlay-page-address\n");
   }
-  return {std::chrono::seconds(std::stoi(held.resultTimeoutSeconds)), held.scoreCheckSecret};
+  return {std::chrono::seconds(std::stoi(held.resultTimeoutSeconds)), held.scoreCheckSecret,
+          developmentSecret, exampleAddress};
 }
 
 bool CheckValueMatches(const CourierBeside& courier, const std::string& scoreText,

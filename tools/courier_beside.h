@@ -17,6 +17,9 @@ struct CourierBeside {
   std::chrono::seconds resultTimeLimit;
   // Kept to check a score's check value, never printed; empty when the settings were not read.
   std::optional<std::string> scoreCheckSecret;
+  // The development settings it still holds (warned of in the report).
+  bool developmentSecret = false;
+  bool exampleAddress = false;
 };
 
 // Prints what the courier in folder (as the platform library's path names it) is set to, with a

@@ -14,6 +14,13 @@
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
+// "courier-doctor --release", for a release script, gives the usual report and then judges what
+// ships rather than this machine: 0 when the library beside it is usable and the courier beside
+// it holds neither development setting (the development score check secret, an example overlay
+// address), 1 when it holds either or its settings cannot be read, 3 when there is no usable
+// library. Whether the platform can be initialised here is reported but does not count: a build
+// machine need not run the platform's client.
+//
 // Exit status: 0 when courier can work here, the platform knows every name asked about, a batch
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
@@ -51,6 +58,7 @@ const char kUsage[] =
     "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -statf NAME VALUE |\n"
     "                       -indicate NAME CURRENT MAX | -score SCORE LEADERBOARD CHECK |\n"
     "                       -read OUT [NAME ...] | -batch FILE | -clear | -showleaderboards]\n"
+    "       courier-doctor --release\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
     "platform can be initialised and serves what courier uses, and what that courier is set to.\n"
@@ -59,7 +67,10 @@ const char kUsage[] =
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
     "sets, for -score whether CHECK is the value courier accepts. It changes nothing of the\n"
-    "player's data, writes no file and never shows the score check secret.\n";
+    "player's data, writes no file and never shows the score check secret.\n"
+    "With --release it ends with status 1 while the courier beside it still has a development\n"
+    "setting (the development score check secret or an example overlay page address), 3 when\n"
+    "the library is not usable, and 0 otherwise, whether or not the platform's client runs here.\n";
 
 // The folder part of path, with its separator; empty when it has none.
 std::string FolderOf(const std::string& path) {
@@ -128,6 +139,34 @@ int Examine(bool* namesCanBeAsked) {
   return 0;
 }
 
+// For --release: says whether the courier beside the doctor is ready to ship; the status, given
+// what Examine() returned.
+int ReleaseStatus(int examined, const CourierBeside& courier) {
+  std::printf("release:\n");
+  bool ready = true;
+  const auto notReady = [&ready](const char* why) {
+    std::printf("  not ready: %s\n", why);
+    ready = false;
+  };
+  if (!courier.scoreCheckSecret) {
+    notReady("the settings of the courier beside it were not read");
+  }
+  if (courier.developmentSecret) {
+    notReady("the score check secret is still the development default");
+  }
+  if (courier.exampleAddress) {
+    notReady("the overlay page address is an example one");
+  }
+  if (ready) {
+    std::printf(
+        "  the courier beside it holds its own score check secret and overlay page address\n");
+  }
+  if (examined == 3) {
+    return 3;
+  }
+  return ready ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,9 +179,14 @@ int main(int argc, char** argv) {
   }
   // Split as courier splits its command line.
   const ArgumentList command = SplitArguments(CourierCommandLine(argc, argv));
+  const bool release = command.Count() > 0 && command.At(0) == "--release";
+  if (release && command.Count() > 1) {
+    std::fprintf(stderr, "courier-doctor: --release takes no courier command after it\n%s", kUsage);
+    return 2;
+  }
   std::vector<NameQuestion> questions;
   std::string problem;
-  if (!NamesInCommand(command, &questions, &problem)) {
+  if (!release && !NamesInCommand(command, &questions, &problem)) {
     std::fprintf(stderr, "courier-doctor: %s\n%s", problem.c_str(), kUsage);
     return 2;
   }
@@ -150,6 +194,11 @@ int main(int argc, char** argv) {
   int status = Examine(&namesCanBeAsked);
   const CourierBeside courier =
       ReportCourierBeside(CurrentPlatformBinding().library.Path(), kDefaultResultTimeLimit);
+  if (release) {
+    status = ReleaseStatus(status, courier);
+    std::fflush(stdout);
+    return status;
+  }
   // NamesInCommand has made sure that -batch and -read have their path.
   const std::string verb = command.Count() > 0 ? command.At(0) : std::string();
   if (verb == "-batch" && !CheckBatchFile(command, &questions) && status == 0) {

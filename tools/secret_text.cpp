@@ -19,15 +19,17 @@ bool ReadSecretLine(std::FILE* file, std::string* line) {
 }
 
 std::string ScoreCheckSecretFault(const std::string& secret) {
+  // A space inside is part of the secret; a blank left at the end, before the line ending an
+  // editor adds, almost always is not, so it is refused even when the twelve characters would
+  // otherwise do (a secret typed into the game without it would never match).
+  if (!secret.empty() && (secret.back() == ' ' || secret.back() == '\t')) {
+    return "a blank (space or tab) at the end";
+  }
   if (IsValidScoreCheckSecret(secret)) {
     return std::string();
   }
   if (secret.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     return "it starts with a byte-order mark (save the file as plain text without one)";
-  }
-  // A space inside is part of the secret; a blank left at the end by an editor usually is not.
-  if (!secret.empty() && (secret.back() == ' ' || secret.back() == '\t')) {
-    return "a blank (space or tab) at the end";
   }
   for (std::size_t i = 0; i < secret.size(); ++i) {
     if (secret[i] < 0x20 || secret[i] > 0x7E) {

@@ -42,6 +42,11 @@ TEST(FloatFromText, TakesPlainDecimalNotationOnly) {
       EXPECT_EQ(value, 7.0f) << "untouched";
     }
   }
+  // Just above the midpoint of two floats, rounded once: up. Read as a double first, it would
+  // become the midpoint and round to even, down to 16777216.
+  float rounded = 0;
+  EXPECT_TRUE(FloatFromText("16777217.000000001", &rounded));
+  EXPECT_EQ(rounded, 16777218.0f);
 }
 
 TEST(TextOfFloat, IsTheShortestTextThatReadsBackAsTheSameFloat) {

@@ -68,6 +68,7 @@ TEST(SettingsCheck, FollowsTheBuildsRules) {
       {"\xEF\xBB\xBFmy12charsec!",
        "it starts with a byte-order mark (save the file as plain text without one)"},
       {"my12charsec! ", "a blank (space or tab) at the end"},
+      {"my12charsec ", "a blank (space or tab) at the end"},  // twelve, yet refused
       {"my12charsec\t", "a blank (space or tab) at the end"},
       {"my12chars\x01c!", "not printable ASCII at position 10"},
       {"my12chars\xc3\xa9", "not printable ASCII at position 10"},

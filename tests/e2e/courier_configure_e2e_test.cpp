@@ -251,6 +251,29 @@ TEST_F(ConfigureFolder, SetsSeveralProgramsAtOnceWithASecretHoldingASpace) {
   EXPECT_NE(Shown("courier-check").find("not the development default"), std::string::npos);
 }
 
+// Twelve characters whose last is a blank would fit the build's rule, but in a file it is almost
+// surely a slip before the line ending: refused, whichever ending follows.
+TEST_F(ConfigureFolder, RefusesASecretEndingWithABlankWhateverLineEndingFollows) {
+  const std::string courierBefore = ReadFile(Path("courier"));
+  for (const char* blank : {" ", "\t"}) {
+    for (const char* ending : {"\n", "\r\n", ""}) {
+      const std::string bytes = std::string("my12charsec") + blank + ending;
+      SCOPED_TRACE(::testing::PrintToString(bytes));
+      WriteFile(Path("secret"), bytes);
+      const ProcessResult result =
+          Configure({"--score-check-secret-file", Path("secret"), Path("courier")});
+      EXPECT_EQ(result.status, 2);
+      EXPECT_EQ(result.err.rfind(
+                    "courier-configure: --score-check-secret-file: a blank (space or tab) at the "
+                    "end;",
+                    0),
+                0u)
+          << result.err;
+      EXPECT_TRUE(ReadFile(Path("courier")) == courierBefore) << "courier was changed";
+    }
+  }
+}
+
 TEST_F(ConfigureFolder, FollowsALinkAndReplacesItsTarget) {
   fs::create_symlink("courier", Path("link"));
   const ProcessResult result = Configure({"--notices", "off", Path("link")});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -406,6 +407,22 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
        "",
        1,
        {"  line 3: \"nan\" is no finite number; courier would do nothing and end with status 15"}},
+      {"a UTF-8 byte-order mark, skipped as courier skips it",
+       "utf8.txt",
+       "\xEF\xBB\xBF-achv ACH_WON\r\n",
+       "",
+       0,
+       {"  it starts with a UTF-8 byte-order mark, which courier skips",
+        "  1 operation(s), in this order, then one store",
+        "names (asked without changing anything):",
+        "  line 1: achievement \"ACH_WON\": known, unlocked by this player"}},
+      {"a UTF-16 byte-order mark (18)",
+       "utf16.txt",
+       "\xFE\xFF",
+       "",
+       1,
+       {"  not read: UTF-16 text (it starts with the byte-order mark FE FF), which courier does "
+        "not read: save the file as UTF-8; courier would do nothing and end with status 18"}},
       {"a missing file (18)",
        "missing.txt",
        nullptr,
@@ -465,6 +482,50 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
                                                                   "carry out asks nothing";
     }
     ExpectOnlyReads(ReadFile(journal));
+  }
+  fs::remove_all(folder);
+}
+
+// Where courier could do nothing, the doctor still reads the batch file: what is wrong with it
+// is worth knowing before the platform is set up.
+TEST(CourierDoctor, ChecksABatchFileEvenWhereThePlatformDoesNotStart) {
+  const fs::path folder = UniqueTempPath("courier_doctor_batch_unstarted");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string good = (folder / "good.txt").string();
+  const std::string bad = (folder / "bad.txt").string();
+  std::ofstream(good, std::ios::binary) << "-achv ACH_WON\n";
+  std::ofstream(bad, std::ios::binary) << "-achv ACH_WON\n-score 1 Best x\n";
+  const struct {
+    const char* name;
+    std::string doctor;
+    std::vector<std::pair<std::string, std::string>> env;
+    int status;  // with the good file
+  } rows[] = {
+      {"no library", AloneInAFolder(COURIER_DOCTOR_EXE), {}, 3},
+      {"a library lacking entry points",
+       std::string(COURIER_INCOMPLETE_DIR) + "/courier-doctor",
+       {},
+       3},
+      {"initialisation failing", COURIER_DOCTOR_EXE, {{"COURIER_SIM_INIT", "fail"}}, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ProcessResult fine = RunProcess(row.doctor, {"-batch", good}, row.env);
+    EXPECT_EQ(fine.status, row.status);
+    EXPECT_NE(fine.out.find("\nbatch file: " + good +
+                            "\n  1 operation(s), in this order, then one store\n"
+                            "names (asked without changing anything):\n"
+                            "  not asked: the platform cannot answer here (see above)\n"),
+              std::string::npos)
+        << fine.out;
+    const ProcessResult refused = RunProcess(row.doctor, {"-batch", bad}, row.env);
+    EXPECT_EQ(refused.status, row.status);
+    EXPECT_NE(refused.out.find("\nbatch file: " + bad +
+                               "\n  line 2: \"-score\" is no operation a batch carries out; "
+                               "courier would do nothing and end with status 19\n"),
+              std::string::npos)
+        << refused.out;
   }
   fs::remove_all(folder);
 }
@@ -549,6 +610,87 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
         "  not checked: the settings of the courier beside it were not read\n"}) {
     EXPECT_NE(folderBeside.out.find(words), std::string::npos) << words << "\n" << folderBeside.out;
   }
+  fs::remove_all(folder);
+}
+
+// A release script's gate: with --release the doctor ends with 1 while the courier beside it holds
+// either development setting, 0 once both are its own (whether the platform starts or not), and 3
+// without a usable library. Without the option, a development courier still ends with 0.
+TEST(CourierDoctor, WithReleaseFailsWhileADevelopmentSettingIsLeft) {
+  const fs::path folder = UniqueTempPath("courier_doctor_release");
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path library = fs::path(COURIER_DOCTOR_EXE).parent_path() / "libsteam_api.so";
+  fs::copy_file(COURIER_DOCTOR_EXE, folder / "courier-doctor");
+  fs::copy_file(library, folder / "libsteam_api.so");
+  const std::string doctor = (folder / "courier-doctor").string();
+  const std::string courier = (folder / "courier").string();
+  const std::string secretFile = (folder / "secret.txt").string();
+  std::ofstream(secretFile, std::ios::binary) << "my12charsec!\n";
+  const std::vector<std::string> ownSecret = {"--score-check-secret-file", secretFile, courier};
+  const std::vector<std::string> ownAddress = {"--overlay-page-address",
+                                               "https://mygame.com/scores", courier};
+  const std::string secretLeft =
+      "  not ready: the score check secret is still the development "
+      "default\n";
+  const std::string addressLeft = "  not ready: the overlay page address is an example one\n";
+  const std::string ready =
+      "  the courier beside it holds its own score check secret and overlay page address\n";
+
+  const struct {
+    const char* name;
+    std::vector<std::string> configure;  // applied to a fresh copy of the build's courier
+    std::vector<std::string> then;       // applied after that, when not empty
+    int status;
+    std::string release;  // what follows "release:\n", to the end
+  } rows[] = {
+      {"the build's development settings", {}, {}, 1, secretLeft + addressLeft},
+      {"only the secret left", ownAddress, {}, 1, secretLeft},
+      {"only the address left", ownSecret, {}, 1, addressLeft},
+      {"both set", ownSecret, ownAddress, 0, ready},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::copy_file(COURIER_EXE, courier, fs::copy_options::overwrite_existing);
+    for (const std::vector<std::string>* args : {&row.configure, &row.then}) {
+      if (!args->empty()) {
+        ASSERT_EQ(RunProcess(COURIER_CONFIGURE_EXE, *args, {}).status, 0);
+      }
+    }
+    const ProcessResult result = RunProcess(doctor, {"--release"}, {});
+    EXPECT_EQ(result.status, row.status) << result.out;
+    const std::size_t at = result.out.find("\nrelease:\n");
+    ASSERT_NE(at, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(at + 10), row.release);
+    EXPECT_EQ(result.out.find("my12charsec!"), std::string::npos);
+    // The report before it is the usual one, and so is the status without the option.
+    EXPECT_EQ(result.out.substr(0, at + 1), RunProcess(doctor, {}, {}).out);
+    EXPECT_EQ(RunProcess(doctor, {}, {}).status, 0);
+  }
+
+  // The courier is now configured. The platform's client need not run where a release is made.
+  const ProcessResult unstarted = RunProcess(doctor, {"--release"}, {{"COURIER_SIM_INIT", "fail"}});
+  EXPECT_EQ(unstarted.status, 0) << unstarted.out;
+  EXPECT_NE(unstarted.out.find("initialisation: failed"), std::string::npos);
+  // A courier command after the option is a mistake: usage, nothing examined.
+  const ProcessResult withCommand = RunProcess(doctor, {"--release", "-achv", "X"}, {});
+  EXPECT_EQ(withCommand.status, 2);
+  EXPECT_EQ(withCommand.out, "");
+  EXPECT_NE(withCommand.err.find("--release takes no courier command"), std::string::npos);
+  // No usable library: 3, as without the option.
+  fs::remove(folder / "libsteam_api.so");
+  const ProcessResult noLibrary = RunProcess(doctor, {"--release"}, {});
+  EXPECT_EQ(noLibrary.status, 3);
+  EXPECT_NE(noLibrary.out.find("release:\n" + ready), std::string::npos) << noLibrary.out;
+  // No courier beside it: nothing says it is ready.
+  fs::copy_file(library, folder / "libsteam_api.so");
+  fs::remove(courier);
+  const ProcessResult noCourier = RunProcess(doctor, {"--release"}, {});
+  EXPECT_EQ(noCourier.status, 1);
+  EXPECT_NE(noCourier.out.find("release:\n  not ready: the settings of the courier beside it "
+                               "were not read\n"),
+            std::string::npos)
+      << noCourier.out;
   fs::remove_all(folder);
 }
 

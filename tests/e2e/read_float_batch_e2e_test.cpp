@@ -89,6 +89,9 @@ TEST_F(Verbs, StatfSetsAFloatReadInCNotationOrRefusesWhatIsNoFiniteNumber) {
       {"+1E10", Lines{kStats, "SetStat \"F\" float 1e+10"} + kStore, 0},
       {".5", Lines{kStats, "SetStat \"F\" float 0.5"} + kStore, 0},
       {"16777217", Lines{kStats, "SetStat \"F\" float 16777216"} + kStore, 0},
+      // Just above the midpoint of two floats: rounded once, up. Read as a double first, it
+      // would become the midpoint and then round to even, down to 16777216.
+      {"16777217.000000001", Lines{kStats, "SetStat \"F\" float 16777218"} + kStore, 0},
       {"-0", Lines{kStats, "SetStat \"F\" float -0"} + kStore, 0},
       {"1e-50", Lines{kStats, "SetStat \"F\" float 0"} + kStore, 0},
       // Neither locale nor atoi: each of these is refused before anything is set or stored.
@@ -114,6 +117,10 @@ TEST_F(Verbs, StatfSetsAFloatReadInCNotationOrRefusesWhatIsNoFiniteNumber) {
   EXPECT_EQ(journal, (Lines{kInit, kStats, "SetStat \"N\" float 1 -> false"} + kStore));
   EXPECT_EQ(Run({"-statf", "F"}, stats, &journal).status, 2);
   EXPECT_EQ(journal, (Lines{kInit, kStats}));
+  // No statistics interface comes before the value: 1, even for a value that is no number.
+  EXPECT_EQ(Run({"-statf", "F", "nan"}, {{"COURIER_SIM_INTERFACES", "nostats"}}, &journal).status,
+            1);
+  EXPECT_EQ(journal, (Lines{kInit, kStats, kStats}));
 }
 
 TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
@@ -173,6 +180,13 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
   const ProcessResult none = Run({"-read", "-", "N"}, fresh, &journal);
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(none.out, "int N -12\n");
+  // Statistics that arrive only at the 50th pump, half a second or more after the request, are
+  // still well within the time limit of 60 s.
+  Env late = platform;
+  late.emplace_back("COURIER_SIM_PUMPS", "50");
+  const ProcessResult waited = Run({"-read", "-", "N"}, late, &journal);
+  EXPECT_EQ(waited.status, 0);
+  EXPECT_EQ(waited.out, "int N -12\n");
 }
 
 TEST_F(Verbs, ReadWritesNothingWhenTheStatisticsDoNotArriveOrTheAnswerCannotBeWritten) {
@@ -278,6 +292,58 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
   WriteBytes(file, "");
   EXPECT_EQ(Run(args, {}, &journal).status, 0) << "no operation: only the store";
   EXPECT_EQ(journal, (Lines{kInit, kStats} + kStore));
+}
+
+// Editors on Windows save "UTF-8 with BOM" and "Unicode" (UTF-16): the first is read as if the
+// mark were not there; the second is refused as a file courier does not read, named in one line.
+TEST_F(Verbs, ABatchFileSByteOrderMarkIsSkippedForUtf8AndNamedForUtf16) {
+  const fs::path file = Plain() / "batch.txt";
+  // The UTF-16 form of "-achv A" and its CRLF, in the byte order given.
+  const auto utf16 = [](bool bigEndian) {
+    std::string bytes;
+    for (const char c : std::string("-achv A\r\n")) {
+      bytes += bigEndian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+    }
+    return bytes;
+  };
+  const std::string utf16Refused = "courier: " + file.string() +
+                                   ": UTF-16 text (it starts with the byte-order mark %s), which "
+                                   "courier does not read: save the file as UTF-8\n";
+  const struct {
+    const char* name;
+    std::string text;
+    int status;
+    Lines journal;    // after the initialiser
+    std::string err;  // the whole of standard error; %s stands for the mark's bytes
+  } cases[] = {
+      {"UTF-8, a comment first", "\xEF\xBB\xBF# the end of level 3\r\n-achv A\r\n", 0,
+       Lines{kStats, "SetAchievement \"A\""} + kStore, ""},
+      {"UTF-8, an operation first", "\xEF\xBB\xBF-achv A", 0,
+       Lines{kStats, "SetAchievement \"A\""} + kStore, ""},
+      {"UTF-8, a refused first line named without the mark",
+       "\xEF\xBB\xBF-score 7 Board x\n",
+       19,
+       {},
+       "courier: " + file.string() + " line 1: \"-score\" is no operation a batch carries out\n"},
+      {"UTF-8, only the mark", "\xEF\xBB\xBF", 0, Lines{kStats} + kStore, ""},
+      {"UTF-16, little-endian", "\xFF\xFE" + utf16(false), 18, {}, "FF FE"},
+      {"UTF-16, big-endian", "\xFE\xFF" + utf16(true), 18, {}, "FE FF"},
+      {"UTF-16, only the mark", "\xFF\xFE", 18, {}, "FF FE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(file, c.text);
+    Lines journal;
+    const ProcessResult result = Run({"-batch", file.string()}, {}, &journal);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(journal, Lines{kInit} + c.journal);
+    if (c.status == 18) {
+      const std::size_t mark = utf16Refused.find("%s");
+      EXPECT_EQ(result.err, std::string(utf16Refused).replace(mark, 2, c.err));
+    } else {
+      EXPECT_EQ(result.err, c.err);
+    }
+  }
 }
 
 TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
