@@ -8,9 +8,11 @@
 // the names there (tools/name_checks.h), for -batch those of every line of FILE, which it first
 // reads and checks exactly as courier does (tools/command_files.h); for -statf it says whether
 // VALUE is a number courier sets, and for -score whether CHECK is the value that courier accepts,
-// without showing the value it expects. It calls nothing that changes the player's data and
-// writes no file. A library that cannot be loaded is read for what it is, so one of the other
-// architecture is named as such (tools/library_kind.h).
+// without showing the value it expects; for -read whether courier could write OUT. It calls
+// nothing that changes the player's data and writes no file (to check OUT's folder it makes an
+// empty file of its own there and removes it at once, tools/answer_place.h). A library that cannot
+// be loaded is read for what it is, so one of the other architecture is named as such
+// (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
@@ -18,9 +20,9 @@
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
-// 18, 19 or 15), -read's path has no closing quote (17), -statf's value is no finite number (15)
-// or the check value does not match; 2 when the command is not one courier takes; 3 when there is
-// no usable library (as courier's own status 3).
+// 18, 19 or 15), -read's answer could not be written at OUT (17), -statf's value is no finite
+// number (15) or the check value does not match; 2 when the command is not one courier takes; 3
+// when there is no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
@@ -29,13 +31,13 @@
 #include <vector>
 
 #include "app/argument_list.h"
+#include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/float_text.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
-#include "tools/courier_command_line.h"
 #include "tools/library_kind.h"
 #include "tools/name_checks.h"
 #include "tools/version_option.h"
@@ -58,8 +60,10 @@ const char kUsage[] =
     "names there; for -batch it reads FILE as courier does (a path with spaces between double\n"
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
-    "sets, for -score whether CHECK is the value courier accepts. It changes nothing of the\n"
-    "player's data, writes no file and never shows the score check secret.\n";
+    "sets, for -score whether CHECK is the value courier accepts, for -read whether courier\n"
+    "could write OUT. It changes nothing of the player's data, writes no file (it tries OUT's\n"
+    "folder with an empty file of its own, removed at once) and never shows the score check\n"
+    "secret.\n";
 
 // The folder part of path, with its separator; empty when it has none.
 std::string FolderOf(const std::string& path) {
@@ -138,8 +142,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // Split as courier splits its command line.
-  const ArgumentList command = SplitArguments(CourierCommandLine(argc, argv));
+  // Read as courier reads its command line: on Windows the process's own command line, quotes kept,
+  // its paths from the wide one (the C runtime's argv has lost the quotes and read backslashes
+  // before them as escapes, which courier does not).
+  const ArgumentList command = CommandArguments(argc, argv);
   std::vector<NameQuestion> questions;
   std::string problem;
   if (!NamesInCommand(command, &questions, &problem)) {

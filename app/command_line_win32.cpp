@@ -1,0 +1,61 @@
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/command_tail.h"
+#include "app/utf16_win32.h"
+
+namespace {
+
+// Cuts a wide tail at every single space, as SplitArguments cuts a narrow one.
+std::vector<std::wstring> SplitWide(const std::wstring& tail) {
+  std::vector<std::wstring> elements;
+  std::size_t start = 0;
+  while (start < tail.size()) {
+    const std::size_t space = tail.find(L' ', start);
+    if (space == std::wstring::npos) {
+      elements.push_back(tail.substr(start));
+      break;
+    }
+    elements.push_back(tail.substr(start, space - start));
+    start = space + 1;
+  }
+  return elements;
+}
+
+// The element in the ANSI code page, with the system's best fit, as GetCommandLineA has it.
+std::string Ansi(const std::wstring& element) {
+  if (element.empty()) {
+    return std::string();
+  }
+  const int size = static_cast<int>(element.size());
+  const int count =
+      WideCharToMultiByte(CP_ACP, 0, element.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
+  if (count > 0) {
+    WideCharToMultiByte(CP_ACP, 0, element.data(), size, &narrow[0], count, nullptr, nullptr);
+  }
+  return narrow;
+}
+
+}  // namespace
+
+ArgumentList CommandArguments(int /*argc*/, char** /*argv*/) {
+  const ArgumentList names = SplitArguments(CommandLineTail(GetCommandLineA()));
+  const std::vector<std::wstring> wide = SplitWide(CommandLineTail(GetCommandLineW()));
+  std::vector<std::string> elements;
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < names.Count(); ++i) {
+    elements.push_back(names.At(i));
+    if (paths.size() == i && i < wide.size() && Ansi(wide[i]) == names.At(i)) {
+      paths.push_back(Utf8FromUtf16(wide[i]));
+    }
+  }
+  if (wide.size() != names.Count()) {
+    paths.clear();
+  }
+  return ArgumentList(std::move(elements), std::move(paths));
+}
