@@ -127,6 +127,11 @@ class Case:
     # notice and take nothing from the family's initialiser, so the other folders add no proof
     # (and each run costs seconds in the emulated PC).
     every_family: bool = True
+    # The command line is UTF-8 and reaches courier as a wide one (CreateProcessW), as from a game
+    # that names a folder the ANSI code page cannot spell; Wine reads the Unix names as UTF-8.
+    wide: bool = False
+    # courier's standard output is a pipe whose reading end is already closed.
+    closed_output: bool = False
 
 
 @dataclass
@@ -135,8 +140,9 @@ class DoctorCase:
     status: int
     lines: list  # each must begin a line of its output, runs of blanks read as one space
     env: dict = field(default_factory=dict)
-    args: list = field(default_factory=list)
+    args: list = field(default_factory=list)  # "{work}" stands for the work folder's Windows path
     whole: list = field(default_factory=list)  # each must be a whole line of its output
+    files: dict = field(default_factory=dict)  # as Case's
 
 
 # The journal events of calls that only read: courier-doctor makes no other.
@@ -203,6 +209,10 @@ def tail(text):
 # written quoted; "{work}" stands for the work folder's Windows path.
 ANSWER = "Read Back/answer.txt"
 LEVEL_END = "Batch Files/level end.txt"
+# A folder whose name the ANSI code page of the runs (1252) cannot spell, and the locale in which
+# Wine reads the Unix names of files as UTF-8.
+CYRILLIC = "Игрок"
+UTF8 = {"LANG": "C.UTF-8"}
 
 
 def quoted(path):
@@ -292,6 +302,28 @@ def file_cases(init):
              files=batch("huge.txt", b"-achv ACH_WON\n-statf Ratio 1e39\n")),
         Case("-batch: a missing file", tail(b"-batch " + quoted("Batch Files/missing.txt")), init,
              status=18, env=game),
+        Case("-batch: a folder is no batch file", tail(b"-batch " + quoted("Batch Folder")), init,
+             status=18, env=game, files={"Batch Folder/inside.txt": b"-achv ACH_WON\n"},
+             stderr=[b"courier: {work}\\Batch Folder: a folder, not a regular file"]),
+        Case("-batch: a device is no batch file", tail(b"-batch NUL"), init, status=18, env=game,
+             stderr=[b"courier: NUL: a device, not a regular file"]),
+        Case("-read - onto a pipe the game has already closed", tail(b"-read - ACH_WON"),
+             init + received + asked("ACH_WON"), status=17, env=game, closed_output=True),
+        # Paths in a folder the ANSI code page (1252) cannot spell; the names stay its bytes.
+        Case("-read into a folder named in Cyrillic, quoted; a name stays its ANSI bytes",
+             tail(b"-read " + quoted(CYRILLIC + "/answer one.txt") + " ACH_WON Xé".encode()),
+             init + received + asked("ACH_WON") + asked("X\\xe9"), env=dict(game, **UTF8),
+             answer=(CYRILLIC + "/answer one.txt", b"achievement ACH_WON unlocked\nunknown X\xe9\n"),
+             wide=True),
+        Case("-read into a folder named in Cyrillic, unquoted",
+             tail(("-read {work}\\" + CYRILLIC + "\\answer.txt Games").encode()),
+             init + received + asked("Games", [""]), env=dict(game, **UTF8),
+             answer=(CYRILLIC + "/answer.txt", b"int Games 12\n"), wide=True),
+        Case("-batch from a folder named in Cyrillic",
+             tail(b"-batch " + quoted(CYRILLIC + "/level end.txt")),
+             init + [STATS, 'SetAchievement "ACH_WON"', 'SetStat "Games" 2'] + store,
+             env=dict(game, **UTF8), files={CYRILLIC + "/level end.txt": b"-achv ACH_WON\n-stats Games 2\n"},
+             wide=True),
     ]
 
 
@@ -492,6 +524,21 @@ def doctor_cases(family, secret):
                    env=dict(app, COURIER_SIM_FIND="notfound"), args=["-score", "7", "LOST", "x"]),
         DoctorCase("served", 0, [initialiser, "initialisation: succeeded",
                                  "courier can work here."]),
+        DoctorCase("a batch file in a folder named in Cyrillic, its path printed in UTF-8", 0,
+                   [], env=dict(app, **UTF8), args=["-batch", "{work}\\" + CYRILLIC + "\\doctor.txt"],
+                   files={CYRILLIC + "/doctor.txt": b"-achv ACH_WON\n"},
+                   whole=[f"batch file: {{work}}\\{CYRILLIC}\\doctor.txt",
+                          "  1 operation(s), in this order, then one store"]),
+        DoctorCase("a read into a folder named in Cyrillic", 0, [], env=dict(app, **UTF8),
+                   args=["-read", "{work}\\" + CYRILLIC + "\\answer.txt", "ACH_WON"],
+                   whole=[f"answer file: {{work}}\\{CYRILLIC}\\answer.txt"]),
+        DoctorCase("a read into a folder that does not exist", 1, [], env=app,
+                   args=["-read", "{work}\\Nowhere\\answer.txt", "ACH_WON"],
+                   whole=["  its folder {work}\\Nowhere\\ does not exist; courier would write "
+                          "nothing and end with status 17"]),
+        DoctorCase("a device as batch file", 1, [], env=app, args=["-batch", "NUL"],
+                   whole=["  not read: a device, not a regular file; courier would do nothing and "
+                          "end with status 18"]),
         DoctorCase("initialisation fails", 1, [initialiser, family.init_failed],
                    env={"COURIER_SIM_INIT": "fail"}),
         DoctorCase("no user-stats interface", 1,
@@ -546,7 +593,10 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     # journal, no exit code from the launcher), so that start is tried again rather than taken for
     # courier's status.
     for _ in range(3):
-        result = run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
+        options = ",".join(option for option, wanted in
+                           (("wide", case.wide), ("closed-output", case.closed_output)) if wanted)
+        result = run_wine([str(launcher), windows_path(exe), command_line.hex()]
+                          + ([options] if options else []), env)
         launched = result.returncode != LAUNCH_FAILED and LAUNCHED_EXIT_CODE.search(result.stderr)
         if launched or journal.exists():
             break
@@ -597,12 +647,18 @@ def run_doctor(case, game, journal, base_env):
     """Returns a list of what went wrong. Its first line always names the library it looked for."""
     if journal.exists():
         journal.unlink()
+    work = journal.parent
+    for name, data in case.files.items():
+        (work / name).parent.mkdir(parents=True, exist_ok=True)
+        (work / name).write_bytes(data)
     env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
-    result = run_wine([str(game / "courier-doctor.exe")] + case.args, env)
-    output = result.stdout.decode("ascii", "replace").splitlines()
+    args = [arg.replace("{work}", windows_path(work)) for arg in case.args]
+    result = run_wine([str(game / "courier-doctor.exe")] + args, env)
+    output = result.stdout.decode("utf-8", "replace").splitlines()
     printed = [" ".join(line.split()) for line in output]
     problems = []
-    problems += [f"no whole line {line[:60]!r}..." for line in case.whole if line not in output]
+    whole = [line.replace("{work}", windows_path(work)) for line in case.whole]
+    problems += [f"no whole line {line[:60]!r}..." for line in whole if line not in output]
     written = journal.read_text().splitlines() if journal.exists() else []
     problems += [f"journal: {line!r} is not a read" for line in written
                  if line.split(" ")[0] not in READING]
