@@ -40,6 +40,7 @@
 #include "tools/courier_beside.h"
 #include "tools/library_kind.h"
 #include "tools/name_checks.h"
+#include "tools/path_output.h"
 #include "tools/version_option.h"
 
 namespace {
@@ -84,7 +85,9 @@ const char* FamilyOf(const char* initialiser) {
 int Examine(bool* namesCanBeAsked) {
   const PlatformLibrary state = LoadPlatformLibrary();
   const PlatformBinding& binding = CurrentPlatformBinding();
-  std::printf("library: %s\n", binding.library.Path().c_str());
+  std::printf("library: ");
+  PrintPath(binding.library.ShownPath());
+  std::printf("\n");
   if (state == PlatformLibrary::kMissing) {
     const std::string& path = binding.library.Path();
     std::printf("  not loaded: %s\n",
@@ -155,7 +158,7 @@ int main(int argc, char** argv) {
   bool namesCanBeAsked = false;
   int status = Examine(&namesCanBeAsked);
   const CourierBeside courier =
-      ReportCourierBeside(CurrentPlatformBinding().library.Path(), kDefaultResultTimeLimit);
+      ReportCourierBeside(CurrentPlatformBinding().library.ShownPath(), kDefaultResultTimeLimit);
   // NamesInCommand has made sure that -batch and -read have their path.
   const std::string verb = command.Count() > 0 ? command.At(0) : std::string();
   if (verb == "-batch" && !CheckBatchFile(command, &questions) && status == 0) {

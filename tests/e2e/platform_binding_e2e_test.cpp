@@ -175,6 +175,10 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
   // Where a read's answer would go: the doctor writes nothing there.
   const std::string answer = UniqueTempPath("courier_doctor answer");
   std::remove(answer.c_str());
+  // A folder of its own, where the doctor tries whether courier could make the answer.
+  const fs::path probed = UniqueTempPath("courier_doctor_probed");
+  fs::remove_all(probed);
+  fs::create_directories(probed);
   std::string upperCheck = rightCheck;
   for (char& c : upperCheck) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -260,6 +264,12 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "answer file:\n  its path has no closing quote; courier would write nothing and end with "
        "status 17\n"},
+      {"a read into a folder that takes a new file",
+       {"-read", (probed / "answer.txt").string(), "ACH_WON"},
+       {},
+       0,
+       "answer file: " + (probed / "answer.txt").string() +
+           "\nnames (asked without changing anything):\n"},
       {"a read into a folder that does not exist",
        {"-read", "\"" + answer + ".d/answer.txt\"", "ACH_WON"},
        {},
@@ -349,11 +359,8 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
     }
   }
   EXPECT_FALSE(fs::exists(answer)) << "the doctor wrote a read's answer";
-  for (const fs::directory_entry& entry : fs::directory_iterator(::testing::TempDir())) {
-    EXPECT_EQ(entry.path().filename().string().rfind(".courier-doctor-probe-", 0),
-              std::string::npos)
-        << "a probe file left behind: " << entry.path();
-  }
+  EXPECT_TRUE(fs::is_empty(probed)) << "the doctor left a file where it tried the folder";
+  fs::remove_all(probed);
 }
 
 TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) {
@@ -582,7 +589,7 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
       RunProcess((folder / "courier-doctor").string(), {"-score", "1", "B", configuredCheck}, {});
   EXPECT_EQ(folderBeside.status, 0) << folderBeside.err;
   for (const char* words :
-       {"  settings not read: a directory;",
+       {"  settings not read: a folder, not a regular file;",
         "  not checked: the settings of the courier beside it were not read\n"}) {
     EXPECT_NE(folderBeside.out.find(words), std::string::npos) << words << "\n" << folderBeside.out;
   }

@@ -17,7 +17,9 @@ courier-configure.exe: every case of "My Game" runs there too, with the same jou
 and no notice at all. Five more folders hold no usable library: none at all, the incomplete/
 folder's DLL, the noinit/ folder's (neither initialiser), and the other architecture's DLL under
 this one's name or under its own; there courier must end with status 3 having journaled and shown
-nothing, and courier-doctor.exe must name a library of the other architecture as such.
+nothing, and courier-doctor.exe must name a library of the other architecture as such. "Игра"
+holds "My Game"'s files under a name the ANSI code page cannot spell, for courier-doctor.exe's own
+paths.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
 byte for byte. Each case compares the whole journal, the exit status and the notices (and, for the
@@ -193,6 +195,7 @@ def game_folders(build, other_build, other_dll):
     folders["My Game"]["courier-check.exe"] = build / "score" / "courier-check.exe"
     for quiet, game in QUIET.items():
         folders[quiet] = dict(folders[game])
+    folders[CYRILLIC_GAME] = dict(folders["My Game"])
     folders["No Library"] = programs
     folders["Half Library"] = {name: build / "incomplete" / name for name in (*programs, DLL)}
     folders["No Initialiser"] = {name: build / "noinit" / name for name in (*programs, DLL)}
@@ -212,6 +215,7 @@ LEVEL_END = "Batch Files/level end.txt"
 # A folder whose name the ANSI code page of the runs (1252) cannot spell, and the locale in which
 # Wine reads the Unix names of files as UTF-8.
 CYRILLIC = "Игрок"
+CYRILLIC_GAME = "Игра"  # a game folder: courier-doctor.exe runs there
 UTF8 = {"LANG": "C.UTF-8"}
 
 
@@ -743,6 +747,11 @@ def main():
                    for case in doctor_cases(family, secret)]
     doctor_runs += [(game, DoctorCase("no usable library", 3, [says])) for game, says in
                     unusable(arch).items()]
+    # Its own paths, in a folder the ANSI code page cannot spell: found, read and printed in UTF-8.
+    doctor_runs.append((CYRILLIC_GAME, DoctorCase(
+        "the library and the courier beside it in a folder named in Cyrillic", 0,
+        ["initialisation: succeeded", "courier can work here."], env=UTF8,
+        whole=[f"courier: {{work}}\\{CYRILLIC_GAME}\\courier.exe", "  notices: on"])))
     for game, case in doctor_runs:
         failed += report(f"{game}: courier-doctor.exe, {case.name}",
                          run_doctor(case, work / game, journal, base_env))
