@@ -13,7 +13,7 @@
 namespace {
 
 // A program is far smaller than this.
-constexpr std::size_t kProgramMaxBytes = 64 * 1048576;
+constexpr std::size_t kProgramMaxBytes = std::size_t{64} * 1048576;
 
 // Reads the program at path (app/file_open.h's text, as courier's own paths); false with the
 // reason when it cannot.
