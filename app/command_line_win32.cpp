@@ -26,21 +26,6 @@ std::vector<std::wstring> SplitWide(const std::wstring& tail) {
   return elements;
 }
 
-// The element in the ANSI code page, with the system's best fit, as GetCommandLineA has it.
-std::string Ansi(const std::wstring& element) {
-  if (element.empty()) {
-    return std::string();
-  }
-  const int size = static_cast<int>(element.size());
-  const int count =
-      WideCharToMultiByte(CP_ACP, 0, element.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
-  if (count > 0) {
-    WideCharToMultiByte(CP_ACP, 0, element.data(), size, &narrow[0], count, nullptr, nullptr);
-  }
-  return narrow;
-}
-
 }  // namespace
 
 ArgumentList CommandArguments(int /*argc*/, char** /*argv*/) {
@@ -50,7 +35,7 @@ ArgumentList CommandArguments(int /*argc*/, char** /*argv*/) {
   std::vector<std::string> paths;
   for (std::size_t i = 0; i < names.Count(); ++i) {
     elements.push_back(names.At(i));
-    if (paths.size() == i && i < wide.size() && Ansi(wide[i]) == names.At(i)) {
+    if (paths.size() == i && i < wide.size() && AnsiFromUtf16(wide[i]) == names.At(i)) {
       paths.push_back(Utf8FromUtf16(wide[i]));
     }
   }

@@ -7,3 +7,7 @@
 
 std::wstring Utf16FromUtf8(const std::string& text);
 std::string Utf8FromUtf16(const std::wstring& text);
+
+// The text in the ANSI code page, with the system's best fit for what it cannot spell, as
+// GetCommandLineA has the command line.
+std::string AnsiFromUtf16(const std::wstring& text);
