@@ -5,11 +5,23 @@
 
 ArgumentList::ArgumentList(std::vector<std::string> elements) : elements_(std::move(elements)) {}
 
+ArgumentList::ArgumentList(std::vector<std::string> elements, std::vector<std::string> paths)
+    : elements_(std::move(elements)), paths_(std::move(paths)) {
+  if (paths_.size() != elements_.size()) {
+    paths_.clear();
+  }
+}
+
 const std::string& ArgumentList::At(std::size_t index) const {
   if (index >= elements_.size()) {
     throw std::out_of_range("the command has no element " + std::to_string(index));
   }
   return elements_[index];
+}
+
+const std::string& ArgumentList::PathAt(std::size_t index) const {
+  const std::string& element = At(index);
+  return paths_.empty() ? element : paths_[index];
 }
 
 ArgumentList SplitArguments(const std::string& tail) {

@@ -49,26 +49,30 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
     std::fprintf(stderr, "courier: the batch file's path has no closing quote\n");
     return kExitBatchUnreadable;
   }
-  switch (ReadSmallFile(file.path, kBatchFileMaxBytes, &text)) {
+  // Messages name the path in the bytes the game passed.
+  const char* path = file.asPassed.c_str();
+  std::string what;
+  switch (ReadSmallFile(file.path, kBatchFileMaxBytes, &text, &what)) {
     case SmallFileRead::kRead:
       break;
     case SmallFileRead::kMissing:
-      std::fprintf(stderr, "courier: %s: no such file, or it cannot be opened\n",
-                   file.path.c_str());
+      std::fprintf(stderr, "courier: %s: no such file, or it cannot be opened\n", path);
+      return kExitBatchUnreadable;
+    case SmallFileRead::kNotAFile:
+      std::fprintf(stderr, "courier: %s: %s, not a regular file\n", path, what.c_str());
       return kExitBatchUnreadable;
     case SmallFileRead::kFailed:
-      std::fprintf(stderr, "courier: %s: cannot be read\n", file.path.c_str());
+      std::fprintf(stderr, "courier: %s: cannot be read\n", path);
       return kExitBatchUnreadable;
     case SmallFileRead::kTooLarge:
-      std::fprintf(stderr, "courier: %s: larger than %zu bytes\n", file.path.c_str(),
-                   kBatchFileMaxBytes);
+      std::fprintf(stderr, "courier: %s: larger than %zu bytes\n", path, kBatchFileMaxBytes);
       return kExitBatchUnreadable;
   }
   const BatchFile batch = ParseBatchFile(text);
   if (batch.problem == BatchFile::kUtf16Text) {
-    std::fprintf(stderr, "courier: %s: %s\n", file.path.c_str(), batch.problemText.c_str());
+    std::fprintf(stderr, "courier: %s: %s\n", file.asPassed.c_str(), batch.problemText.c_str());
   } else if (batch.problem != BatchFile::kNone) {
-    Report(file.path, batch.problemLine, batch.problemText);
+    Report(file.asPassed, batch.problemLine, batch.problemText);
   }
   if (batch.problem != BatchFile::kNone) {
     return BatchProblemStatus(batch.problem);
@@ -83,7 +87,7 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
     std::string what;
     if (!CarryOut(stats, operation, &what) && outcome == kExitDone) {
       outcome = kExitOperationRefused;
-      Report(file.path, operation.line,
+      Report(file.asPassed, operation.line,
              "the platform refused " + what +
                  (operation.name.empty() && operation.kind == BatchOperation::kReset
                       ? std::string()

@@ -1,7 +1,10 @@
 #include "app/command_tail.h"
 
-const char* CommandLineTail(const char* commandLine) {
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(commandLine);
+namespace {
+
+template <typename Unit, typename Char>
+const Char* TailOf(const Char* commandLine) {
+  const Unit* p = reinterpret_cast<const Unit*>(commandLine);
   bool inQuotes = false;
   while (*p > 0x20 || (*p != 0 && inQuotes)) {
     if (*p == '"') {
@@ -12,5 +15,11 @@ const char* CommandLineTail(const char* commandLine) {
   while (*p != 0 && *p <= 0x20) {
     ++p;
   }
-  return reinterpret_cast<const char*>(p);
+  return reinterpret_cast<const Char*>(p);
 }
+
+}  // namespace
+
+const char* CommandLineTail(const char* commandLine) { return TailOf<unsigned char>(commandLine); }
+
+const wchar_t* CommandLineTail(const wchar_t* commandLine) { return TailOf<wchar_t>(commandLine); }

@@ -11,3 +11,6 @@
 // unclosed quote makes the whole line the name. Then every byte 0x01-0x20 is skipped. Bytes are
 // compared as unsigned, so 0x80-0xFF are never blanks. Nothing is removed from the end.
 const char* CommandLineTail(const char* commandLine);
+
+// The same tail of the wide command line (GetCommandLineW()), by the same rule on its characters.
+const wchar_t* CommandLineTail(const wchar_t* commandLine);

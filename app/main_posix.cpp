@@ -1,10 +1,13 @@
-// The entry outside Windows. There is no command line as such: the tail is the program's
-// arguments joined by single spaces, so `courier "-achv  X"` and `courier -achv "" X` give the
-// same tail.
+// The entry outside Windows (app/command_line.h says how the command is read).
+//
+// A pipe whose reader has gone would kill courier with SIGPIPE as it writes an answer to standard
+// output (-read -); ignored, the write fails with EPIPE instead and the run ends with the status
+// for an answer not written, as every other failure to write does.
 
+#include <csignal>
 #include <cstdlib>
-#include <string>
 
+#include "app/command_line.h"
 #include "app/run.h"
 #include "courier_version.h"
 
@@ -14,12 +17,6 @@
 [[gnu::used]] static const char kVersionText[] = "courier " COURIER_VERSION;
 
 int main(int argc, char** argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) {
-      tail += ' ';
-    }
-    tail += argv[i];
-  }
-  std::exit(Run(tail));
+  std::signal(SIGPIPE, SIG_IGN);
+  std::exit(Run(CommandArguments(argc, argv)));
 }

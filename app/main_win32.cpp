@@ -2,7 +2,8 @@
 //
 // lpCmdLine is not used. The C runtime computes it with a scan that compares bytes as signed
 // char, so a byte 0x80-0xFF in an unquoted program name, or first in the tail, counts as a blank
-// there; CommandLineTail follows the unsigned rule on the full command line instead.
+// there; CommandArguments follows the unsigned rule on the full command line instead, and takes
+// paths from the wide one (app/command_line.h).
 //
 // Standard output, when the game gave courier one, is put in binary mode: the C runtime opens it
 // in text mode, which would turn each LF of an answer written there (-read -) into CR LF, and the
@@ -16,7 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/command_tail.h"
+#include "app/command_line.h"
 #include "app/run.h"
 
 int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
@@ -25,5 +26,5 @@ int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, LPSTR /
   if (output >= 0 && GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) {
     _setmode(output, _O_BINARY);
   }
-  std::exit(Run(CommandLineTail(GetCommandLineA())));
+  std::exit(Run(CommandArguments(0, nullptr)));
 }

@@ -2,12 +2,10 @@
 
 #include <stdexcept>
 
-#include "app/argument_list.h"
 #include "app/verb_table.h"
 #include "platform/steam_platform.h"
 
-int Run(const std::string& tail) {
-  const ArgumentList arguments = SplitArguments(tail);
+int Run(const ArgumentList& arguments) {
   if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
     return kExitNoPlatformLibrary;
   }

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <string>
-
+#include "app/argument_list.h"
 #include "app/exit_status.h"
 
 // Run()
 //
-// One run of courier: splits the command-line tail into its elements, loads the platform's client
-// library from courier's own folder, initialises the platform, carries out the verb and asks the
-// platform to store the user's statistics. Without a usable library nothing else happens and the
-// status is kExitNoPlatformLibrary; when the platform cannot be initialised nothing else happens
-// and the status is kExitNotInitialised; an empty tail does nothing more and ends with kExitDone.
-// Otherwise the status is the verb's ending (app/verb_table.h), unless the store finds no
-// interface (kExitNoInterface), or is refused after a verb that ended with kExitDone
+// One run of courier, given the command's elements (app/command_line.h): loads the platform's
+// client library from courier's own folder, initialises the platform, carries out the verb and asks
+// the platform to store the user's statistics. Without a usable library nothing else happens and
+// the status is kExitNoPlatformLibrary; when the platform cannot be initialised nothing else
+// happens and the status is kExitNotInitialised; an empty command does nothing more and ends with
+// kExitDone. Otherwise the status is the verb's ending (app/verb_table.h), unless the store finds
+// no interface (kExitNoInterface), or is refused after a verb that ended with kExitDone
 // (kExitStoreRefused).
 // Returns the exit status; the entry ends the process with it and shuts nothing down first.
-int Run(const std::string& tail);
+int Run(const ArgumentList& arguments);

@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <utility>
 
-SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::string* text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+#include "app/file_open.h"
+
+SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::string* text,
+                            std::string* what) {
+  std::FILE* file = OpenFileToRead(path, what);
   if (file == nullptr) {
-    return SmallFileRead::kMissing;
+    return what->empty() ? SmallFileRead::kMissing : SmallFileRead::kNotAFile;
   }
   std::string bytes;
   char buffer[16384];
@@ -35,13 +38,17 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::str
 
 bool WriteAnswer(const std::string& path, const std::string& text) {
   if (path == "-") {
+    // An answer that fits the stream's buffer is only written out by the flush: its result is the
+    // one that tells.
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    return std::fflush(stdout) == 0 && written && std::ferror(stdout) == 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    return written && flushed;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFileToWrite(path);
   if (file == nullptr) {
     return false;
   }
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && written;
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
 }

@@ -3,19 +3,24 @@
 #include <cstddef>
 #include <string>
 
-// Reading a file the game names, whole, and writing courier's answer to one. Paths are byte
-// strings handed to the C library unchanged (the process's ANSI code page on Windows).
+// Reading a file the game names, whole, and writing courier's answer to one. Paths are opened by
+// app/file_open.h: UTF-8 on Windows, bytes unchanged elsewhere.
 
 enum class SmallFileRead {
   kRead,      // *text holds the whole file
   kMissing,   // no such file, or it cannot be opened for reading
-  kFailed,    // it could be opened but not read (a folder, an I/O error)
+  kNotAFile,  // a folder, a named pipe, a device: *what says which; nothing was read or waited on
+  kFailed,    // it could be opened but not read (an I/O error)
   kTooLarge,  // it holds more than the limit's bytes; *text holds nothing of it
 };
 
-// Reads the file at path, in bytes, when it holds at most limit bytes.
-SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::string* text);
+// Reads the regular file at path, in bytes, when it holds at most limit bytes. *what is set for
+// kNotAFile.
+SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::string* text,
+                            std::string* what);
 
-// Writes text to the file at path, made or emptied first, and closes it; "-" is standard output
-// (flushed). True only when every byte was written and the file closed without an error.
+// Writes text to the file at path, made or emptied first, and closes it; "-" is standard output,
+// flushed. True only when every byte was written, flushed and (for a file) closed without an error:
+// a full device, a pipe whose reader has gone (courier never dies of it) or a failed flush is
+// false.
 bool WriteAnswer(const std::string& path, const std::string& text);

@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   g_resetPlatform();
-  const int status = Run(tail);
+  const int status = Run(SplitArguments(tail));
 
   if (!StatusFits(status, initFails, tail.empty(), allMissing, someMissing)) {
     __builtin_trap();

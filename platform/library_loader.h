@@ -15,6 +15,9 @@ class LoadedLibrary {
   bool Loaded() const { return handle_ != nullptr; }
   // The full path that was tried, in the system's narrow encoding.
   const std::string& Path() const { return path_; }
+  // The same path for a person to read: in UTF-8 on Windows, so that a folder the ANSI code page
+  // cannot spell keeps its name (app/file_open.h opens it); Path() elsewhere.
+  const std::string& ShownPath() const { return shownPath_.empty() ? path_ : shownPath_; }
   // Why loading failed, as the system put it; empty once loaded.
   const std::string& Error() const { return error_; }
   // The address of an exported function or object, or null when the library does not export it.
@@ -23,6 +26,7 @@ class LoadedLibrary {
  private:
   void* handle_ = nullptr;
   std::string path_;
+  std::string shownPath_;  // empty: path_
   std::string error_;
 };
 

@@ -22,13 +22,14 @@ std::wstring ProgramPath() {
   }
 }
 
-std::string Narrow(const std::wstring& text) {
-  const int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+// The text in codePage: the ANSI code page (CP_ACP) or UTF-8.
+std::string Narrow(const std::wstring& text, UINT codePage = CP_ACP) {
+  const int size = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
   if (size <= 1) {
     return std::string();
   }
   std::string narrow(static_cast<size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
+  WideCharToMultiByte(codePage, 0, text.c_str(), -1, &narrow[0], size, nullptr, nullptr);
   narrow.resize(static_cast<size_t>(size) - 1);
   return narrow;
 }
@@ -106,6 +107,7 @@ LoadedLibrary LoadedLibrary::BesideProgram(const char* fileName) {
   Opened opened = Open(path);
   library.handle_ = opened.module;
   library.path_ = Narrow(path);
+  library.shownPath_ = Narrow(path, CP_UTF8);
   library.error_ = opened.error;
   return library;
 }

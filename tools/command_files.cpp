@@ -5,8 +5,11 @@
 
 #include "app/batch_file.h"
 #include "app/exit_status.h"
+#include "app/file_open.h"
 #include "app/path_element.h"
 #include "app/small_file.h"
+#include "tools/answer_place.h"
+#include "tools/path_output.h"
 
 namespace {
 
@@ -14,6 +17,16 @@ namespace {
 bool NotRead(const std::string& why) {
   std::printf("  not read: %s; courier would do nothing and end with status %d\n", why.c_str(),
               kExitBatchUnreadable);
+  return false;
+}
+
+// Prints why courier would not write its answer, a path between before and after; always false.
+bool NotWritten(const std::string& before, const std::string& path = std::string(),
+                const std::string& after = std::string()) {
+  std::printf("  %s", before.c_str());
+  PrintPath(path);
+  std::printf("%s; courier would write nothing and end with status %d\n", after.c_str(),
+              kExitAnswerNotWritten);
   return false;
 }
 
@@ -40,17 +53,22 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
     std::printf("batch file:\n");
     return NotRead("its path has no closing quote");
   }
-  std::printf("batch file: %s\n", file.path.c_str());
+  std::printf("batch file: ");
+  PrintPath(file.path);
+  std::printf("\n");
   std::string text;
-  switch (ReadSmallFile(file.path, kBatchFileMaxBytes, &text)) {
+  std::string what;
+  switch (ReadSmallFile(file.path, kBatchFileMaxBytes, &text, &what)) {
     case SmallFileRead::kRead:
       break;
     case SmallFileRead::kMissing:
       return NotRead(
           "no such file, or it cannot be opened (a relative path starts from the working folder, "
           "the one the game starts courier in)");
+    case SmallFileRead::kNotAFile:
+      return NotRead(what + ", not a regular file");
     case SmallFileRead::kFailed:
-      return NotRead("it cannot be read (a folder, or an error while reading)");
+      return NotRead("it cannot be read (an error while reading)");
     case SmallFileRead::kTooLarge:
       return NotRead("larger than " + std::to_string(kBatchFileMaxBytes) + " bytes");
   }
@@ -88,8 +106,32 @@ bool CheckAnswerPath(const ArgumentList& command) {
   }
   if (out.path == "-") {
     std::printf("answer file: - (standard output)\n");
-  } else {
-    std::printf("answer file: %s\n", out.path.c_str());
+    return true;
   }
-  return true;
+  std::printf("answer file: ");
+  PrintPath(out.path);
+  std::printf("\n");
+  std::string what;
+  if (LookAtPath(out.path, &what)) {
+    if (what == "a folder") {
+      return NotWritten("it is a folder");
+    }
+    if (!what.empty()) {
+      // A game may hand courier a pipe of its own on purpose: courier writes there as to a file.
+      std::printf(
+          "  it is %s, not a regular file: courier writes its answer there as to a file (a named "
+          "pipe makes it wait until a reader opens the pipe)\n",
+          what.c_str());
+      return true;
+    }
+    return CanWriteExistingFile(out.path) || NotWritten("it cannot be opened for writing");
+  }
+  const std::string folder = FolderOfPath(out.path);
+  std::string folderWhat;
+  if (!folder.empty() && (!LookAtPath(folder, &folderWhat) || folderWhat != "a folder")) {
+    return NotWritten("its folder ", folder, " does not exist");
+  }
+  return CanMakeFileIn(folder) ||
+         NotWritten("its folder ", folder.empty() ? std::string("(the working folder)") : folder,
+                    " takes no new file from courier");
 }

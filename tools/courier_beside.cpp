@@ -4,12 +4,38 @@
 #include <cstdio>
 
 #include "app/settings_check.h"
+#include "app/small_file.h"
 #include "platform/library_loader.h"
 #include "score/score_check.h"
+#include "tools/path_output.h"
 #include "tools/settings_patch.h"
-#include "tools/whole_file.h"
 
 namespace {
+
+// A program is far smaller than this.
+constexpr std::size_t kProgramMaxBytes = std::size_t{64} * 1048576;
+
+// Reads the program at path (app/file_open.h's text, as courier's own paths); false with the
+// reason when it cannot.
+bool ReadProgram(const std::string& path, std::string* image, std::string* why) {
+  switch (ReadSmallFile(path, kProgramMaxBytes, image, why)) {
+    case SmallFileRead::kRead:
+      return true;
+    case SmallFileRead::kMissing:
+      *why = "no such file, or it cannot be opened";
+      break;
+    case SmallFileRead::kNotAFile:
+      *why += ", not a regular file";
+      break;
+    case SmallFileRead::kFailed:
+      *why = "it cannot be read";
+      break;
+    case SmallFileRead::kTooLarge:
+      *why = "larger than any courier";
+      break;
+  }
+  return false;
+}
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -40,11 +66,13 @@ CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::s
   const std::string path =
       (slash == std::string::npos ? std::string() : libraryPath.substr(0, slash + 1)) +
       CourierProgramFileName();
-  std::printf("courier: %s\n", path.c_str());
+  std::printf("courier: ");
+  PrintPath(path);
+  std::printf("\n");
   std::string image;
   std::string why;
   HeldSettings held;
-  const bool read = ReadWholeFile(path, &image, &why);
+  const bool read = ReadProgram(path, &image, &why);
   if (!read || ReadSettings(image, &held) != PatchOutcome::kDone) {
     std::printf("  settings not read: %s; a leaderboard's find is waited for %lld s\n",
                 read ? "not a courier build of this release" : why.c_str(),

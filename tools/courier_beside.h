@@ -22,8 +22,9 @@ struct CourierBeside {
   bool exampleAddress = false;
 };
 
-// Prints what the courier in folder (as the platform library's path names it) is set to, with a
-// warning for a development secret or an example address. Its result time limit is fallback when
+// Prints what the courier in folder (as the platform library's path names it, LoadedLibrary's
+// ShownPath(), which app/file_open.h opens) is set to, with a warning for a development secret or
+// an example address. Its result time limit is fallback when
 // its settings cannot be read.
 CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::seconds fallback);
 

@@ -8,9 +8,11 @@
 // the names there (tools/name_checks.h), for -batch those of every line of FILE, which it first
 // reads and checks exactly as courier does (tools/command_files.h); for -statf it says whether
 // VALUE is a number courier sets, and for -score whether CHECK is the value that courier accepts,
-// without showing the value it expects. It calls nothing that changes the player's data and
-// writes no file. A library that cannot be loaded is read for what it is, so one of the other
-// architecture is named as such (tools/library_kind.h).
+// without showing the value it expects; for -read whether courier could write OUT. It calls
+// nothing that changes the player's data and writes no file (to check OUT's folder it makes an
+// empty file of its own there and removes it at once, tools/answer_place.h). A library that cannot
+// be loaded is read for what it is, so one of the other architecture is named as such
+// (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
@@ -25,9 +27,9 @@
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
-// 18, 19 or 15), -read's path has no closing quote (17), -statf's value is no finite number (15)
-// or the check value does not match; 2 when the command is not one courier takes; 3 when there is
-// no usable library (as courier's own status 3).
+// 18, 19 or 15), -read's answer could not be written at OUT (17), -statf's value is no finite
+// number (15) or the check value does not match; 2 when the command is not one courier takes; 3
+// when there is no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
@@ -36,15 +38,16 @@
 #include <vector>
 
 #include "app/argument_list.h"
+#include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/float_text.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
-#include "tools/courier_command_line.h"
 #include "tools/library_kind.h"
 #include "tools/name_checks.h"
+#include "tools/path_output.h"
 #include "tools/version_option.h"
 
 namespace {
@@ -66,8 +69,10 @@ const char kUsage[] =
     "names there; for -batch it reads FILE as courier does (a path with spaces between double\n"
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
-    "sets, for -score whether CHECK is the value courier accepts. It changes nothing of the\n"
-    "player's data, writes no file and never shows the score check secret.\n"
+    "sets, for -score whether CHECK is the value courier accepts, for -read whether courier\n"
+    "could write OUT. It changes nothing of the player's data, writes no file (it tries OUT's\n"
+    "folder with an empty file of its own, removed at once) and never shows the score check\n"
+    "secret.\n"
     "With --release it ends with status 1 while the courier beside it still has a development\n"
     "setting (the development score check secret or an example overlay page address), 3 when\n"
     "the library is not usable, and 0 otherwise, whether or not the platform's client runs here.\n";
@@ -91,7 +96,9 @@ const char* FamilyOf(const char* initialiser) {
 int Examine(bool* namesCanBeAsked) {
   const PlatformLibrary state = LoadPlatformLibrary();
   const PlatformBinding& binding = CurrentPlatformBinding();
-  std::printf("library: %s\n", binding.library.Path().c_str());
+  std::printf("library: ");
+  PrintPath(binding.library.ShownPath());
+  std::printf("\n");
   if (state == PlatformLibrary::kMissing) {
     const std::string& path = binding.library.Path();
     std::printf("  not loaded: %s\n",
@@ -177,8 +184,10 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // Split as courier splits its command line.
-  const ArgumentList command = SplitArguments(CourierCommandLine(argc, argv));
+  // Read as courier reads its command line: on Windows the process's own command line, quotes kept,
+  // its paths from the wide one (the C runtime's argv has lost the quotes and read backslashes
+  // before them as escapes, which courier does not).
+  const ArgumentList command = CommandArguments(argc, argv);
   const bool release = command.Count() > 0 && command.At(0) == "--release";
   if (release && command.Count() > 1) {
     std::fprintf(stderr, "courier-doctor: --release takes no courier command after it\n%s", kUsage);
@@ -193,7 +202,7 @@ int main(int argc, char** argv) {
   bool namesCanBeAsked = false;
   int status = Examine(&namesCanBeAsked);
   const CourierBeside courier =
-      ReportCourierBeside(CurrentPlatformBinding().library.Path(), kDefaultResultTimeLimit);
+      ReportCourierBeside(CurrentPlatformBinding().library.ShownPath(), kDefaultResultTimeLimit);
   if (release) {
     status = ReleaseStatus(status, courier);
     std::fflush(stdout);

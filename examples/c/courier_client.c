@@ -143,8 +143,8 @@ static int submit_score(int score, const char *leaderboard) {
 }
 
 /* Makes a new empty file in the user's temporary folder. PATH is its name for the game, ELEMENT
- * the path element of -read and -batch that names it for courier: its short form (courier reads
- * its command line in the ANSI code page, which may not spell the user's folder), between
+ * the path element of -read and -batch that names it for courier: its short form (courier before
+ * 1.3.0 read the path in the ANSI code page, which may not spell the user's folder), between
  * double quotes (so that it may hold spaces), in UTF-8 as start_courier takes it. */
 static BOOL temporary_file(wchar_t path[MAX_PATH], char element[3 * MAX_PATH + 3]) {
   wchar_t folder[MAX_PATH], short_path[MAX_PATH];

@@ -36,6 +36,17 @@ TEST(CommandLineTail, SkipsTheProgramNameAndTheBlanksAfterIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("command line: ") + c.commandLine);
     EXPECT_STREQ(CommandLineTail(c.commandLine), c.tail);
+    // The wide command line's tail, by the same rule: bytes 0x80-0xFF widened as Latin-1 are the
+    // same characters, never blanks.
+    std::wstring wide;
+    for (const char* p = c.commandLine; *p != 0; ++p) {
+      wide += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    }
+    std::wstring wideTail;
+    for (const char* p = c.tail; *p != 0; ++p) {
+      wideTail += static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    }
+    EXPECT_EQ(std::wstring(CommandLineTail(wide.c_str())), wideTail);
   }
 }
 

@@ -2,6 +2,7 @@
 // either family of the platform's releases. courier-doctor says what it found.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,6 +176,10 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
   // Where a read's answer would go: the doctor writes nothing there.
   const std::string answer = UniqueTempPath("courier_doctor answer");
   std::remove(answer.c_str());
+  // A folder of its own, where the doctor tries whether courier could make the answer.
+  const fs::path probed = UniqueTempPath("courier_doctor_probed");
+  fs::remove_all(probed);
+  fs::create_directories(probed);
   std::string upperCheck = rightCheck;
   for (char& c : upperCheck) {
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -260,6 +265,31 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "answer file:\n  its path has no closing quote; courier would write nothing and end with "
        "status 17\n"},
+      {"a read into a folder that takes a new file",
+       {"-read", (probed / "answer.txt").string(), "ACH_WON"},
+       {},
+       0,
+       "answer file: " + (probed / "answer.txt").string() +
+           "\nnames (asked without changing anything):\n"},
+      {"a read into a folder that does not exist",
+       {"-read", "\"" + answer + ".d/answer.txt\"", "ACH_WON"},
+       {},
+       1,
+       "answer file: " + answer + ".d/answer.txt\n  its folder " + answer +
+           ".d/ does not exist; courier would write nothing and end with status 17\n"
+           "names (asked without changing anything):\n"
+           "  achievement \"ACH_WON\": known, unlocked by this player\n"},
+      {"a read into a folder that takes no new file",
+       {"-read", "/proc/answer.txt", "ACH_WON"},
+       {},
+       1,
+       "answer file: /proc/answer.txt\n  its folder /proc/ takes no new file from courier; "
+       "courier would write nothing and end with status 17\n"},
+      {"a read onto a folder",
+       {"-read", ::testing::TempDir(), "ACH_WON"},
+       {},
+       1,
+       "  it is a folder; courier would write nothing and end with status 17\n"},
       {"a found leaderboard",
        {"-score", "7", "Best", rightCheck},
        {},
@@ -330,6 +360,8 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
     }
   }
   EXPECT_FALSE(fs::exists(answer)) << "the doctor wrote a read's answer";
+  EXPECT_TRUE(fs::is_empty(probed)) << "the doctor left a file where it tried the folder";
+  fs::remove_all(probed);
 }
 
 TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) {
@@ -436,8 +468,16 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
        nullptr,
        "",
        1,
-       {"  not read: it cannot be read (a folder, or an error while reading); courier would do "
-        "nothing and end with status 18"}},
+       {"  not read: a folder, not a regular file; courier would do nothing and end with status "
+        "18"}},
+      {"a named pipe, which it does not wait on (18)",
+       "",
+       nullptr,
+       (folder / "pipe").string(),
+       1,
+       {"batch file: " + (folder / "pipe").string(),
+        "  not read: a named pipe (FIFO), not a regular file; courier would do nothing and end "
+        "with status 18"}},
       {"a path whose quote is not closed (18)",
        "",
        nullptr,
@@ -453,6 +493,9 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
        0,
        {"  no operations: courier would only store statistics"}},
   };
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  ChildSetup limited;
+  limited.timeLimitSeconds = 20;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     const fs::path file = folder / row.file;
@@ -467,7 +510,8 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
     auto env = kDoctorApp;
     env.emplace_back("COURIER_SIM_JOURNAL", journal);
     const ProcessResult result = RunProcess(
-        COURIER_DOCTOR_EXE, {"-batch", row.path.empty() ? file.string() : row.path}, env);
+        COURIER_DOCTOR_EXE, {"-batch", row.path.empty() ? file.string() : row.path}, env, limited);
+    EXPECT_FALSE(result.stopped) << "still waiting after 20 s";
     EXPECT_EQ(result.status, row.status) << result.out;
     std::string lines;
     for (const std::string& line : row.said) {
@@ -606,7 +650,7 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
       RunProcess((folder / "courier-doctor").string(), {"-score", "1", "B", configuredCheck}, {});
   EXPECT_EQ(folderBeside.status, 0) << folderBeside.err;
   for (const char* words :
-       {"  settings not read: a directory;",
+       {"  settings not read: a folder, not a regular file;",
         "  not checked: the settings of the courier beside it were not read\n"}) {
     EXPECT_NE(folderBeside.out.find(words), std::string::npos) << words << "\n" << folderBeside.out;
   }

@@ -6,10 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -25,7 +28,8 @@ std::string UniqueTempPath(const std::string& stem) {
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& env) {
+                         const std::vector<std::pair<std::string, std::string>>& env,
+                         const ChildSetup& setup) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("COURIER_SIM_", 0) != 0) {
@@ -60,23 +64,65 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   if (outFd < 0 || errFd < 0) {
     throw std::runtime_error("cannot make temporary files");
   }
+  int pipeFds[2] = {-1, -1};
+  if (setup.output == ChildSetup::kClosedPipe) {
+    if (pipe(pipeFds) != 0) {
+      throw std::runtime_error("cannot make a pipe");
+    }
+    close(pipeFds[0]);  // no reader, ever
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  switch (setup.output) {
+    case ChildSetup::kCaptured:
+      posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+      break;
+    case ChildSetup::kFile:
+      posix_spawn_file_actions_addopen(&actions, 1, setup.outputPath.c_str(), O_WRONLY, 0);
+      break;
+    case ChildSetup::kClosedPipe:
+      posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+      break;
+  }
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  // Whatever this test process ignores, the child starts with every signal at its default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(outFd);
   close(errFd);
+  if (pipeFds[1] >= 0) {
+    close(pipeFds[1]);
+  }
 
   ProcessResult result;
   if (spawned == 0) {
     int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(setup.timeLimitSeconds);
+    while (setup.timeLimitSeconds > 0 && waitpid(pid, &wstatus, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        kill(pid, SIGKILL);
+        result.stopped = true;
+        waitpid(pid, &wstatus, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (setup.timeLimitSeconds <= 0) {
+      waitpid(pid, &wstatus, 0);
+    }
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   }
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);

@@ -6,15 +6,31 @@
 
 // What a finished child process left behind.
 struct ProcessResult {
-  int status = -1;  // exit status, or -1 when it did not exit normally
+  int status = -1;       // exit status, or -1 when it did not exit normally
+  int signal = 0;        // the signal that ended it, if one did
+  bool stopped = false;  // it was still running at the time limit, and was killed
   std::string out;
   std::string err;
 };
 
-// Runs program with args (argv[1..]) and no standard input. Its environment is ours without any
-// COURIER_SIM_* variable, plus env.
+// How a child is started beyond its arguments and environment.
+struct ChildSetup {
+  enum Output {
+    kCaptured,    // ProcessResult::out
+    kFile,        // the file at outputPath, opened for writing
+    kClosedPipe,  // a pipe whose reading end is already closed
+  };
+  Output output = kCaptured;
+  std::string outputPath;
+  int timeLimitSeconds = 0;  // 0: none; else killed once it has run this long
+};
+
+// Runs program with args (argv[1..]) and no standard input, every signal at its default action
+// (as a game's child would start). Its environment is ours without any COURIER_SIM_* variable,
+// plus env.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& env);
+                         const std::vector<std::pair<std::string, std::string>>& env,
+                         const ChildSetup& setup = ChildSetup());
 
 std::string ReadFile(const std::string& path);
 

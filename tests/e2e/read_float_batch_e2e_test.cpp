@@ -4,6 +4,7 @@
 // compares the whole journal, the status and what courier wrote.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -50,11 +51,12 @@ class Verbs : public ::testing::Test {
 
   // Runs courier; *journal gets the journal's lines.
   ProcessResult Run(const std::vector<std::string>& args, Env env, Lines* journal,
-                    const std::string& program = COURIER_EXE) {
+                    const std::string& program = COURIER_EXE,
+                    const ChildSetup& setup = ChildSetup()) {
     const fs::path journalPath = folder_ / "journal.txt";
     fs::remove(journalPath);
     env.emplace_back("COURIER_SIM_JOURNAL", journalPath.string());
-    ProcessResult result = RunProcess(program, args, env);
+    ProcessResult result = RunProcess(program, args, env, setup);
     *journal = SplitLines(ReadFile(journalPath.string()));
     return result;
   }
@@ -250,6 +252,30 @@ TEST_F(Verbs, ReadWritesNothingWhenTheStatisticsDoNotArriveOrTheAnswerCannotBeWr
   }
 }
 
+TEST_F(Verbs, AStandardOutputThatFailsEndsReadWith17AndNeverWithASignal) {
+  const Env platform = {{"COURIER_SIM_ACHIEVEMENTS", "A=unlocked"}};
+  const Lines reads = Lines{kInit} + kReceived +
+                      Lines{"GetAchievement \"A\"", "GetStat \"A\"", "GetStat \"A\" float"};
+  ChildSetup closedPipe;
+  closedPipe.output = ChildSetup::kClosedPipe;
+  // A 23-byte answer fits the stream's buffer: writing it succeeds, and only the flush fails.
+  ChildSetup fullDevice;
+  fullDevice.output = ChildSetup::kFile;
+  fullDevice.outputPath = "/dev/full";
+  const struct {
+    const char* name;
+    ChildSetup setup;
+  } cases[] = {{"a pipe the game has already closed", closedPipe}, {"a full device", fullDevice}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines journal;
+    const ProcessResult result = Run({"-read", "-", "A"}, platform, &journal, COURIER_EXE, c.setup);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, 17);
+    EXPECT_EQ(journal, reads) << "nothing stored";
+  }
+}
+
 TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
   const fs::path file = folder_ / "level end.txt";
   WriteBytes(file,
@@ -384,15 +410,22 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
   EXPECT_EQ(Run({"-batch", file.string()}, {}, &journal).status, 0) << "128 bytes is a name";
 
   const fs::path large = Plain() / "large.txt";
+  const std::string fifo = (Plain() / "fifo").string();
+  const std::string folder = (Plain() / "folder").string();
   const struct {
     const char* name;
     std::string path;
-    int status;
+    std::string report;  // the whole line on standard error
   } unreadable[] = {
-      {"missing", (Plain() / "missing.txt").string(), 18},
-      {"a folder", (Plain() / "folder").string(), 18},
-      {"a quote not closed", "\"" + file.string(), 18},
-      {"a million lines, over 1 MiB", large.string(), 18},
+      {"missing", (Plain() / "missing.txt").string(),
+       (Plain() / "missing.txt").string() + ": no such file, or it cannot be opened"},
+      {"a folder", folder, folder + ": a folder, not a regular file"},
+      // Opened as a file, a named pipe would wait for a writer for ever.
+      {"a named pipe", fifo, fifo + ": a named pipe (FIFO), not a regular file"},
+      {"a device", "/dev/null", "/dev/null: a device, not a regular file"},
+      {"a quote not closed", "\"" + file.string(), "the batch file's path has no closing quote"},
+      {"a million lines, over 1 MiB", large.string(),
+       large.string() + ": larger than 1048576 bytes"},
   };
   {
     std::string lines;
@@ -401,13 +434,17 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
     }
     WriteBytes(large, lines);
   }
-  fs::create_directories(Plain() / "folder");
+  fs::create_directories(folder);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ChildSetup limited;
+  limited.timeLimitSeconds = 10;
   for (const auto& c : unreadable) {
     SCOPED_TRACE(c.name);
-    const ProcessResult result = Run({"-batch", c.path}, {}, &journal);
-    EXPECT_EQ(result.status, c.status);
+    const ProcessResult result = Run({"-batch", c.path}, {}, &journal, COURIER_EXE, limited);
+    EXPECT_FALSE(result.stopped) << "still waiting after 10 s";
+    EXPECT_EQ(result.status, 18);
     EXPECT_EQ(journal, Lines{kInit});
-    EXPECT_NE(result.err, "");
+    EXPECT_EQ(result.err, "courier: " + c.report + "\n");
   }
   EXPECT_EQ(Run({"-batch"}, {}, &journal).status, 2);
 

@@ -15,7 +15,8 @@
 #     integer and a float statistic, an unknown name); batch: the whole journal, one store;
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
-#     courier.exe beside itself and starts it.
+#     courier.exe beside itself and starts it;
+#   - read and batch with the example's temporary files in a folder named Игрок.
 # WINEPREFIX, and a running wine server, come from the caller (scripts/test-windows.sh); when
 # WINEPREFIX is unset the script makes a prefix in WORK_DIR and ends its wine server when done.
 #
@@ -192,6 +193,24 @@ if [[ $arch == x64 ]]; then
     Highscores | tr -d '\r')"
   check "score from a folder named Игра is 0 done" same "$output" "0 done"
 fi
+
+# Read back and a batch through files in a temporary folder whose name the ANSI code page cannot
+# spell, as a player's profile on a Western system with a Cyrillic user name.
+mkdir -p "$work/Игрок"
+profile=(env LANG=C.UTF-8 TMP="$(windows_path "$work/Игрок")" TEMP="$(windows_path "$work/Игрок")")
+output="$("${profile[@]}" COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked \
+  COURIER_SIM_STATS=NumGames=12 timeout 120 "$wine" "$game/courier_client.exe" read \
+  ACH_WIN_ONE_GAME NumGames | tr -d '\r')"
+check "read back through a folder named Игрок" same "$output" "$(printf '%s\n' "0 done" \
+  "ACH_WIN_ONE_GAME true" "NumGames 12")"
+journal="$work/profile-batch.journal"
+rm -f "$journal"
+output="$("${profile[@]}" COURIER_SIM_JOURNAL="$(windows_path "$journal")" timeout 120 "$wine" \
+  "$game/courier_client.exe" batch "-achv ACH_WIN_ONE_GAME" "-stats NumGames 3" | tr -d '\r')"
+check "batch through a folder named Игрок ends with 0 done (got $output)" test "$output" = "0 done"
+check "batch through a folder named Игрок, journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
+  "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
+    'SetStat "NumGames" 3' "$STATS" StoreStats)"
 
 client "$(windows_path "$work/No Game/courier.exe")" achv ACH_WIN_ONE_GAME
 status=$?

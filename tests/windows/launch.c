@@ -1,10 +1,14 @@
 /* Starts a program with an exact command line and returns its exit code.
  *
- *   launch.exe APPLICATION HEX
+ *   launch.exe APPLICATION HEX [OPTIONS]
  *
  * HEX is the command line, two hex digits a byte, so that quotes, tabs and bytes 0x80-0xFF reach
  * the child exactly as written: neither a Linux shell nor wine's own start-up can be trusted to
- * pass such a line unchanged. Status 120 and up are the launcher's own failures.
+ * pass such a line unchanged. Status 120 and up are the launcher's own failures. OPTIONS, words
+ * joined by commas:
+ *   wide           HEX is UTF-8, and the child is started with it as a wide command line
+ *                  (CreateProcessW), as a game that names a folder of any script does;
+ *   closed-output  the child's standard output is a pipe whose reading end is already closed.
  *
  * The child's exit code is also printed, whole, as the last line on stderr ("launch: exit code N"):
  * a Linux exit status keeps only its low byte, so a crash (0xC0000005) would read as status 5, and
@@ -24,10 +28,13 @@ static int HexValue(char c) {
 }
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    fprintf(stderr, "usage: launch.exe APPLICATION HEX_COMMAND_LINE\n");
+  if (argc != 3 && argc != 4) {
+    fprintf(stderr, "usage: launch.exe APPLICATION HEX_COMMAND_LINE [wide,closed-output]\n");
     return 120;
   }
+  const char* options = argc == 4 ? argv[3] : "";
+  const int wide = strstr(options, "wide") != NULL;
+  const int closedOutput = strstr(options, "closed-output") != NULL;
   const char* hex = argv[2];
   size_t length = strlen(hex);
   if (length % 2 != 0) {
@@ -47,14 +54,51 @@ int main(int argc, char** argv) {
   }
   commandLine[length / 2] = '\0';
 
+  STARTUPINFOW startupW;
   STARTUPINFOA startup;
   PROCESS_INFORMATION process;
   memset(&startup, 0, sizeof startup);
+  memset(&startupW, 0, sizeof startupW);
   startup.cb = sizeof startup;
-  if (!CreateProcessA(argv[1], commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
-    fprintf(stderr, "launch: CreateProcessA failed with error %lu\n", GetLastError());
+  startupW.cb = sizeof startupW;
+  BOOL inherit = FALSE;
+  if (closedOutput) {
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, NULL, TRUE};
+    HANDLE reading, writing;
+    if (!CreatePipe(&reading, &writing, &inheritable, 0)) return 125;
+    CloseHandle(reading);
+    HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    SetHandleInformation(error, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    startup.dwFlags = startupW.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startupW.hStdInput = NULL;
+    startup.hStdOutput = startupW.hStdOutput = writing;
+    startup.hStdError = startupW.hStdError = error;
+    inherit = TRUE;
+  }
+  BOOL started;
+  if (wide) {
+    int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, commandLine, -1, NULL, 0);
+    wchar_t* wideLine = count > 0 ? malloc(count * sizeof(wchar_t)) : NULL;
+    int appCount = MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, NULL, 0);
+    wchar_t* application = appCount > 0 ? malloc(appCount * sizeof(wchar_t)) : NULL;
+    if (wideLine == NULL || application == NULL) {
+      fprintf(stderr, "launch: the command line is not UTF-8\n");
+      return 121;
+    }
+    MultiByteToWideChar(CP_UTF8, 0, commandLine, -1, wideLine, count);
+    MultiByteToWideChar(CP_UTF8, 0, argv[1], -1, application, appCount);
+    started = CreateProcessW(application, wideLine, NULL, NULL, inherit, 0, NULL, NULL, &startupW,
+                             &process);
+  } else {
+    started = CreateProcessA(argv[1], commandLine, NULL, NULL, inherit, 0, NULL, NULL, &startup,
+                             &process);
+  }
+  if (!started) {
+    fprintf(stderr, "launch: CreateProcess%s failed with error %lu\n", wide ? "W" : "A",
+            GetLastError());
     return 123;
   }
+  if (closedOutput) CloseHandle(startup.hStdOutput);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 124;
   if (!GetExitCodeProcess(process.hProcess, &exitCode)) {

@@ -17,7 +17,9 @@ courier-configure.exe: every case of "My Game" runs there too, with the same jou
 and no notice at all. Five more folders hold no usable library: none at all, the incomplete/
 folder's DLL, the noinit/ folder's (neither initialiser), and the other architecture's DLL under
 this one's name or under its own; there courier must end with status 3 having journaled and shown
-nothing, and courier-doctor.exe must name a library of the other architecture as such.
+nothing, and courier-doctor.exe must name a library of the other architecture as such. "Игра"
+holds "My Game"'s files under a name the ANSI code page cannot spell, for courier-doctor.exe's own
+paths.
 
 courier.exe starts through LAUNCH_EXE (tests/windows/launch.c) so that each command line reaches it
 byte for byte. Each case compares the whole journal, the exit status and the notices (and, for the
@@ -127,6 +129,11 @@ class Case:
     # notice and take nothing from the family's initialiser, so the other folders add no proof
     # (and each run costs seconds in the emulated PC).
     every_family: bool = True
+    # The command line is UTF-8 and reaches courier as a wide one (CreateProcessW), as from a game
+    # that names a folder the ANSI code page cannot spell; Wine reads the Unix names as UTF-8.
+    wide: bool = False
+    # courier's standard output is a pipe whose reading end is already closed.
+    closed_output: bool = False
 
 
 @dataclass
@@ -135,8 +142,9 @@ class DoctorCase:
     status: int
     lines: list  # each must begin a line of its output, runs of blanks read as one space
     env: dict = field(default_factory=dict)
-    args: list = field(default_factory=list)
+    args: list = field(default_factory=list)  # "{work}" stands for the work folder's Windows path
     whole: list = field(default_factory=list)  # each must be a whole line of its output
+    files: dict = field(default_factory=dict)  # as Case's
 
 
 # The journal events of calls that only read: courier-doctor makes no other.
@@ -187,6 +195,7 @@ def game_folders(build, other_build, other_dll):
     folders["My Game"]["courier-check.exe"] = build / "score" / "courier-check.exe"
     for quiet, game in QUIET.items():
         folders[quiet] = dict(folders[game])
+    folders[CYRILLIC_GAME] = dict(folders["My Game"])
     folders["No Library"] = programs
     folders["Half Library"] = {name: build / "incomplete" / name for name in (*programs, DLL)}
     folders["No Initialiser"] = {name: build / "noinit" / name for name in (*programs, DLL)}
@@ -203,6 +212,11 @@ def tail(text):
 # written quoted; "{work}" stands for the work folder's Windows path.
 ANSWER = "Read Back/answer.txt"
 LEVEL_END = "Batch Files/level end.txt"
+# A folder whose name the ANSI code page of the runs (1252) cannot spell, and the locale in which
+# Wine reads the Unix names of files as UTF-8.
+CYRILLIC = "Игрок"
+CYRILLIC_GAME = "Игра"  # a game folder: courier-doctor.exe runs there
+UTF8 = {"LANG": "C.UTF-8"}
 
 
 def quoted(path):
@@ -304,6 +318,28 @@ def file_cases(init):
                      b"byte-order mark FF FE), which courier does not read: save the file as UTF-8"]),
         Case("-batch: a missing file", tail(b"-batch " + quoted("Batch Files/missing.txt")), init,
              status=18, env=game),
+        Case("-batch: a folder is no batch file", tail(b"-batch " + quoted("Batch Folder")), init,
+             status=18, env=game, files={"Batch Folder/inside.txt": b"-achv ACH_WON\n"},
+             stderr=[b"courier: {work}\\Batch Folder: a folder, not a regular file"]),
+        Case("-batch: a device is no batch file", tail(b"-batch NUL"), init, status=18, env=game,
+             stderr=[b"courier: NUL: a device, not a regular file"]),
+        Case("-read - onto a pipe the game has already closed", tail(b"-read - ACH_WON"),
+             init + received + asked("ACH_WON"), status=17, env=game, closed_output=True),
+        # Paths in a folder the ANSI code page (1252) cannot spell; the names stay its bytes.
+        Case("-read into a folder named in Cyrillic, quoted; a name stays its ANSI bytes",
+             tail(b"-read " + quoted(CYRILLIC + "/answer one.txt") + " ACH_WON Xé".encode()),
+             init + received + asked("ACH_WON") + asked("X\\xe9"), env=dict(game, **UTF8),
+             answer=(CYRILLIC + "/answer one.txt", b"achievement ACH_WON unlocked\nunknown X\xe9\n"),
+             wide=True),
+        Case("-read into a folder named in Cyrillic, unquoted",
+             tail(("-read {work}\\" + CYRILLIC + "\\answer.txt Games").encode()),
+             init + received + asked("Games", [""]), env=dict(game, **UTF8),
+             answer=(CYRILLIC + "/answer.txt", b"int Games 12\n"), wide=True),
+        Case("-batch from a folder named in Cyrillic",
+             tail(b"-batch " + quoted(CYRILLIC + "/level end.txt")),
+             init + [STATS, 'SetAchievement "ACH_WON"', 'SetStat "Games" 2'] + store,
+             env=dict(game, **UTF8), files={CYRILLIC + "/level end.txt": b"-achv ACH_WON\n-stats Games 2\n"},
+             wide=True),
     ]
 
 
@@ -507,6 +543,21 @@ def doctor_cases(family, secret):
                    env=dict(app, COURIER_SIM_FIND="notfound"), args=["-score", "7", "LOST", "x"]),
         DoctorCase("served", 0, [initialiser, "initialisation: succeeded",
                                  "courier can work here."]),
+        DoctorCase("a batch file in a folder named in Cyrillic, its path printed in UTF-8", 0,
+                   [], env=dict(app, **UTF8), args=["-batch", "{work}\\" + CYRILLIC + "\\doctor.txt"],
+                   files={CYRILLIC + "/doctor.txt": b"-achv ACH_WON\n"},
+                   whole=[f"batch file: {{work}}\\{CYRILLIC}\\doctor.txt",
+                          "  1 operation(s), in this order, then one store"]),
+        DoctorCase("a read into a folder named in Cyrillic", 0, [], env=dict(app, **UTF8),
+                   args=["-read", "{work}\\" + CYRILLIC + "\\answer.txt", "ACH_WON"],
+                   whole=[f"answer file: {{work}}\\{CYRILLIC}\\answer.txt"]),
+        DoctorCase("a read into a folder that does not exist", 1, [], env=app,
+                   args=["-read", "{work}\\Nowhere\\answer.txt", "ACH_WON"],
+                   whole=["  its folder {work}\\Nowhere\\ does not exist; courier would write "
+                          "nothing and end with status 17"]),
+        DoctorCase("a device as batch file", 1, [], env=app, args=["-batch", "NUL"],
+                   whole=["  not read: a device, not a regular file; courier would do nothing and "
+                          "end with status 18"]),
         DoctorCase("initialisation fails", 1, [initialiser, family.init_failed],
                    env={"COURIER_SIM_INIT": "fail"}),
         DoctorCase("no user-stats interface", 1,
@@ -561,7 +612,10 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     # journal, no exit code from the launcher), so that start is tried again rather than taken for
     # courier's status.
     for _ in range(3):
-        result = run_wine([str(launcher), windows_path(exe), command_line.hex()], env)
+        options = ",".join(option for option, wanted in
+                           (("wide", case.wide), ("closed-output", case.closed_output)) if wanted)
+        result = run_wine([str(launcher), windows_path(exe), command_line.hex()]
+                          + ([options] if options else []), env)
         launched = result.returncode != LAUNCH_FAILED and LAUNCHED_EXIT_CODE.search(result.stderr)
         if launched or journal.exists():
             break
@@ -612,12 +666,18 @@ def run_doctor(case, game, journal, base_env):
     """Returns a list of what went wrong. Its first line always names the library it looked for."""
     if journal.exists():
         journal.unlink()
+    work = journal.parent
+    for name, data in case.files.items():
+        (work / name).parent.mkdir(parents=True, exist_ok=True)
+        (work / name).write_bytes(data)
     env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
-    result = run_wine([str(game / "courier-doctor.exe")] + case.args, env)
-    output = result.stdout.decode("ascii", "replace").splitlines()
+    args = [arg.replace("{work}", windows_path(work)) for arg in case.args]
+    result = run_wine([str(game / "courier-doctor.exe")] + args, env)
+    output = result.stdout.decode("utf-8", "replace").splitlines()
     printed = [" ".join(line.split()) for line in output]
     problems = []
-    problems += [f"no whole line {line[:60]!r}..." for line in case.whole if line not in output]
+    whole = [line.replace("{work}", windows_path(work)) for line in case.whole]
+    problems += [f"no whole line {line[:60]!r}..." for line in whole if line not in output]
     written = journal.read_text().splitlines() if journal.exists() else []
     problems += [f"journal: {line!r} is not a read" for line in written
                  if line.split(" ")[0] not in READING]
@@ -702,6 +762,11 @@ def main():
                    for case in doctor_cases(family, secret)]
     doctor_runs += [(game, DoctorCase("no usable library", 3, [says])) for game, says in
                     unusable(arch).items()]
+    # Its own paths, in a folder the ANSI code page cannot spell: found, read and printed in UTF-8.
+    doctor_runs.append((CYRILLIC_GAME, DoctorCase(
+        "the library and the courier beside it in a folder named in Cyrillic", 0,
+        ["initialisation: succeeded", "courier can work here."], env=UTF8,
+        whole=[f"courier: {{work}}\\{CYRILLIC_GAME}\\courier.exe", "  notices: on"])))
     for game, case in doctor_runs:
         failed += report(f"{game}: courier-doctor.exe, {case.name}",
                          run_doctor(case, work / game, journal, base_env))
