@@ -54,6 +54,10 @@ CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::s
   std::printf("  overlay page address: %s\n  result time limit: %s s\n  notices: %s\n",
               held.overlayPageAddress.c_str(), held.resultTimeoutSeconds.c_str(),
               held.noticeMode.c_str());
+  std::printf("  store confirmation time limit: %s s%s\n", held.storeConfirmationSeconds.c_str(),
+              held.storeConfirmationSeconds == "0"
+                  ? " (no wait: status 0 says the platform took the store, not that it stored it)"
+                  : "");
   if (held.scoreCheckSecret == kDevelopmentScoreCheckSecret) {
     std::printf(
         "  warning: the score check secret is still the development default; set your own with "
