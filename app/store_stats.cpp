@@ -33,13 +33,14 @@ StoreOutcome StoreStatistics(const UserStats& stats, int confirmationSeconds) {
   if (confirmationSeconds <= 0) {
     return stats.StoreStats() ? StoreOutcome::kAccepted : StoreOutcome::kRefused;
   }
-  // Registered before the store, so that an answer the platform posts at once is not missed.
-  StoreAnswer answer;
-  CCallback<StoreAnswer, UserStatsStored_t> binding(&answer, &StoreAnswer::OnStored);
-  binding.Register();
   if (!stats.StoreStats()) {
     return StoreOutcome::kRefused;
   }
+  // A posted callback reaches only the bindings registered when a pump hands it out, and none has
+  // run since the store: registered now, the answer cannot be missed.
+  StoreAnswer answer;
+  CCallback<StoreAnswer, UserStatsStored_t> binding(&answer, &StoreAnswer::OnStored);
+  binding.Register();
   PumpCallbacksUntil(answer.Arrived(), confirmationSeconds);
   return answer.Outcome();
 }
