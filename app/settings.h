@@ -6,8 +6,9 @@
 
 // The settings of courier, fixed when it is built from the CMake cache variables
 // COURIER_OVERLAY_PAGE_ADDRESS, COURIER_SCORE_CHECK_SECRET, COURIER_RESULT_TIMEOUT_SECONDS,
-// COURIER_NOTICES and COURIER_STORE_CONFIRMATION_SECONDS (cmake/CourierSettings.cmake), and rewritten in a built program by
-// courier-configure. All of them live in one block; nothing is read at run time.
+// COURIER_NOTICES and COURIER_STORE_CONFIRMATION_SECONDS (cmake/CourierSettings.cmake), and
+// rewritten in a built program by courier-configure. All of them live in one block; nothing is read
+// at run time.
 
 // The settings block of this program (app/settings_block.h); the settings below are read from it.
 extern const SettingsBlock kSettingsBlock;

@@ -11,8 +11,8 @@
 inline constexpr std::size_t kSettingsMarkerSize = 32;
 inline constexpr std::size_t kOverlayPageAddressCapacity = 1024;  // the longest address is 1023
 inline constexpr std::size_t kScoreCheckSecretLength = 12;
-inline constexpr std::size_t kResultTimeoutCapacity = 8;  // decimal seconds, "1" to "3600"
-inline constexpr std::size_t kNoticeModeCapacity = 4;     // "on" or "off"
+inline constexpr std::size_t kResultTimeoutCapacity = 8;      // decimal seconds, "1" to "3600"
+inline constexpr std::size_t kNoticeModeCapacity = 4;         // "on" or "off"
 inline constexpr std::size_t kStoreConfirmationCapacity = 8;  // decimal seconds, "0" to "3600"
 
 struct SettingsBlock {

@@ -1,8 +1,8 @@
 // courier-configure: sets the overlay page address, the score check secret, the result time
-// limit, the notice mode and the store confirmation time limit inside a built courier (or courier-check), so that a game developer
-// can use a released build with their own values and no compiler. The values are checked as the
-// build checks them; the secret is read from a file or standard input, never from the command
-// line, and never printed.
+// limit, the notice mode and the store confirmation time limit inside a built courier (or
+// courier-check), so that a game developer can use a released build with their own values and no
+// compiler. The values are checked as the build checks them; the secret is read from a file or
+// standard input, never from the command line, and never printed.
 //
 //   courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]
 //                     [--result-timeout-seconds N] [--notices on|off]
@@ -19,9 +19,10 @@
 // program is made and written beside its old one before the first takes its place; each keeps
 // its file mode (on Windows, its read-only attribute). With --output, NEW_FILE is written with
 // PROGRAM's mode; an existing NEW_FILE is replaced only when it is itself a courier build, and
-// keeps its own mode, whatever release (settings layout) it is of. A signed program is refused: configure first, then sign. Every refusal is
-// one line. Exit status: 0 done, 1 a file could not be read, written or is not a whole (unsigned)
-// courier build, or --output names another existing file, 2 a usage error or a refused value.
+// keeps its own mode, whatever release (settings layout) it is of. A signed program is refused:
+// configure first, then sign. Every refusal is one line. Exit status: 0 done, 1 a file could not be
+// read, written or is not a whole (unsigned) courier build, or --output names another existing
+// file, 2 a usage error or a refused value.
 
 #include <cstdio>
 #include <filesystem>

@@ -59,7 +59,8 @@ struct UserStatsReceived_t {
 };
 
 // What StoreStats answers once the platform has stored the statistics (or could not). The game id
-// is the running game's: the platform posts it to this process only, so courier does not compare it.
+// is the running game's: the platform posts it to this process only, so courier does not compare
+// it.
 struct UserStatsStored_t {
   enum { k_iCallback = 1102 };
   uint64 m_nGameID;  // the game the statistics are of

@@ -499,12 +499,12 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
   ASSERT_NE(secret, nullptr);
   std::fputs("my12charsec!\n", secret);
   std::fclose(secret);
-  const ProcessResult configured = RunProcess(
-      COURIER_CONFIGURE_EXE,
-      {"--notices=off", "--result-timeout-seconds=1", "--store-confirmation-seconds=0",
-       "--score-check-secret-file", secretFile,
-       "--overlay-page-address", "https://mygame.com/scores", (folder / "courier").string()},
-      {});
+  const ProcessResult configured =
+      RunProcess(COURIER_CONFIGURE_EXE,
+                 {"--notices=off", "--result-timeout-seconds=1", "--store-confirmation-seconds=0",
+                  "--score-check-secret-file", secretFile, "--overlay-page-address",
+                  "https://mygame.com/scores", (folder / "courier").string()},
+                 {});
   ASSERT_EQ(configured.status, 0) << configured.err;
   const std::string configuredCheck = Md5Hex("1my12charsec!");
   const ProcessResult result =
