@@ -67,7 +67,7 @@ ProcessResult RunWithJournal(const Case& c, Lines* journal) {
   std::remove(path.c_str());
   Env env = c.env;
   env.emplace_back("COURIER_SIM_JOURNAL", path);
-  const ProcessResult result = RunProcess(c.program, c.args, env);
+  ProcessResult result = RunProcess(c.program, c.args, env);
   *journal = SplitLines(ReadFile(path));
   std::remove(path.c_str());
   return result;
