@@ -4,8 +4,10 @@
 // it. A number, once documented, never changes meaning; new endings get new numbers. When more
 // than one applies, the first reason in time wins: 3 (no library), then 4 (no initialisation),
 // then 2 (too few elements, found when the verb reads them), then 1 (an interface missing for any
-// call, the final StoreStats included), then the verb's own ending (5 to 13), and last 14 (the
-// store refused). The same status comes whether the player is shown notices or not.
+// call, the final StoreStats included), then the verb's own ending (5 to 13, 15 to 19), and last
+// the store's own ending: 14 (refused), or, once the platform took it, its answer (20 to 22). A
+// verb that ended with a status of its own keeps it whatever became of the store
+// (app/store_ending.h). The same status comes whether the player is shown notices or not.
 //
 // The score's failures are lasting, the same request failing again (5 to 8), or passing, a later
 // try perhaps succeeding (9 to 12).
@@ -57,4 +59,12 @@ enum ExitStatus : int {
   // -batch: a line is no operation a batch carries out. Nothing was done, statistics were not
   // stored.
   kExitBatchLineRefused = 19,
+  // Lasting: the platform took the store but rejected stored values (beyond a statistic's limits or
+  // its allowed change) and sent back its own, which it now holds: read them back with -read.
+  kExitStoredValuesRejected = 20,
+  // Passing: the platform took the store, then answered that storing failed.
+  kExitStoreFailed = 21,
+  // Passing: the platform took the store but did not answer within the store confirmation time
+  // limit; the statistics may or may not have been stored.
+  kExitStoreNotConfirmed = 22,
 };

@@ -1,9 +1,8 @@
 #include "app/read_back.h"
 
-#include <chrono>
 #include <string>
-#include <thread>
 
+#include "app/callback_wait.h"
 #include "app/float_text.h"
 #include "app/path_element.h"
 #include "app/settings.h"
@@ -12,9 +11,6 @@
 
 namespace {
 
-// Between two pumps the wait sleeps about a frame.
-constexpr std::chrono::milliseconds kPumpInterval(10);
-
 // Waits for the answer to RequestCurrentStats.
 class StatsArrival {
  public:
@@ -22,7 +18,7 @@ class StatsArrival {
     arrived_ = true;
     result_ = record->m_eResult;
   }
-  bool Arrived() const { return arrived_; }
+  const bool* Arrived() const { return &arrived_; }
   // OK, or Fail, which the platform answers for a player who has no statistics yet: the app's
   // defaults are read then.
   bool Usable() const { return result_ == k_EResultOK || result_ == k_EResultFail; }
@@ -41,16 +37,7 @@ bool ReceiveStats(const UserStats& stats) {
   if (!stats.RequestCurrentStats()) {
     return false;
   }
-  typedef std::chrono::steady_clock Clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(ResultTimeoutSeconds());
-  for (;;) {
-    SteamAPI_RunCallbacks();
-    if (arrival.Arrived() || Clock::now() >= deadline) {
-      break;
-    }
-    std::this_thread::sleep_for(kPumpInterval);
-  }
-  return arrival.Arrived() && arrival.Usable();
+  return PumpCallbacksUntil(arrival.Arrived(), ResultTimeoutSeconds()) && arrival.Usable();
 }
 
 // The lines of one name.

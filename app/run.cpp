@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "app/settings.h"
+#include "app/store_stats.h"
 #include "app/verb_table.h"
 #include "platform/steam_platform.h"
 
@@ -25,19 +27,14 @@ int Run(const ArgumentList& arguments) {
   }
   // Statistics are stored after every ending of the verb, a refused or failed one included (not
   // after a verb that only reads, or one that found its input unusable and did nothing); a missing
-  // interface here wins over the verb's own ending, and the verb's own ending wins over a refused
-  // store, which comes last (app/exit_status.h).
+  // interface here wins over the verb's own ending, and the verb's own ending wins over whatever
+  // becomes of the store, which comes last (app/exit_status.h).
   if (!ending.store) {
     return ending.status;
   }
-  const ExitStatus outcome = ending.status;
   const UserStats stats = SteamUserStats();
   if (!stats) {
     return kExitNoInterface;
   }
-  const bool stored = stats.StoreStats();
-  if (!stored && outcome == kExitDone) {
-    return kExitStoreRefused;
-  }
-  return outcome;
+  return StatusAfterStore(ending.status, StoreStatistics(stats, StoreConfirmationSeconds()));
 }

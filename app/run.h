@@ -11,7 +11,7 @@
 // the status is kExitNoPlatformLibrary; when the platform cannot be initialised nothing else
 // happens and the status is kExitNotInitialised; an empty command does nothing more and ends with
 // kExitDone. Otherwise the status is the verb's ending (app/verb_table.h), unless the store finds
-// no interface (kExitNoInterface), or is refused after a verb that ended with kExitDone
-// (kExitStoreRefused).
+// no interface (kExitNoInterface), or, after a verb that ended with kExitDone, the store is
+// refused, rejected, failed or not confirmed in time (app/store_ending.h).
 // Returns the exit status; the entry ends the process with it and shuts nothing down first.
 int Run(const ArgumentList& arguments);

@@ -14,6 +14,7 @@ namespace {
 // Only a program edited by hand holds a field that the build and courier-configure would refuse;
 // it runs with that setting's default rather than with an arbitrary one.
 constexpr int kDefaultResultTimeoutSeconds = 60;
+constexpr int kDefaultStoreConfirmationSeconds = 5;
 
 std::string FieldText(const char* field, std::size_t capacity) {
   const void* end = std::memchr(field, '\0', capacity);
@@ -30,4 +31,10 @@ int ResultTimeoutSeconds() {
 
 bool NoticesShown() {
   return FieldText(kSettingsBlock.noticeMode, sizeof kSettingsBlock.noticeMode) != "off";
+}
+
+int StoreConfirmationSeconds() {
+  const std::string text = FieldText(kSettingsBlock.storeConfirmationSeconds,
+                                     sizeof kSettingsBlock.storeConfirmationSeconds);
+  return IsValidStoreConfirmationSeconds(text) ? std::stoi(text) : kDefaultStoreConfirmationSeconds;
 }

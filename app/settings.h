@@ -5,9 +5,10 @@
 #include "app/settings_block.h"
 
 // The settings of courier, fixed when it is built from the CMake cache variables
-// COURIER_OVERLAY_PAGE_ADDRESS, COURIER_SCORE_CHECK_SECRET, COURIER_RESULT_TIMEOUT_SECONDS and
-// COURIER_NOTICES (cmake/CourierSettings.cmake), and rewritten in a built program by
-// courier-configure. All of them live in one block; nothing is read at run time.
+// COURIER_OVERLAY_PAGE_ADDRESS, COURIER_SCORE_CHECK_SECRET, COURIER_RESULT_TIMEOUT_SECONDS,
+// COURIER_NOTICES and COURIER_STORE_CONFIRMATION_SECONDS (cmake/CourierSettings.cmake), and
+// rewritten in a built program by courier-configure. All of them live in one block; nothing is read
+// at run time.
 
 // The settings block of this program (app/settings_block.h); the settings below are read from it.
 extern const SettingsBlock kSettingsBlock;
@@ -26,3 +27,7 @@ int ResultTimeoutSeconds();
 // Whether the score verb shows its notices to the player ("on", the default) or shows nothing on
 // any ending ("off"), leaving the exit status as the game's only report.
 bool NoticesShown();
+
+// How long, in whole seconds (0 to 3600), courier waits for the platform's answer to a store of
+// statistics it took; 0: it does not wait (app/store_stats.h).
+int StoreConfirmationSeconds();

@@ -11,8 +11,9 @@
 inline constexpr std::size_t kSettingsMarkerSize = 32;
 inline constexpr std::size_t kOverlayPageAddressCapacity = 1024;  // the longest address is 1023
 inline constexpr std::size_t kScoreCheckSecretLength = 12;
-inline constexpr std::size_t kResultTimeoutCapacity = 8;  // decimal seconds, "1" to "3600"
-inline constexpr std::size_t kNoticeModeCapacity = 4;     // "on" or "off"
+inline constexpr std::size_t kResultTimeoutCapacity = 8;      // decimal seconds, "1" to "3600"
+inline constexpr std::size_t kNoticeModeCapacity = 4;         // "on" or "off"
+inline constexpr std::size_t kStoreConfirmationCapacity = 8;  // decimal seconds, "0" to "3600"
 
 struct SettingsBlock {
   char marker[kSettingsMarkerSize];
@@ -20,18 +21,20 @@ struct SettingsBlock {
   char scoreCheckSecret[kScoreCheckSecretLength + 1];
   char resultTimeoutSeconds[kResultTimeoutCapacity];
   char noticeMode[kNoticeModeCapacity];
+  char storeConfirmationSeconds[kStoreConfirmationCapacity];
 };
 
 static_assert(sizeof(SettingsBlock) == kSettingsMarkerSize + kOverlayPageAddressCapacity +
                                            kScoreCheckSecretLength + 1 + kResultTimeoutCapacity +
-                                           kNoticeModeCapacity,
+                                           kNoticeModeCapacity + kStoreConfirmationCapacity,
               "the block has no padding: its bytes are the file's bytes");
 
 // The marker, in two halves: a program that searches for it (courier-configure) must not carry it
 // whole, or it would find itself. The whole marker is the halves joined, padded with NULs. The
 // number after ":block:" is the layout's version: it goes up whenever the fields change, so a
 // program with a block of another layout is told apart instead of misread. Version 1 held the
-// address and the secret only.
+// address and the secret only; version 2 added the result time limit and the notice mode (1.2.0);
+// version 3 the store confirmation time limit.
 inline constexpr char kSettingsMarkerFirstHalf[] = "courier:settings";
 inline constexpr char kSettingsMarkerVersionPrefix[] = ":block:";
-inline constexpr int kSettingsLayoutVersion = 2;
+inline constexpr int kSettingsLayoutVersion = 3;

@@ -68,6 +68,10 @@ bool IsValidResultTimeoutSeconds(const std::string& seconds) {
 
 bool IsValidNoticeMode(const std::string& mode) { return mode == "on" || mode == "off"; }
 
+bool IsValidStoreConfirmationSeconds(const std::string& seconds) {
+  return seconds == "0" || IsValidResultTimeoutSeconds(seconds);
+}
+
 std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault) {
   return name + ": " + fault +
          "; the secret must be exactly 12 printable ASCII characters (0x20 to 0x7E), and is not "
@@ -87,4 +91,9 @@ std::string ResultTimeoutSecondsRefusal(const std::string& name, const std::stri
 
 std::string NoticeModeRefusal(const std::string& name, const std::string& mode) {
   return name + " must be on or off; got \"" + mode + "\".";
+}
+
+std::string StoreConfirmationSecondsRefusal(const std::string& name, const std::string& seconds) {
+  return name + " must be a whole number of seconds from 0 (no wait) to 3600; got \"" + seconds +
+         "\".";
 }

@@ -21,9 +21,12 @@ bool IsValidOverlayPageAddress(const std::string& address);
 bool IsValidResultTimeoutSeconds(const std::string& seconds);
 // "on" or "off", in lower case.
 bool IsValidNoticeMode(const std::string& mode);
+// A whole number of seconds from 0 to 3600, in decimal digits without a sign or a leading zero.
+bool IsValidStoreConfirmationSeconds(const std::string& seconds);
 
 // fault says what is wrong without showing the secret (tools/secret_text.h).
 std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault);
 std::string OverlayPageAddressRefusal(const std::string& name, const std::string& address);
 std::string ResultTimeoutSecondsRefusal(const std::string& name, const std::string& seconds);
 std::string NoticeModeRefusal(const std::string& name, const std::string& mode);
+std::string StoreConfirmationSecondsRefusal(const std::string& name, const std::string& seconds);

@@ -8,6 +8,7 @@ const char kOverlayPageAddress[] = "--overlay-page-address";
 const char kSecretFile[] = "--score-check-secret-file";
 const char kResultTimeoutSeconds[] = "--result-timeout-seconds";
 const char kNotices[] = "--notices";
+const char kStoreConfirmationSeconds[] = "--store-confirmation-seconds";
 const char kOutput[] = "--output";
 
 // Where an option's value goes, or nullptr when name takes no value.
@@ -23,6 +24,9 @@ std::optional<std::string>* ValueOf(const std::string& name, ConfigureRequest* r
   }
   if (name == kNotices) {
     return &request->change.noticeMode;
+  }
+  if (name == kStoreConfirmationSeconds) {
+    return &request->change.storeConfirmationSeconds;
   }
   if (name == kOutput) {
     return &request->output;
@@ -75,6 +79,11 @@ std::string RefusedValue(const ConfigureRequest& request) {
   }
   if (change.noticeMode && !IsValidNoticeMode(*change.noticeMode)) {
     return NoticeModeRefusal(kNotices, *change.noticeMode);
+  }
+  if (change.storeConfirmationSeconds &&
+      !IsValidStoreConfirmationSeconds(*change.storeConfirmationSeconds)) {
+    return StoreConfirmationSecondsRefusal(kStoreConfirmationSeconds,
+                                           *change.storeConfirmationSeconds);
   }
   return std::string();
 }

@@ -82,6 +82,10 @@ CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::s
   std::printf("  overlay page address: %s\n  result time limit: %s s\n  notices: %s\n",
               held.overlayPageAddress.c_str(), held.resultTimeoutSeconds.c_str(),
               held.noticeMode.c_str());
+  std::printf("  store confirmation time limit: %s s%s\n", held.storeConfirmationSeconds.c_str(),
+              held.storeConfirmationSeconds == "0"
+                  ? " (no wait: status 0 says the platform took the store, not that it stored it)"
+                  : "");
   const bool developmentSecret = held.scoreCheckSecret == kDevelopmentScoreCheckSecret;
   const bool exampleAddress = IsExampleAddress(held.overlayPageAddress);
   if (developmentSecret) {

@@ -1,11 +1,12 @@
 // courier-configure: sets the overlay page address, the score check secret, the result time
-// limit and the notice mode inside a built courier (or courier-check), so that a game developer
-// can use a released build with their own values and no compiler. The values are checked as the
-// build checks them; the secret is read from a file or standard input, never from the command
-// line, and never printed.
+// limit, the notice mode and the store confirmation time limit inside a built courier (or
+// courier-check), so that a game developer can use a released build with their own values and no
+// compiler. The values are checked as the build checks them; the secret is read from a file or
+// standard input, never from the command line, and never printed.
 //
 //   courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]
-//                     [--result-timeout-seconds N] [--notices on|off] PROGRAM...
+//                     [--result-timeout-seconds N] [--notices on|off]
+//                     [--store-confirmation-seconds N] PROGRAM...
 //   courier-configure [OPTIONS] --output NEW_FILE PROGRAM
 //   courier-configure --show PROGRAM
 //   courier-configure --version
@@ -18,9 +19,10 @@
 // program is made and written beside its old one before the first takes its place; each keeps
 // its file mode (on Windows, its read-only attribute). With --output, NEW_FILE is written with
 // PROGRAM's mode; an existing NEW_FILE is replaced only when it is itself a courier build, and
-// keeps its own mode. A signed program is refused: configure first, then sign. Every refusal is
-// one line. Exit status: 0 done, 1 a file could not be read, written or is not a whole (unsigned)
-// courier build, or --output names another existing file, 2 a usage error or a refused value.
+// keeps its own mode, whatever release (settings layout) it is of. A signed program is refused:
+// configure first, then sign. Every refusal is one line. Exit status: 0 done, 1 a file could not be
+// read, written or is not a whole (unsigned) courier build, or --output names another existing
+// file, 2 a usage error or a refused value.
 
 #include <cstdio>
 #include <filesystem>
@@ -47,7 +49,8 @@ const char kSecretFileOption[] = "--score-check-secret-file";
 
 const char kUsage[] =
     "usage: courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]\n"
-    "                         [--result-timeout-seconds N] [--notices on|off] PROGRAM...\n"
+    "                         [--result-timeout-seconds N] [--notices on|off]\n"
+    "                         [--store-confirmation-seconds N] PROGRAM...\n"
     "       courier-configure [OPTIONS] --output NEW_FILE PROGRAM\n"
     "       courier-configure --show PROGRAM\n"
     "Sets the settings inside built courier.exe and courier-check.exe programs (either\n"
@@ -134,6 +137,8 @@ int Show(const std::string& program) {
   std::cout << "overlay page address: " << held.overlayPageAddress << "\n"
             << "result time limit: " << held.resultTimeoutSeconds << " s\n"
             << "notices: " << held.noticeMode << "\n"
+            << "store confirmation time limit: " << held.storeConfirmationSeconds
+            << (held.storeConfirmationSeconds == "0" ? " s (no wait)" : " s") << "\n"
             << "score check secret: "
             << (development ? "the development default: set your own before release"
                             : "not the development default (not shown)")
@@ -169,6 +174,9 @@ std::string Said(const SettingsChange& change) {
   if (change.noticeMode) {
     said += " notices " + *change.noticeMode + ";";
   }
+  if (change.storeConfirmationSeconds) {
+    said += " store confirmation time limit " + *change.storeConfirmationSeconds + " s;";
+  }
   said.pop_back();
   return said;
 }
@@ -200,7 +208,8 @@ int main(int argc, char** argv) {
   }
   SettingsChange& change = request.change;
   const bool changes = change.overlayPageAddress || request.secretSource ||
-                       change.resultTimeoutSeconds || change.noticeMode;
+                       change.resultTimeoutSeconds || change.noticeMode ||
+                       change.storeConfirmationSeconds;
   if (request.show) {
     if (request.programs.size() != 1 || changes || request.output) {
       return UsageError("--show takes one program and nothing else");

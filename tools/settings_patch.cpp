@@ -186,8 +186,11 @@ PatchOutcome FindBlock(const std::string& image, std::size_t* at, HeldSettings* 
   const auto secret = FieldText(block.scoreCheckSecret, sizeof block.scoreCheckSecret);
   const auto timeout = FieldText(block.resultTimeoutSeconds, sizeof block.resultTimeoutSeconds);
   const auto notices = FieldText(block.noticeMode, sizeof block.noticeMode);
+  const auto confirmation =
+      FieldText(block.storeConfirmationSeconds, sizeof block.storeConfirmationSeconds);
   if (!address || !secret || !IsValidScoreCheckSecret(*secret) || !timeout ||
-      !IsValidResultTimeoutSeconds(*timeout) || !notices || !IsValidNoticeMode(*notices)) {
+      !IsValidResultTimeoutSeconds(*timeout) || !notices || !IsValidNoticeMode(*notices) ||
+      !confirmation || !IsValidStoreConfirmationSeconds(*confirmation)) {
     return PatchOutcome::kNotACourierBuild;
   }
   held->layoutVersion = kSettingsLayoutVersion;
@@ -195,6 +198,7 @@ PatchOutcome FindBlock(const std::string& image, std::size_t* at, HeldSettings* 
   held->scoreCheckSecret = *secret;
   held->resultTimeoutSeconds = *timeout;
   held->noticeMode = *notices;
+  held->storeConfirmationSeconds = *confirmation;
   return PatchOutcome::kDone;
 }
 
@@ -237,6 +241,10 @@ PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
   }
   if (change.noticeMode) {
     WriteField(block.noticeMode, sizeof block.noticeMode, *change.noticeMode);
+  }
+  if (change.storeConfirmationSeconds) {
+    WriteField(block.storeConfirmationSeconds, sizeof block.storeConfirmationSeconds,
+               *change.storeConfirmationSeconds);
   }
   std::memcpy(&image[at], &block, sizeof block);
   return PatchOutcome::kDone;

@@ -19,6 +19,7 @@ struct SettingsChange {
   std::optional<std::string> scoreCheckSecret;
   std::optional<std::string> resultTimeoutSeconds;
   std::optional<std::string> noticeMode;
+  std::optional<std::string> storeConfirmationSeconds;
 };
 
 // What a program's settings block holds.
@@ -28,6 +29,7 @@ struct HeldSettings {
   std::string scoreCheckSecret;
   std::string resultTimeoutSeconds;
   std::string noticeMode;
+  std::string storeConfirmationSeconds;
 };
 
 // Reads the one settings block of image, a whole PE or ELF program. On any outcome but kDone only

@@ -236,7 +236,8 @@ static const char *ending_name(int status) {
       "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
       "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
       "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
-      "batch-unreadable", "batch-line-refused"};
+      "batch-unreadable", "batch-line-refused",
+      "stored-values-rejected", "store-failed", "store-not-confirmed"};
   if (status == -1) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];

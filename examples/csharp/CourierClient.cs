@@ -179,6 +179,7 @@ public static class Courier
         "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
         "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
         "batch-unreadable", "batch-line-refused",
+        "stored-values-rejected", "store-failed", "store-not-confirmed",
     };
 
     public static string EndingName(int status)

@@ -135,7 +135,8 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'not-initialised', 'check-refused', 'no-such-leaderboard', 'no-leaderboard-handle',
   'upload-refused', 'find-timed-out', 'upload-timed-out', 'find-failed', 'upload-failed',
   'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
-  'answer-not-written', 'batch-unreadable', 'batch-line-refused'];
+  'answer-not-written', 'batch-unreadable', 'batch-line-refused',
+  'stored-values-rejected', 'store-failed', 'store-not-confirmed'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).

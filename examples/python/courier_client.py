@@ -131,7 +131,8 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
            "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
            "find-timed-out", "upload-timed-out", "find-failed", "upload-failed",
            "operation-refused", "store-refused", "not-a-finite-number", "stats-not-received",
-           "answer-not-written", "batch-unreadable", "batch-line-refused"]
+           "answer-not-written", "batch-unreadable", "batch-line-refused",
+           "stored-values-rejected", "store-failed", "store-not-confirmed"]
 
 
 def ending_name(status):

@@ -248,9 +248,27 @@ bool COURIER_THISCALL IndicateAchievementProgress(void* /*self*/, const char* na
   return done;
 }
 
+// A store taken is answered by UserStatsStored_t (COURIER_SIM_STORED: 1 OK, 8 InvalidParam, 2
+// Fail, or none ever).
 bool COURIER_THISCALL StoreStats(void* /*self*/) {
-  const bool done = ReadSimSettings().storeDone;
+  const SimSettings settings = ReadSimSettings();
+  const bool done = settings.storeDone;
   JournalLine("StoreStats").Answer(done).Write();
+  if (done) {
+    switch (settings.stored) {
+      case StoredOutcome::kOk:
+        PostStatsStored(1);
+        break;
+      case StoredOutcome::kInvalidParam:
+        PostStatsStored(8);
+        break;
+      case StoredOutcome::kFail:
+        PostStatsStored(2);
+        break;
+      case StoredOutcome::kNever:
+        break;
+    }
+  }
   return done;
 }
 

@@ -29,6 +29,7 @@ struct PendingCall {
 // A callback the platform posts to every binding registered for its identifier, not the result of
 // one call.
 struct PostedCallback {
+  const char* name = "";  // the record's name, for the journal
   int32_t callbackId = 0;
   uint64_t duePump = 0;
   int32_t result = 0;
@@ -111,7 +112,7 @@ void DeliverPostedCallbacks() {
   }
   for (PostedCallback& callback : due) {
     JournalLine("deliver")
-        .Word("UserStatsReceived_t")
+        .Word(callback.name)
         .Word("result=" + std::to_string(callback.result))
         .Write();
     // A handler may unregister its binding: walk a copy.
@@ -126,15 +127,32 @@ void DeliverPostedCallbacks() {
 
 }  // namespace
 
-void PostStatsReceived(int32_t result) {
+namespace {
+
+// The simulated game's id and user: the numbers the journal's user and pipe are not.
+constexpr uint64_t kSimGameId = 480;
+constexpr uint64_t kSimUser = 76561197960265731ULL;
+
+void Post(const char* name, int32_t callbackId, int32_t result, const SimRecord& record) {
   CallState& state = State();
   PostedCallback callback;
-  callback.callbackId = kSimStatsReceivedId;
+  callback.name = name;
+  callback.callbackId = callbackId;
   callback.duePump = state.pumpCount + ReadSimSettings().pumps;
   callback.result = result;
-  // The simulated game's id and user: the numbers the journal's user and pipe are not.
-  callback.record = StatsReceivedRecord(480, result, 76561197960265731ULL);
+  callback.record = record;
   state.posted.push_back(callback);
+}
+
+}  // namespace
+
+void PostStatsReceived(int32_t result) {
+  Post("UserStatsReceived_t", kSimStatsReceivedId, result,
+       StatsReceivedRecord(kSimGameId, result, kSimUser));
+}
+
+void PostStatsStored(int32_t result) {
+  Post("UserStatsStored_t", kSimStatsStoredId, result, StatsStoredRecord(kSimGameId, result));
 }
 
 void RegisterCallbackBinding(void* binding, int callbackId) {

@@ -25,6 +25,8 @@ void UnregisterBinding(void* binding, SteamAPICall_t call);
 // Posts UserStatsReceived_t with this result, due COURIER_SIM_PUMPS pumps from now, to every
 // binding registered for it then.
 void PostStatsReceived(int32_t result);
+// Posts UserStatsStored_t with this result, the same way.
+void PostStatsStored(int32_t result);
 
 // Registers and unregisters a binding for posted callbacks, as SteamAPI_RegisterCallback and
 // SteamAPI_UnregisterCallback do (the size check as for RegisterBinding).

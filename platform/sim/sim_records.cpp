@@ -27,6 +27,10 @@ constexpr std::size_t kReceivedGame = 0;
 constexpr std::size_t kReceivedResult = 8;
 constexpr std::size_t kReceivedUser = kPackedTo8 ? 16 : 12;
 constexpr std::size_t kReceivedSize = kReceivedUser + 8;
+// A 64-bit field and a 32-bit one: 12 bytes, rounded up to 16 when packed to 8.
+constexpr std::size_t kStoredGame = 0;
+constexpr std::size_t kStoredResult = 8;
+constexpr std::size_t kStoredSize = kPackedTo8 ? 16 : 12;
 
 template <typename Value>
 void Put(SimRecord* record, std::size_t offset, Value value) {
@@ -65,9 +69,20 @@ SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user) {
   return record;
 }
 
+SimRecord StatsStoredRecord(uint64_t gameId, int32_t result) {
+  SimRecord record;
+  record.size = kStoredSize;
+  Put(&record, kStoredGame, gameId);
+  Put(&record, kStoredResult, result);
+  return record;
+}
+
 std::size_t RecordSize(int32_t callbackId) {
   if (callbackId == kSimFindResultId) {
     return kFindSize;
+  }
+  if (callbackId == kSimStatsStoredId) {
+    return kStoredSize;
   }
   if (callbackId == kSimStatsReceivedId) {
     return kReceivedSize;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The two result records as the platform's library writes them: bytes at the platform's own
+// The records as the platform's library writes them: bytes at the platform's own
 // offsets, worked out here from the platform's packing and not from the declarations courier reads
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
@@ -11,6 +11,7 @@
 inline constexpr int32_t kSimFindResultId = 1104;     // LeaderboardFindResult_t
 inline constexpr int32_t kSimUploadResultId = 1106;   // LeaderboardScoreUploaded_t
 inline constexpr int32_t kSimStatsReceivedId = 1101;  // UserStatsReceived_t
+inline constexpr int32_t kSimStatsStoredId = 1102;    // UserStatsStored_t
 
 struct SimRecord {
   unsigned char bytes[32] = {};
@@ -25,6 +26,9 @@ SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score);
 
 // The answer to RequestCurrentStats: the game's id at 0, the result at 8, then the user's id.
 SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user);
+
+// The answer to StoreStats: the game's id at 0, the result at 8.
+SimRecord StatsStoredRecord(uint64_t gameId, int32_t result);
 
 // The size in bytes of the record with this callback identifier; 0 for any other identifier.
 std::size_t RecordSize(int32_t callbackId);

@@ -173,5 +173,9 @@ SimSettings ReadSimSettings() {
     static const char* const kChoices[] = {"ok", "nostats", "error", "refused", "never"};
     settings.request = static_cast<RequestOutcome>(Choice("COURIER_SIM_REQUEST", value, kChoices));
   }
+  if (const char* value = std::getenv("COURIER_SIM_STORED")) {
+    static const char* const kChoices[] = {"ok", "invalidparam", "fail", "never"};
+    settings.stored = static_cast<StoredOutcome>(Choice("COURIER_SIM_STORED", value, kChoices));
+  }
   return settings;
 }

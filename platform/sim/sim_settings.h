@@ -18,6 +18,10 @@ enum class UploadOutcome { kOk, kFail, kIoError, kNoCall, kNever };
 // (kOk), Fail, "the player has none yet" (kNoStats), or another failure (kError); answers false
 // (kRefused); or answers true and posts nothing (kNever).
 enum class RequestOutcome { kOk, kNoStats, kError, kRefused, kNever };
+// What the platform answers to a store it took: UserStatsStored_t with the result OK (kOk),
+// InvalidParam, "values rejected, the platform's sent back" (kInvalidParam), or Fail (kFail); or
+// nothing (kNever).
+enum class StoredOutcome { kOk, kInvalidParam, kFail, kNever };
 
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
@@ -47,6 +51,7 @@ struct SimSettings {
   bool resetDone = true;                         // COURIER_SIM_RESET: ok, or refused (false)
   bool storeDone = true;                         // COURIER_SIM_STORE: ok, or refused (false)
   RequestOutcome request = RequestOutcome::kOk;  // COURIER_SIM_REQUEST
+  StoredOutcome stored = StoredOutcome::kOk;     // COURIER_SIM_STORED
 };
 
 // Exit status of the process when a setting holds a value outside its set.

@@ -102,5 +102,8 @@ inline constexpr unsigned kLeaderboardScoreUploadedSize = kMsvcLayout ? 32 : 28;
 // UserStatsReceived_t, the answer to RequestCurrentStats: a 64-bit game id, a 32-bit result and a
 // 64-bit user id, which sits at 16 when packed to 8 and at 12 when packed to 4.
 inline constexpr unsigned kUserStatsReceivedSize = kMsvcLayout ? 24 : 20;
+// UserStatsStored_t, the answer to StoreStats (SDK 1.37, isteamuserstats.h lines 326-331): a 64-bit
+// game id and a 32-bit result at 8, the record rounded up to its packing.
+inline constexpr unsigned kUserStatsStoredSize = kMsvcLayout ? 16 : 12;
 
 }  // namespace steam_abi

@@ -1,6 +1,6 @@
 #pragma once
 
-// The platform's handles and the two result records courier reads, declared as the platform lays
+// The platform's handles and the result records courier reads, declared as the platform lays
 // them out. The records are packed as the platform's library packs its callback records: to 8
 // bytes on Windows, to 4 elsewhere (platform/steam/abi.h).
 
@@ -58,9 +58,20 @@ struct UserStatsReceived_t {
   uint64 m_steamIDUser;  // the player
 };
 
+// What StoreStats answers once the platform has stored the statistics (or could not). The game id
+// is the running game's: the platform posts it to this process only, so courier does not compare
+// it.
+struct UserStatsStored_t {
+  enum { k_iCallback = 1102 };
+  uint64 m_nGameID;  // the game the statistics are of
+  int32 m_eResult;   // EResult: 1 stored, 8 values rejected and the platform's sent back, others a
+                     // failure
+};
+
 // EResult values courier tells apart.
 const int32 k_EResultOK = 1;
 const int32 k_EResultFail = 2;
+const int32 k_EResultInvalidParam = 8;
 
 COURIER_CALLBACK_PACK_POP
 
@@ -70,3 +81,5 @@ static_assert(sizeof(LeaderboardScoreUploaded_t) == steam_abi::kLeaderboardScore
               "the platform's upload result record");
 static_assert(sizeof(UserStatsReceived_t) == steam_abi::kUserStatsReceivedSize,
               "the platform's statistics-received record");
+static_assert(sizeof(UserStatsStored_t) == steam_abi::kUserStatsStoredSize,
+              "the platform's statistics-stored record");

@@ -43,7 +43,16 @@ const char kInitLine[] = "(init)";
 const Lines kInit = {kInitLine};
 const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
 const char kFriends[] = "GetISteamFriends 3 5 \"SteamFriends015\"";
-const Lines kStore = {kStats, "StoreStats"};
+// A store the platform takes, then its answer, which courier waits for.
+const Lines kStore = {kStats, "StoreStats", "SteamAPI_RegisterCallback 1102",
+                      "deliver UserStatsStored_t result=1", "SteamAPI_UnregisterCallback 1102"};
+
+// Whether a journal line is part of the wait for the store's answer, which a courier set not to
+// wait leaves out.
+bool OfTheStoreWait(const std::string& line) {
+  return line == "SteamAPI_RegisterCallback 1102" || line == "SteamAPI_UnregisterCallback 1102" ||
+         line.rfind("deliver UserStatsStored_t ", 0) == 0;
+}
 
 // The check value a game computes for a score text; worked out here from the digest and the
 // secret directly rather than through courier's own check code.
@@ -83,18 +92,21 @@ const Lines kUploadFailed =
 
 // A courier beside a simulated library of one family of the platform's releases, with notices
 // on, or off (a copy set by courier-configure): every case runs in each, and with notices off the
-// journal is the same less its notices, the status the same.
+// journal is the same less its notices, the status the same. A copy set not to wait for the
+// store's answer runs every case too: its journal is the same less that wait, 1.2.0's journal.
 struct Family {
   const char* name;
   const char* program;
   const char* initLine;
   bool noticesShown;
+  bool storeWait;
 };
 
 const Family kFamilies[] = {
-    {"internal", COURIER_EXE, "SteamInternal_SteamAPI_Init null", true},
-    {"classic", COURIER_CLASSIC_EXE, "SteamAPI_Init", true},
-    {"quiet", COURIER_QUIET_EXE, "SteamInternal_SteamAPI_Init null", false},
+    {"internal", COURIER_EXE, "SteamInternal_SteamAPI_Init null", true, true},
+    {"classic", COURIER_CLASSIC_EXE, "SteamAPI_Init", true, true},
+    {"quiet", COURIER_QUIET_EXE, "SteamInternal_SteamAPI_Init null", false, true},
+    {"nowait", COURIER_NO_WAIT_EXE, "SteamInternal_SteamAPI_Init null", true, false},
 };
 
 void PrintTo(const Family& family, std::ostream* out) { *out << family.name; }
@@ -107,7 +119,8 @@ class CourierRun : public ::testing::TestWithParam<Family> {
     for (const std::string& line : c.journal) {
       if (line == kInitLine) {
         expected.push_back(GetParam().initLine);
-      } else if (GetParam().noticesShown || line.rfind("MessageBoxA ", 0) != 0) {
+      } else if ((GetParam().noticesShown || line.rfind("MessageBoxA ", 0) != 0) &&
+                 (GetParam().storeWait || !OfTheStoreWait(line))) {
         expected.push_back(line);
       }
     }
@@ -567,6 +580,7 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_STATS", "S=2147483648"},
                                        {"COURIER_SIM_STATS", "S"},
                                        {"COURIER_SIM_STORE", "no"},
+                                       {"COURIER_SIM_STORED", "invalid"},
                                        {"COURIER_SIM_RESET", "Refused"},
                                        {"COURIER_SIM_JOURNAL", ""},
                                        {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {

@@ -604,11 +604,12 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
   ASSERT_NE(secret, nullptr);
   std::fputs("my12charsec!\n", secret);
   std::fclose(secret);
-  const ProcessResult configured = RunProcess(
-      COURIER_CONFIGURE_EXE,
-      {"--notices=off", "--result-timeout-seconds=1", "--score-check-secret-file", secretFile,
-       "--overlay-page-address", "https://mygame.com/scores", (folder / "courier").string()},
-      {});
+  const ProcessResult configured =
+      RunProcess(COURIER_CONFIGURE_EXE,
+                 {"--notices=off", "--result-timeout-seconds=1", "--store-confirmation-seconds=0",
+                  "--score-check-secret-file", secretFile, "--overlay-page-address",
+                  "https://mygame.com/scores", (folder / "courier").string()},
+                 {});
   ASSERT_EQ(configured.status, 0) << configured.err;
   const std::string configuredCheck = Md5Hex("1my12charsec!");
   const ProcessResult result =
@@ -617,7 +618,8 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
   EXPECT_EQ(result.status, 1);
   for (const std::string& words :
        {std::string("  overlay page address: https://mygame.com/scores\n  result time limit: 1 s\n"
-                    "  notices: off\nnames"),
+                    "  notices: off\n  store confirmation time limit: 0 s (no wait: status 0 "
+                    "says the platform took the store, not that it stored it)\nnames"),
         std::string("  leaderboard \"B\": no answer from the platform within 1 s\n"),
         "  \"" + configuredCheck + "\" is the check value the courier beside it accepts"}) {
     EXPECT_NE(result.out.find(words), std::string::npos) << words << "\n" << result.out;

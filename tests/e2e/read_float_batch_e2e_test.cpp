@@ -24,7 +24,9 @@ using Lines = std::vector<std::string>;
 
 const char kInit[] = "SteamInternal_SteamAPI_Init null";
 const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
-const Lines kStore = {kStats, "StoreStats"};
+// A store the platform takes, then its answer, which courier waits for.
+const Lines kStore = {kStats, "StoreStats", "SteamAPI_RegisterCallback 1102",
+                      "deliver UserStatsStored_t result=1", "SteamAPI_UnregisterCallback 1102"};
 // The request for the player's statistics and its answer, as -read makes it.
 const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
                          "deliver UserStatsReceived_t result=1",

@@ -95,6 +95,9 @@ for score in 1500 -5 007; do
 done
 
 STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+# A store the platform takes is followed by the wait for its answer.
+STORE_WAIT=("SteamAPI_RegisterCallback 1102" "deliver UserStatsStored_t result=1"
+  "SteamAPI_UnregisterCallback 1102")
 
 journal="$work/achievement.journal"
 COURIER_SIM_JOURNAL="$(windows_path "$journal")" client achv ACH_WIN_ONE_GAME
@@ -102,12 +105,12 @@ status=$?
 check "achv ends with status 0 (got $status)" test "$status" -eq 0
 # The example does not wait: courier may still be running (for seconds in the emulated PC).
 for _ in $(seq 1200); do
-  grep -q '^StoreStats' "$journal" 2>/dev/null && break
+  grep -q '^SteamAPI_UnregisterCallback 1102' "$journal" 2>/dev/null && break
   sleep 0.05
 done
 check "achievement journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
   "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" \
-  StoreStats)"
+  StoreStats "${STORE_WAIT[@]}")"
 
 journal="$work/score.journal"
 # Each platform result takes about half a second, so an example that did not wait would return
@@ -124,18 +127,19 @@ check "score accepted, journal complete on return" \
     "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false" \
     "$STATS" "UploadLeaderboardScore 1001 1 1500 null 0 -> 2" \
     "SteamAPI_RegisterCallResult 1106 2" \
-    "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" "$STATS" StoreStats)"
+    "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" "$STATS" StoreStats \
+    "${STORE_WAIT[@]}")"
 
 journal="$work/float.journal"
 rm -f "$journal"
 COURIER_SIM_JOURNAL="$(windows_path "$journal")" client statf FeetTraveled 1523.5
 for _ in $(seq 1200); do
-  grep -q '^StoreStats' "$journal" 2>/dev/null && break
+  grep -q '^SteamAPI_UnregisterCallback 1102' "$journal" 2>/dev/null && break
   sleep 0.05
 done
 check "float statistic journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
   "SteamInternal_SteamAPI_Init null" "$STATS" 'SetStat "FeetTraveled" float 1523.5' "$STATS" \
-  StoreStats)"
+  StoreStats "${STORE_WAIT[@]}")"
 
 output="$(COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked,ACH_TRAVEL_FAR_ACCUM=locked \
   COURIER_SIM_STATS=NumGames=12,FeetTraveled=float:1523.5 \
@@ -150,7 +154,8 @@ output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client batch "-achv A
 check "batch ends with 0 done (got $output)" test "$output" = "0 done"
 check "batch journal, one store" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
   "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
-  'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' "$STATS" StoreStats)"
+  'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' "$STATS" StoreStats \
+  "${STORE_WAIT[@]}")"
 
 # Every ending of a score: the name the example prints, courier's status, the courier.exe to start
 # (in "$work") and the settings of the simulated platform (or the example's secret). Results that
@@ -158,7 +163,8 @@ check "batch journal, one store" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$
 mkdir -p "$work/Slow Game" "$work/No Library"
 cp "$build/app/$dll" "$work/Slow Game/"
 cp "$build/app/courier.exe" "$work/No Library/"
-timeout 120 "$wine" "$build/app/courier-configure.exe" --result-timeout-seconds 1 --output \
+timeout 120 "$wine" "$build/app/courier-configure.exe" --result-timeout-seconds 1 \
+  --store-confirmation-seconds 1 --output \
   "$(windows_path "$work/Slow Game/courier.exe")" "$(windows_path "$game/courier.exe")" >/dev/null
 endings=(
   "done|0|My Game|"
@@ -171,6 +177,8 @@ endings=(
   "find-failed|11|My Game|COURIER_SIM_FIND=nocall"
   "upload-failed|12|My Game|COURIER_SIM_UPLOAD=ioerror"
   "store-refused|14|My Game|COURIER_SIM_STORE=refused"
+  "stored-values-rejected|20|My Game|COURIER_SIM_STORED=invalidparam"
+  "store-not-confirmed|22|Slow Game|COURIER_SIM_STORED=never"
   "not-initialised|4|My Game|COURIER_SIM_INIT=fail"
   "no-interface|1|My Game|COURIER_SIM_INTERFACES=missing"
   "no-platform-library|3|No Library|"

@@ -54,9 +54,10 @@ export TMPDIR="$work/Temp Files"
 mkdir -p "$TMPDIR"
 cp "$build/app/courier" "$build/app/libsteam_api.so" "$game/"
 cp "$build/app/courier" "$work/No Library/"
-# A result time limit of one second, so that the endings of results that never come are quick.
-"$build/app/courier-configure" --result-timeout-seconds 1 --output "$game/courier-1s" \
-  "$game/courier" >/dev/null
+# Result and store time limits of one second, so that the endings of answers that never come are
+# quick.
+"$build/app/courier-configure" --result-timeout-seconds 1 --store-confirmation-seconds 1 \
+  --output "$game/courier-1s" "$game/courier" >/dev/null
 
 # Every ending of a score: the name the client prints, courier's status, the courier to start
 # (in "$work") and the settings of the simulated platform (or the client's secret).
@@ -73,6 +74,9 @@ ENDINGS=(
   "upload-failed|12|My Game/courier|COURIER_SIM_UPLOAD=ioerror"
   "upload-failed|12|My Game/courier|COURIER_SIM_UPLOAD=nocall"
   "store-refused|14|My Game/courier|COURIER_SIM_STORE=refused"
+  "stored-values-rejected|20|My Game/courier|COURIER_SIM_STORED=invalidparam"
+  "store-failed|21|My Game/courier|COURIER_SIM_STORED=fail"
+  "store-not-confirmed|22|My Game/courier-1s|COURIER_SIM_STORED=never"
   "not-initialised|4|My Game/courier|COURIER_SIM_INIT=fail"
   "no-interface|1|My Game/courier|COURIER_SIM_INTERFACES=missing"
   "no-platform-library|3|No Library/courier|"
@@ -137,9 +141,12 @@ sys.exit(failed)
 EOF
 
 STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+# A store the platform takes is followed by the wait for its answer.
+STORE_WAIT=("SteamAPI_RegisterCallback 1102" "deliver UserStatsStored_t result=1"
+  "SteamAPI_UnregisterCallback 1102")
 achievement_journal() {
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "SetAchievement \"$1\"" "$STATS" \
-    StoreStats
+    StoreStats "${STORE_WAIT[@]}"
 }
 score_journal() {  # score_journal SCORE LEADERBOARD
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" \
@@ -147,16 +154,18 @@ score_journal() {  # score_journal SCORE LEADERBOARD
     "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false" \
     "$STATS" "UploadLeaderboardScore 1001 1 $1 null 0 -> 2" "SteamAPI_RegisterCallResult 1106 2" \
     "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false" \
-    'MessageBoxA "Score submited to Steam!" "Message" 4096' "$STATS" StoreStats
+    'MessageBoxA "Score submited to Steam!" "Message" 4096' "$STATS" StoreStats \
+    "${STORE_WAIT[@]}"
 }
 float_journal() {  # float_journal NAME VALUE
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "SetStat \"$1\" float $2" "$STATS" \
-    StoreStats
+    StoreStats "${STORE_WAIT[@]}"
 }
 batch_journal() {
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
     'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' \
-    'IndicateAchievementProgress "ACH_WIN_100_GAMES" 12 100' "$STATS" StoreStats
+    'IndicateAchievementProgress "ACH_WIN_100_GAMES" 12 100' "$STATS" StoreStats \
+    "${STORE_WAIT[@]}"
 }
 with_app() {  # with_app COMMAND...: COMMAND on a platform that knows the app's names
   COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked,ACH_TRAVEL_FAR_ACCUM=locked \
@@ -200,7 +209,7 @@ client_checks() {  # client_checks NAME COMMAND...
     >"$out/achv.out" 2>&1
   status=$?
   check "$name: achv ends with status 0 (got $status)" test "$status" -eq 0
-  wait_for "$journal" '^StoreStats$'
+  wait_for "$journal" '^SteamAPI_UnregisterCallback 1102$'
   check "$name: achievement journal" same "$(cat "$journal" 2>/dev/null)" \
     "$(achievement_journal ACH_WIN_ONE_GAME)"
 
@@ -260,7 +269,7 @@ client_checks() {  # client_checks NAME COMMAND...
     >"$out/statf.out" 2>&1
   status=$?
   check "$name: statf ends with status 0 (got $status)" test "$status" -eq 0
-  wait_for "$journal" '^StoreStats$'
+  wait_for "$journal" '^SteamAPI_UnregisterCallback 1102$'
   check "$name: float statistic journal" same "$(cat "$journal" 2>/dev/null)" \
     "$(float_journal FeetTraveled 1523.5)"
 

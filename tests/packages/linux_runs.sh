@@ -48,13 +48,16 @@ mkdir -p "$game" "$work/No Library"
 cp -p "$package/courier" "$package/courier-doctor" "$package/simulated-platform/libsteam_api.so" \
   "$game/"
 cp -p "$package/courier" "$work/No Library/"
-"$package/developer-tools/courier-configure" --result-timeout-seconds 1 --output \
-  "$game/courier-1s" "$game/courier" >/dev/null
+"$package/developer-tools/courier-configure" --result-timeout-seconds 1 \
+  --store-confirmation-seconds 1 --output "$game/courier-1s" "$game/courier" >/dev/null
 check "courier-configure set the copy's result time limit" \
   grep -qx 'result time limit: 1 s' <("$package/developer-tools/courier-configure" --show \
     "$game/courier-1s")
 
 STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
+# A store the platform takes is followed by the wait for its answer.
+STORE_WAIT=("SteamAPI_RegisterCallback 1102" "deliver UserStatsStored_t result=1"
+  "SteamAPI_UnregisterCallback 1102")
 (cd "$work" && COURIER_SIM_JOURNAL="$work/journal" "$game/courier" -achv ACH_WIN_ONE_GAME \
   >"$work/out" 2>&1)
 status=$?
@@ -63,7 +66,7 @@ check "courier -achv beside the simulated library ends with status 0 (got $statu
 check "courier writes nothing" test ! -s "$work/out"
 check "the achievement's whole journal" same "$(cat "$work/journal" 2>/dev/null)" \
   "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
-    "$STATS" StoreStats)"
+    "$STATS" StoreStats "${STORE_WAIT[@]}")"
 
 # Every ending: status, the courier to start (in "$work"), the simulated platform's setting, the
 # command line (CHECK stands for the check value of 7).
@@ -89,6 +92,9 @@ endings=(
   "17|My Game/courier||-read none/answer.txt ACH_WIN_ONE_GAME"
   "18|My Game/courier||-batch missing.txt"
   "19|My Game/courier||-batch refused.txt"
+  "20|My Game/courier|COURIER_SIM_STORED=invalidparam|-achv ACH_WIN_ONE_GAME"
+  "21|My Game/courier|COURIER_SIM_STORED=fail|-achv ACH_WIN_ONE_GAME"
+  "22|My Game/courier-1s|COURIER_SIM_STORED=never|-achv ACH_WIN_ONE_GAME"
 )
 printf -- '-achv ACH_WIN_ONE_GAME\n-score 7 Highscores 0\n' >"$work/refused.txt"
 for row in "${endings[@]}"; do
@@ -115,7 +121,7 @@ status=$?
 check "courier -batch with a quoted path ends with status 0 (got $status)" test "$status" -eq 0
 check "the batch's whole journal: its operations, one store" same "$(cat "$work/journal")" \
   "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
-    'SetStat "FeetTraveled" float 1e+10' "$STATS" StoreStats)"
+    'SetStat "FeetTraveled" float 1e+10' "$STATS" StoreStats "${STORE_WAIT[@]}")"
 
 (cd "$work" && "$game/courier-doctor" >"$work/doctor" 2>&1)
 status=$?

@@ -12,8 +12,9 @@ The released library reads $HOME/.steam/steam.pid (SDK 1.37 wants a live process
 loads $HOME/.steam/sdk64/steamclient.so: HOME points at a temporary folder holding the stand-in
 and the process id of a keeper started here, which is ended by its id at the end. Every case of
 tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
-never comes with a copy set to a one-second result limit by COURIER_CONFIGURE), and every case
-with a notice also with a copy set to notices off. courier runs in a fresh folder holding the
+never comes with a copy set to one-second result and store limits by COURIER_CONFIGURE, those
+that say so with a copy set not to wait for the store's answer), and every case with a notice
+also with a copy set to notices off. courier runs in a fresh folder holding the
 case's files. Each compares the exit status, the operations in the client's journal, the notices
 courier writes on standard error and the files it writes (or its standard output);
 courier-doctor's cases compare its status and lines, and its journal may hold no call that
@@ -118,9 +119,13 @@ def main():
         variants = {  # folder: (courier, shows notices)
             "as built": (courier, True),
             "one second": (configured(configure, courier, work / "courier-1s",
-                                      "--result-timeout-seconds", "1"), True),
+                                      "--result-timeout-seconds", "1",
+                                      "--store-confirmation-seconds", "1"), True),
+            "no wait": (configured(configure, courier, work / "courier-no-wait",
+                                   "--store-confirmation-seconds", "0"), True),
             "quiet": (configured(configure, courier, work / "courier-quiet",
-                                 "--result-timeout-seconds", "1", "--notices", "off"), False),
+                                 "--result-timeout-seconds", "1", "--store-confirmation-seconds",
+                                 "1", "--notices", "off"), False),
         }
         keeper = subprocess.Popen(["sleep", "3600"])
         try:

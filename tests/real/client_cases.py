@@ -43,6 +43,10 @@ ENDINGS = {
     "not a finite number": (15, None),
     "stats not received": (16, None),  # the player's statistics were not delivered
     "batch line refused": (19, None),
+    "stored values rejected": (20, None),  # the platform sent back its own values
+    "store failed": (21, None),
+    "submitted, store failed": (21, SUBMITTED),
+    "store not confirmed": (22, None),  # no answer to the store within the time limit
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -61,7 +65,8 @@ READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat"
 # The client's user is 3 and its pipe 5; courier passes on what the released library got.
 STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
-STORE = [STATS, "StoreStats"]
+# A store the platform takes, and its answer (1: stored), which courier waits for.
+STORE = [STATS, "StoreStats", "deliver UserStatsStored_t result=1"]
 # An app that has these achievements and statistics, and no others.
 KNOWN = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WON=locked", "COURIER_CLIENT_STATS": "Games=12,Ratio=float"}
 # One whose achievements are not in the order of their names, and a float statistic of a value no
@@ -77,10 +82,11 @@ class Case:
     operations: list
     ending: str = "done"
     env: dict = field(default_factory=dict)
-    slow: bool = False  # a result never comes: run with a one-second result limit
+    slow: bool = False  # a result never comes: run with one-second result and store limits
     files: dict = field(default_factory=dict)  # name: bytes, in courier's working directory
     answer: tuple = None  # (file name or "-", the exact bytes courier must write there)
     emulated_pc: bool = True  # run in the emulated PC too (each run costs seconds there)
+    no_wait: bool = False  # run with a copy set not to wait for the store's answer instead
 
     @property
     def status(self):
@@ -182,7 +188,7 @@ def cases(check_value, overlay):
              {"COURIER_CLIENT_FIND": "never"}, slow=True),
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
-    ] + float_cases() + read_cases() + batch_cases()
+    ] + float_cases() + read_cases() + batch_cases() + store_cases(seven)
 
 
 def float_cases():
@@ -249,12 +255,43 @@ def batch_cases():
     ]
 
 
+def store_cases(seven):
+    """The platform's answers to a store it took, each with its own status, and a copy set not to
+    wait for it (a store confirmation time limit of 0), which ends as 1.2.0 did."""
+    unanswered = [STATS, "StoreStats"]
+
+    def stored(result):
+        return [STATS, "StoreStats", f"deliver UserStatsStored_t result={result}"]
+
+    return [
+        Case("-stats, the platform rejected the stored value", ["-stats", "Games", "99"],
+             [STATS, 'SetStat "Games" 99'] + stored(8), "stored values rejected",
+             dict(KNOWN, COURIER_CLIENT_STORED="invalidparam")),
+        Case("-achv, the store failed", ["-achv", "ACH_WON"],
+             [STATS, 'SetAchievement "ACH_WON"'] + stored(2), "store failed",
+             dict(KNOWN, COURIER_CLIENT_STORED="fail")),
+        Case("-achv, the store never answered", ["-achv", "ACH_WON"],
+             [STATS, 'SetAchievement "ACH_WON"'] + unanswered, "store not confirmed",
+             dict(KNOWN, COURIER_CLIENT_STORED="never"), slow=True),
+        Case("score submitted, the store failed", seven,
+             find() + found() + upload(7) + uploaded() + stored(2), "submitted, store failed",
+             {"COURIER_CLIENT_STORED": "fail"}, emulated_pc=False),
+        Case("-achv refused, the store's values rejected: the verb's own status",
+             ["-achv", "ACH_LOST"], [STATS, 'SetAchievement "ACH_LOST" -> false'] + stored(8),
+             "refused", dict(KNOWN, COURIER_CLIENT_STORED="invalidparam"), emulated_pc=False),
+        Case("-achv, no wait for the store's answer", ["-achv", "ACH_WON"],
+             [STATS, 'SetAchievement "ACH_WON"'] + unanswered, "done",
+             dict(KNOWN, COURIER_CLIENT_STORED="never"), emulated_pc=False, no_wait=True),
+    ]
+
+
 def copies(case, quiet=True):
-    """The copies of courier a case runs with: as built (one set to a one-second result limit
-    when a result never comes), and, for a case with a notice, one set to notices off (and one
-    second) too, which must end the same way and show nothing (unless quiet is false)."""
-    return (["one second" if case.slow else "as built"]
-            + (["quiet"] if case.notice and quiet else []))
+    """The copies of courier a case runs with: as built (one set to one-second result and store
+    limits when a result never comes, one set not to wait for the store's answer when the case
+    says so), and, for a case with a notice, one set to notices off (and one second) too, which
+    must end the same way and show nothing (unless quiet is false)."""
+    first = "no wait" if case.no_wait else "one second" if case.slow else "as built"
+    return [first] + (["quiet"] if case.notice and quiet else [])
 
 
 def doctor_cases(initialiser, check_value):

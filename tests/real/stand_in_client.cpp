@@ -16,6 +16,10 @@
 //                                request refused, or answered with no callback ever
 //   COURIER_CLIENT_RESET         ok|refused                                     (ok)
 //   COURIER_CLIENT_STORE         ok|refused                                     (ok)
+//   COURIER_CLIENT_STORED        ok|invalidparam|fail|never                     (ok)
+//                                a store taken: UserStatsStored_t posted with result 1 (OK), 8
+//                                (values rejected, the platform's sent back) or 2 (a failure), or
+//                                never
 //   COURIER_CLIENT_FIND          found|notfound|nohandle|ioerror|nocall|never   (found)
 //   COURIER_CLIENT_UPLOAD        ok|fail|ioerror|nocall|never                   (ok)
 //   COURIER_CLIENT_LEADERBOARD   handle of a found leaderboard                  (1001)
@@ -74,9 +78,10 @@ constexpr uint64_t kSteamId = 76561197960287930ULL;
 // Callback identifiers: isteamutils.h (1.37, line 200) SteamAPICallCompleted_t is
 // k_iSteamUtilsCallbacks (700) + 3; isteamuserstats.h (1.37, lines 316, 357 and 382)
 // UserStatsReceived_t, LeaderboardFindResult_t and LeaderboardScoreUploaded_t are
-// k_iSteamUserStatsCallbacks (1100) + 1, + 4 and + 6.
+// k_iSteamUserStatsCallbacks (1100) + 1, + 4 and + 6; line 328, UserStatsStored_t, + 2.
 constexpr int kCallCompletedId = 703;
 constexpr int kStatsReceivedId = 1101;
+constexpr int kStatsStoredId = 1102;
 constexpr int kFindResultId = 1104;
 constexpr int kUploadResultId = 1106;
 
@@ -92,6 +97,10 @@ constexpr int kUploadSize = CLIENT_MSVC ? 32 : 28;
 constexpr int kStatsReceivedSize = CLIENT_MSVC ? 24 : 20;
 constexpr int kStatsReceivedResultAt = 8;
 constexpr int kStatsReceivedUserAt = CLIENT_MSVC ? 16 : 12;
+// isteamuserstats.h 1.37, lines 326-331, UserStatsStored_t: the game (uint64) and the result
+// (EResult, at 8): 12 bytes, 16 when packed to 8.
+constexpr int kStatsStoredSize = CLIENT_MSVC ? 16 : 12;
+constexpr int kStatsStoredResultAt = 8;
 
 // ---------------------------------------------------------------------------------------------
 // Settings and journal
@@ -513,6 +522,8 @@ struct Answers {
                 std::getenv("COURIER_CLIENT_STATS") != nullptr;
   bool resetRefused = OneOf("COURIER_CLIENT_RESET", "ok", {"ok", "refused"}) == "refused";
   bool storeRefused = OneOf("COURIER_CLIENT_STORE", "ok", {"ok", "refused"}) == "refused";
+  std::string stored =
+      OneOf("COURIER_CLIENT_STORED", "ok", {"ok", "invalidparam", "fail", "never"});
   std::string request =
       OneOf("COURIER_CLIENT_REQUEST", "ok", {"ok", "nostats", "error", "refused", "never"});
   std::string find = OneOf("COURIER_CLIENT_FIND", "found",
@@ -651,8 +662,18 @@ CLIENT_THISCALL bool SetAchievement(Object* /*self*/, const char* name) {
   return Answered("SetAchievement " + Quote(name), KnownAchievement(name));
 }
 
-// line 121: StoreStats()
+// line 121: StoreStats(); a store taken is answered by a UserStatsStored_t callback (line 114).
 CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
+  const std::string& stored = Given().stored;
+  if (!Given().storeRefused && stored != "never") {
+    const int32_t result = stored == "ok" ? 1 : stored == "invalidparam" ? 8 : 2;
+    const uint64_t game = kAppId;
+    std::array<unsigned char, 32> record{};
+    std::memcpy(record.data(), &game, sizeof game);
+    std::memcpy(record.data() + kStatsStoredResultAt, &result, sizeof result);
+    Post(kStatsStoredId, record, kStatsStoredSize,
+         "deliver UserStatsStored_t result=" + Num(result));
+  }
   return Answered("StoreStats", !Given().storeRefused);
 }
 

@@ -53,6 +53,11 @@ for timeout in "${bad_timeouts[@]}"; do
   refused "time limit '$timeout'" COURIER_RESULT_TIMEOUT_SECONDS "" \
     "-DCOURIER_RESULT_TIMEOUT_SECONDS=$timeout"
 done
+bad_waits=(3601 -1 1.5 abc "" 01)
+for wait in "${bad_waits[@]}"; do
+  refused "store confirmation limit '$wait'" COURIER_STORE_CONFIRMATION_SECONDS "" \
+    "-DCOURIER_STORE_CONFIRMATION_SECONDS=$wait"
+done
 bad_modes=(ON yes "" of onx xon)
 for mode in "${bad_modes[@]}"; do
   refused "notice mode '$mode'" "COURIER_NOTICES must be on or off" "" "-DCOURIER_NOTICES=$mode"
@@ -85,7 +90,7 @@ secret='a"b\c'"'"'d$e;f#'
 address='https://example.com/p?q="x"&r=\y;z'
 dir="$work/odd"
 if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address" \
-  -DCOURIER_RESULT_TIMEOUT_SECONDS=1 -DCOURIER_NOTICES=off; then
+  -DCOURIER_RESULT_TIMEOUT_SECONDS=1 -DCOURIER_NOTICES=off -DCOURIER_STORE_CONFIRMATION_SECONDS=0; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
   cmake --build "$dir" --target courier courier-check courier-configure courier-doctor -- -v \
@@ -109,6 +114,12 @@ else
   done
   "$dir/app/courier-configure" --show "$dir/app/courier" | grep -q -x "notices: off" ||
     fail "built with notices off, --show says otherwise"
+  # Built not to wait for the store's answer: an answer that never comes changes nothing.
+  rm -f "$journal"
+  COURIER_SIM_STORED=never COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -achv A
+  status=$?
+  [ "$status" -eq 0 ] && [ "$(tail -n 1 "$journal")" = StoreStats ] ||
+    { fail "built not to wait for the store: status $status"; cat "$journal"; }
   "$dir/app/courier-configure" --notices on "$dir/app/courier" >/dev/null || fail "--notices on"
   rm -f "$journal"
   COURIER_SIM_JOURNAL="$journal" "$dir/app/courier" -score 7 B "$check" 2>/dev/null
@@ -116,13 +127,15 @@ else
   grep -q -F -- "$secret" "$journal" && fail "the secret shows in the journal"
 
   # A result that never comes: the call is forgotten, the step's notice shown (with notices on),
-  # statistics stored, and the status says which step timed out. The build's limit is 1 s; the
+  # statistics stored, and the status says which step timed out (neither copy waits for the
+  # store's answer). The build's limit is 1 s; the
   # quiet copy's, set by courier-configure, 2 s.
   quiet="$work/quiet"
   mkdir -p "$quiet"
   cp "$dir/app/libsteam_api.so" "$quiet/"
   "$dir/app/courier-configure" --result-timeout-seconds 2 --notices off \
-    --output "$quiet/courier" "$dir/app/courier" >/dev/null || fail "courier-configure quiet copy"
+    --store-confirmation-seconds 0 --output "$quiet/courier" "$dir/app/courier" >/dev/null ||
+    fail "courier-configure quiet copy"
   stats='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
   find_failed='MessageBoxA "Something got wrong\.\.\. please try again later\." "Warning" 4096\|'
   upload_failed='MessageBoxA "Something got wrong\.\.\. Score could not be uploaded to Steam\." "Warning" 4096\|'
@@ -224,31 +237,42 @@ if [ -x "$dir/app/courier-configure" ]; then
   shows "$game/courier" "overlay page address: $new_address
 result time limit: 1 s
 notices: on
+store confirmation time limit: 0 s (no wait)
 score check secret: not the development default (not shown)"
   shows "$quiet/courier" "overlay page address: $address
 result time limit: 2 s
 notices: off
+store confirmation time limit: 0 s (no wait)
 score check secret: not the development default (not shown)"
   printf 'dev-secret12\n' | "$dir/app/courier-configure" --score-check-secret-file - \
-    --output "$work/dev-courier" "$game/courier" >/dev/null
+    --store-confirmation-seconds 3600 --output "$work/dev-courier" "$game/courier" >/dev/null
   shows "$work/dev-courier" "overlay page address: $new_address
 result time limit: 1 s
 notices: on
+store confirmation time limit: 3600 s
 score check secret: the development default: set your own before release"
 
-  # A courier of the first layout is refused with one line naming both layouts.
-  sed 's/courier:settings:block:2/courier:settings:block:1/' "$game/courier" >"$work/older"
-  cp "$work/older" "$work/older-before"
+  # A courier of an older layout (1.2.0's) is refused with one line naming both layouts, and
+  # left as it was; --output may still replace it with a program of this release.
+  sed 's/courier:settings:block:3/courier:settings:block:2/' "$game/courier" >"$work/older"
+  chmod 0750 "$work/older"
+  cp -p "$work/older" "$work/older-before"
   for options in "--show" "--notices off"; do
     # shellcheck disable=SC2086 # the option and its value are two words on purpose
     said=$("$dir/app/courier-configure" $options "$work/older" 2>&1)
     status=$?
     if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ] ||
-      [[ "$said" != *"settings block has layout 1"*"layout 2"* ]]; then
+      [[ "$said" != *"settings block has layout 2"*"layout 3"* ]]; then
       fail "courier-configure $options on an older courier: status $status, $said"
     fi
   done
   cmp -s "$work/older" "$work/older-before" || fail "an older courier was changed"
+  said=$("$dir/app/courier-configure" --notices off --output "$work/older" "$game/courier" 2>&1) ||
+    fail "--output onto a courier of an older layout: $said"
+  "$dir/app/courier-configure" --show "$work/older" 2>&1 | grep -q -x "notices: off" ||
+    fail "--output onto a courier of an older layout: not replaced"
+  [ "$(stat -c %a "$work/older")" = 750 ] ||
+    fail "--output onto a courier of an older layout: its mode not kept"
 else
   fail "no courier-configure was built"
 fi

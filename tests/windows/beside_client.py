@@ -134,10 +134,11 @@ def main():
     # what notices off changes is courier's own, and the 32-bit end-to-end table beside the
     # simulated platform runs it there.
     quiet = arch != "x86"
-    variants = {"as built": ([], True),
-                "one second": (["--result-timeout-seconds", "1"], True)}
+    one_second = ["--result-timeout-seconds", "1", "--store-confirmation-seconds", "1"]
+    variants = {"as built": ([], True), "one second": (one_second, True)}
     if quiet:
-        variants["quiet"] = (["--result-timeout-seconds", "1", "--notices", "off"], False)
+        variants["quiet"] = (one_second + ["--notices", "off"], False)
+        variants["no wait"] = (["--store-confirmation-seconds", "0"], True)
     programs = {}
     for variant, (options, _) in variants.items():
         programs[variant] = work / f"courier {variant}.exe"

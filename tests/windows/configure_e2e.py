@@ -78,7 +78,7 @@ def main():
                      [] if printed == check(b"7", NEW_SECRET) else [f"printed {printed!r}"])
 
     init = ["SteamInternal_SteamAPI_Init null"]
-    store = [STATS, "StoreStats"]
+    store = run_e2e.STORE
     cases = [
         Case("the new secret's check value is accepted",
              b"{exe} -score 7 BOARD " + check(b"7", NEW_SECRET),
@@ -101,11 +101,12 @@ def main():
 
     # Notices off and another time limit: --show reports them, and the run shows nothing.
     quiet = configure(tool, game / "courier.exe", env, "--notices", "off",
-                      "--result-timeout-seconds", "7")
-    failed += report("courier-configure.exe sets notices off and 7 s",
+                      "--result-timeout-seconds", "7", "--store-confirmation-seconds", "3")
+    failed += report("courier-configure.exe sets notices off, 7 s and 3 s",
                      [] if quiet.returncode == 0 else [f"status {quiet.returncode}"])
     shown = configure(tool, game / "courier.exe", env, "--show")
     expected = (f"overlay page address: {NEW_ADDRESS}\nresult time limit: 7 s\nnotices: off\n"
+                "store confirmation time limit: 3 s\n"
                 "score check secret: not the development default (not shown)\n")
     printed = shown.stdout.decode("ascii", "replace").replace("\r\n", "\n")
     problems = [] if shown.returncode == 0 and printed == expected else [f"printed {printed!r}"]
@@ -136,8 +137,8 @@ def main():
     cut = game / "courier-cut.exe"
     cut.write_bytes((game / "courier.exe").read_bytes()[:100000])
     older = game / "courier-older.exe"
-    older.write_bytes((game / "courier.exe").read_bytes().replace(b"courier:settings:block:2",
-                                                                   b"courier:settings:block:1"))
+    older.write_bytes((game / "courier.exe").read_bytes().replace(b"courier:settings:block:3",
+                                                                   b"courier:settings:block:2"))
     # A signed copy: a certificate table in its data directories, the signature's bytes after it.
     signed = game / "courier-signed.exe"
     image = bytearray((game / "courier.exe").read_bytes())
@@ -158,9 +159,9 @@ def main():
          ["--result-timeout-seconds", "0"]),
         ("a notice mode of maybe", game / "courier.exe", 2, "--notices must be",
          ["--notices", "maybe"]),
-        ("a courier of an older layout", older, 1, "settings block has layout 1",
+        ("a courier of an older layout", older, 1, "settings block has layout 2",
          ["--notices", "off"]),
-        ("--show on a courier of an older layout", older, 1, "settings block has layout 1",
+        ("--show on a courier of an older layout", older, 1, "settings block has layout 2",
          ["--show"]),
         ("a signed courier", signed, 1, "then sign it", ["--notices", "off"]),
         ("a folder", work, 1, ": a directory", ["--notices", "off"]),
@@ -184,6 +185,13 @@ def main():
         failed += report(f"courier-configure.exe refuses {name}", problems)
     changed = [path.name for path, data in before.items() if path.read_bytes() != data]
     failed += report("refused files are left unchanged", [f"changed: {changed}"] if changed else [])
+    # --output may replace a courier of an older release with one of this release.
+    result = configure(tool, game / "courier.exe", env, "--notices", "off", "--output",
+                       windows_path(older))
+    shown = configure(tool, older, env, "--show").stdout
+    failed += report("--output replaces a courier of an older layout",
+                     [] if result.returncode == 0 and b"notices: off" in shown
+                     else [f"status {result.returncode}: {result.stderr!r}; --show {shown!r}"])
 
     checker = Path(__file__).with_name("check_pe.py")
     for program_arch, folder, program in ((arch, build, "courier.exe"),

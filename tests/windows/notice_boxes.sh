@@ -43,7 +43,8 @@ journal="$work/journal.txt"
 journal_windows="Z:${journal//\//\\}"
 check_of_7="$("$wine" "$work/courier-check.exe" 7 2>/dev/null | tr -d '\r\n')"
 zeros=00000000000000000000000000000000
-stored='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011" StoreStats'
+# The store, then the wait for its answer.
+stored='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011" StoreStats SteamAPI_RegisterCallback 1102 deliver UserStatsStored_t result=1 SteamAPI_UnregisterCallback 1102'
 
 failures=0
 fail() {
@@ -77,7 +78,7 @@ await_box() {
 
 # Whether the journal ends with the statistics stored.
 stats_stored() {
-  [[ "$(tail -n 2 "$journal" 2>/dev/null | tr '\n' ' ')" == "$stored " ]]
+  [[ "$(tail -n 5 "$journal" 2>/dev/null | tr '\n' ' ')" == "$stored " ]]
 }
 
 # name, caption, exit status, check value, simulated platform settings

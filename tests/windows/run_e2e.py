@@ -69,6 +69,9 @@ UPLOAD_FAILED = ("Something got wrong... Score could not be uploaded to Steam.",
 # The accessors' journal lines: user 3, pipe 5, the version courier asks for.
 STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
+# A store the platform takes, then its answer, which courier waits for.
+STORE = [STATS, "StoreStats", "SteamAPI_RegisterCallback 1102", "deliver UserStatsStored_t result=1",
+         "SteamAPI_UnregisterCallback 1102"]
 
 
 @dataclass
@@ -241,7 +244,7 @@ LEVEL_END_JOURNAL = [
 
 def file_cases(init):
     """The verbs that set a float statistic, read back and carry out a file of operations."""
-    store = [STATS, "StoreStats"]
+    store = STORE
     game = {"COURIER_SIM_ACHIEVEMENTS": "ACH_WON=unlocked,ACH_LOCKED=locked",
             "COURIER_SIM_STATS": "Games=12,Ratio=float:1523.5,Big=float:1e10,Tiny=float:1e-45"}
     received = [STATS, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
@@ -348,7 +351,7 @@ def cases(secret, overlay, init_line):
         return hashlib.md5(score_text + secret).hexdigest().encode()
 
     init = [init_line]
-    store = [STATS, "StoreStats"]
+    store = STORE
     find = [STATS, 'FindLeaderboard "BOARD" -> 1', "SteamAPI_RegisterCallResult 1104 1"]
     found = ["deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=false"]
 

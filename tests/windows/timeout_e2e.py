@@ -57,7 +57,7 @@ def main():
     command = b"{exe} -score 7 BOARD " + check
     start = ["SteamInternal_SteamAPI_Init null", STATS, 'FindLeaderboard "BOARD" -> 1',
              "SteamAPI_RegisterCallResult 1104 1"]
-    store = [STATS, "StoreStats"]
+    store = run_e2e.STORE
     cases = [
         Case("a find that never ends", command,
              start + ["SteamAPI_UnregisterCallResult 1104 1"] + store,
