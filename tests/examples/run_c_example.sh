@@ -218,7 +218,7 @@ output="$("${profile[@]}" COURIER_SIM_JOURNAL="$(windows_path "$journal")" timeo
 check "batch through a folder named Игрок ends with 0 done (got $output)" test "$output" = "0 done"
 check "batch through a folder named Игрок, journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
   "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
-    'SetStat "NumGames" 3' "$STATS" StoreStats)"
+    'SetStat "NumGames" 3' "$STATS" StoreStats "${STORE_WAIT[@]}")"
 
 client "$(windows_path "$work/No Game/courier.exe")" achv ACH_WIN_ONE_GAME
 status=$?

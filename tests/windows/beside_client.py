@@ -59,11 +59,16 @@ def run_courier(case, notices, exe, launcher, journal, env, cwd):
         journal.unlink()
     command_line = " ".join([f'"{windows_path(exe)}"'] + case.args).encode()
     env = dict(env, **case.env)
-    for _ in range(3):  # Wine's CreateProcessA fails now and then on a busy machine
+    # Wine's CreateProcessA fails now and then on a busy machine, and Wine itself has ended with
+    # status 1 before the launcher said anything; courier never ran then (no journal, no exit code
+    # from the launcher), so that start is tried again rather than taken for courier's status.
+    for _ in range(3):
         client_cases.prepare_folder(case, cwd)
         result = run_e2e.run_wine([str(launcher), windows_path(exe), command_line.hex()], env,
                                   cwd)
-        if result.returncode != run_e2e.LAUNCH_FAILED or journal.exists():
+        launched = (result.returncode != run_e2e.LAUNCH_FAILED
+                    and run_e2e.LAUNCHED_EXIT_CODE.search(result.stderr))
+        if launched or journal.exists():
             break
     codes = run_e2e.LAUNCHED_EXIT_CODE.findall(result.stderr)
     if not codes:
