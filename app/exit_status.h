@@ -9,6 +9,10 @@
 // verb that ended with a status of its own keeps it whatever became of the store
 // (app/store_ending.h). The same status comes whether the player is shown notices or not.
 //
+// -entries and -upload end in their own order: 3, 4, 2, then 23 (an element refused), 5 (the
+// check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
+// (8, 10, 12), and last 17 (the answer not written).
+//
 // The score's failures are lasting, the same request failing again (5 to 8), or passing, a later
 // try perhaps succeeding (9 to 12).
 enum ExitStatus : int {
@@ -67,4 +71,14 @@ enum ExitStatus : int {
   // Passing: the platform took the store but did not answer within the store confirmation time
   // limit; the statistics may or may not have been stored.
   kExitStoreNotConfirmed = 22,
+  // -entries and -upload, lasting: an element is refused (a number that is not a 32-bit integer,
+  // a range out of order or a global range below 1, more than 64 details, an unknown range kind,
+  // method, sort or display, a board name empty or over 128 bytes). Nothing was done.
+  kExitLeaderboardArgumentRefused = 23,
+  // -entries, passing: the download's result did not come within the result time limit. Nothing
+  // written.
+  kExitDownloadTimedOut = 24,
+  // -entries, passing: the download's result reported an I/O failure, or the platform would not
+  // start it. Nothing written.
+  kExitDownloadFailed = 25,
 };

@@ -30,3 +30,27 @@ int32_t NumberFromText(const char* text) {
   }
   return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
+
+bool StrictNumberFromText(const std::string& text, int32_t* value) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    at = 1;
+  }
+  if (at == text.size()) {
+    return false;
+  }
+  const int64_t limit = negative ? -static_cast<int64_t>(INT32_MIN) : INT32_MAX;
+  int64_t magnitude = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') {
+      return false;
+    }
+    magnitude = magnitude * 10 + (text[at] - '0');
+    if (magnitude > limit) {
+      return false;
+    }
+  }
+  *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}

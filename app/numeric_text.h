@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // NumberFromText()
 //
@@ -10,3 +11,11 @@
 // signed 32-bit range is defined: it saturates to INT32_MAX or INT32_MIN, as the Windows C
 // runtime's atoi does.
 int32_t NumberFromText(const char* text);
+
+// StrictNumberFromText()
+//
+// The value of a numeric argument of the leaderboard verbs that answer in a file, read strictly:
+// an optional '+' or '-', then one or more decimal digits, nothing before or after, within
+// -2147483648..2147483647. False, with *value unchanged, for any other text ("", " 1", "1.0",
+// "0x10", "2147483648", "1e3").
+bool StrictNumberFromText(const std::string& text, int32_t* value);

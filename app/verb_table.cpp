@@ -1,14 +1,19 @@
 #include "app/verb_table.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/batch_run.h"
 #include "app/float_text.h"
+#include "app/leaderboard_arguments.h"
 #include "app/numeric_text.h"
 #include "app/read_back.h"
 #include "app/settings.h"
+#include "app/small_file.h"
 #include "platform/steam_platform.h"
+#include "score/entries_verb.h"
 #include "score/score_verb.h"
+#include "score/upload_verb.h"
 
 namespace {
 
@@ -100,6 +105,10 @@ ExitStatus StatusOf(ScoreEnding ending) {
       return kExitFindFailed;
     case ScoreEnding::kUploadFailedInPassing:
       return kExitUploadFailed;
+    case ScoreEnding::kDownloadTimedOut:
+      return kExitDownloadTimedOut;
+    case ScoreEnding::kDownloadFailed:
+      return kExitDownloadFailed;
   }
   return kExitUploadFailed;  // not reached: every ending is listed above
 }
@@ -115,6 +124,44 @@ ExitStatus SubmitScore(const ArgumentList& arguments) {
   request.resultTimeoutSeconds = ResultTimeoutSeconds();
   request.noticesShown = NoticesShown();
   return StatusOf(RunScoreVerb(request));
+}
+
+// A leaderboard verb's elements could not be used: nothing is done, and standard error says why.
+ExitStatus RefusedArguments(ArgumentsRead outcome, const char* verb, const std::string& refusal) {
+  if (outcome == ArgumentsRead::kPathNotWellFormed) {
+    return kExitAnswerNotWritten;
+  }
+  std::fprintf(stderr, "courier: %s: %s\n", verb, refusal.c_str());
+  return kExitLeaderboardArgumentRefused;
+}
+
+// The answer is written whole once the verb is done, or not at all.
+ExitStatus Answered(const LeaderboardAnswer& answer, const std::string& out) {
+  if (answer.ending != ScoreEnding::kSubmitted) {
+    return StatusOf(answer.ending);
+  }
+  return WriteAnswer(out, answer.text) ? kExitDone : kExitAnswerNotWritten;
+}
+
+// Only reads: nothing is stored after it.
+VerbEnding DownloadEntries(const ArgumentList& arguments) {
+  EntriesArguments read = ReadEntriesArguments(arguments);
+  if (read.outcome != ArgumentsRead::kRead) {
+    return {RefusedArguments(read.outcome, "-entries", read.refusal), false};
+  }
+  read.request.resultTimeoutSeconds = ResultTimeoutSeconds();
+  return {Answered(RunEntriesVerb(read.request), read.out), false};
+}
+
+// Nothing is stored after it: the upload is the platform's own store.
+VerbEnding UploadScore(const ArgumentList& arguments) {
+  UploadArguments read = ReadUploadArguments(arguments);
+  if (read.outcome != ArgumentsRead::kRead) {
+    return {RefusedArguments(read.outcome, "-upload", read.refusal), false};
+  }
+  read.request.secret.assign(ScoreCheckSecret, kScoreCheckSecretLength);
+  read.request.resultTimeoutSeconds = ResultTimeoutSeconds();
+  return {Answered(RunUploadVerb(read.request), read.out), false};
 }
 
 ExitStatus ShowLeaderboards(const ArgumentList& /*arguments*/) {
@@ -148,6 +195,8 @@ const Verb kVerbs[] = {
     {"-statf", SetFloatStatistic},
     {"-read", ReadStatistics},
     {"-batch", RunBatchFile},
+    {"-entries", DownloadEntries},
+    {"-upload", UploadScore},
 };
 
 }  // namespace

@@ -13,7 +13,8 @@
 //
 // Every run also has to end with a status that fits what the platform answered.
 //
-// The verbs that read or write a file ("-read", "-batch") run in a folder of the fuzzer's own,
+// The verbs that read or write a file ("-read", "-batch", "-entries", "-upload") run in a folder
+// of the fuzzer's own,
 // made when it starts in $TMPDIR: an input whose path is anything but a plain name in that folder
 // (or "-", standard output) is skipped, so no run touches a file outside it.
 //
@@ -93,10 +94,14 @@ void SetPlatformAnswers(uint8_t control, uint8_t platformControl) {
   setenv("COURIER_SIM_PUMPS", kPumps[(platformControl & 15) % 3], 1);
 }
 
-// Whether a "-read" or "-batch" input names a file outside the fuzzer's folder.
+// Whether an input of a verb that reads or writes a file names one outside the fuzzer's folder.
 bool PathLeavesTheFolder(const std::string& tail) {
   const ArgumentList arguments = SplitArguments(tail);
-  if (arguments.Count() < 2 || (arguments.At(0) != "-read" && arguments.At(0) != "-batch")) {
+  if (arguments.Count() < 2) {
+    return false;
+  }
+  const std::string& verb = arguments.At(0);
+  if (verb != "-read" && verb != "-batch" && verb != "-entries" && verb != "-upload") {
     return false;
   }
   const std::string path = ReadPathElement(arguments, 1).path;
@@ -105,16 +110,18 @@ bool PathLeavesTheFolder(const std::string& tail) {
 }
 
 // The statuses only the newer verbs give, from what they are given rather than from the platform:
-// a value that is no finite number, an answer not written, a batch file unreadable or refused.
+// a value that is no finite number, an answer not written, a batch file unreadable or refused, a
+// leaderboard verb's element refused.
 bool InputEnding(int status) {
   return status == kExitNotAFiniteNumber || status == kExitAnswerNotWritten ||
-         status == kExitBatchUnreadable || status == kExitBatchLineRefused;
+         status == kExitBatchUnreadable || status == kExitBatchLineRefused ||
+         status == kExitLeaderboardArgumentRefused;
 }
 
 // Without the platform nothing happens (status 4); without a command nothing happens either;
 // with every interface there is none to miss; without any, a command always misses one or lacks
 // elements. Otherwise the verb's own ending: done, too few elements, or a score's ending (the
-// statuses from 5 to 12, which only the score verb gives; the simulator here accepts every
+// statuses from 5 to 12, which only the leaderboard verbs give; the simulator here accepts every
 // operation, store and request for statistics), or an ending of the input (InputEnding).
 bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, bool someMissing) {
   if (!initFails && !emptyTail && InputEnding(status)) {
@@ -151,6 +158,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   unsetenv("COURIER_SIM_REQUEST");
   unsetenv("COURIER_SIM_ACHIEVEMENTS");
   unsetenv("COURIER_SIM_STATS");
+  // The board is empty and its download succeeds: no name is waited for, no download fails.
+  unsetenv("COURIER_SIM_ENTRIES");
+  unsetenv("COURIER_SIM_NAMES");
+  unsetenv("COURIER_SIM_DOWNLOAD");
   // The simulated library sits beside this program, where each run loads it.
   if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
     return 1;

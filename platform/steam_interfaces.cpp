@@ -44,6 +44,10 @@ Friends SteamFriends() {
   return Friends(ClientInterface(steam_abi::kClientGetISteamFriends, steam_abi::kFriendsVersion));
 }
 
+User SteamUser() {
+  return User(ClientInterface(steam_abi::kClientGetISteamUser, steam_abi::kUserVersion));
+}
+
 bool UserStats::RequestCurrentStats() const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsRequestCurrentStats);
 }
@@ -99,6 +103,40 @@ SteamAPICall_t UserStats::FindLeaderboard(const char* name) const {
   return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsFindLeaderboard, name);
 }
 
+SteamAPICall_t UserStats::FindOrCreateLeaderboard(const char* name, ELeaderboardSortMethod sort,
+                                                  ELeaderboardDisplayType display) const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsFindOrCreateLeaderboard, name, sort,
+                                  display);
+}
+
+int32 UserStats::GetLeaderboardEntryCount(SteamLeaderboard_t leaderboard) const {
+  return CallSlot<int32>(object_, steam_abi::kUserStatsGetLeaderboardEntryCount, leaderboard);
+}
+
+ELeaderboardSortMethod UserStats::GetLeaderboardSortMethod(SteamLeaderboard_t leaderboard) const {
+  return CallSlot<ELeaderboardSortMethod>(object_, steam_abi::kUserStatsGetLeaderboardSortMethod,
+                                          leaderboard);
+}
+
+ELeaderboardDisplayType UserStats::GetLeaderboardDisplayType(SteamLeaderboard_t leaderboard) const {
+  return CallSlot<ELeaderboardDisplayType>(object_, steam_abi::kUserStatsGetLeaderboardDisplayType,
+                                           leaderboard);
+}
+
+SteamAPICall_t UserStats::DownloadLeaderboardEntries(SteamLeaderboard_t leaderboard,
+                                                     ELeaderboardDataRequest request, int32 first,
+                                                     int32 last) const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsDownloadLeaderboardEntries,
+                                  leaderboard, request, first, last);
+}
+
+bool UserStats::GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int32 index,
+                                              LeaderboardEntry_t* entry, int32* details,
+                                              int32 maxDetails) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetDownloadedLeaderboardEntry, entries, index,
+                        entry, details, maxDetails);
+}
+
 SteamAPICall_t UserStats::UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
                                                  ELeaderboardUploadScoreMethod method, int32 score,
                                                  const int32* details, int detailCount) const {
@@ -108,4 +146,23 @@ SteamAPICall_t UserStats::UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
 
 void Friends::ActivateGameOverlayToWebPage(const char* url) const {
   CallSlot<void>(object_, steam_abi::kFriendsActivateGameOverlayToWebPage, url);
+}
+
+// The id goes as its 8 bytes, as the platform's CSteamID by value does (platform/steam/abi.h).
+bool Friends::RequestUserInformation(SteamIdBits user, bool nameOnly) const {
+  return CallSlot<bool>(object_, steam_abi::kFriendsRequestUserInformation, user, nameOnly);
+}
+
+const char* Friends::GetFriendPersonaName(SteamIdBits user) const {
+  return CallSlot<const char*>(object_, steam_abi::kFriendsGetFriendPersonaName, user);
+}
+
+SteamIdBits User::GetSteamID() const {
+  if (steam_abi::kClassReturnedThroughPointer) {
+    // The function writes the class where the hidden pointer says and hands the pointer back.
+    SteamIdBits id = 0;
+    CallSlot<void*>(object_, steam_abi::kUserGetSteamID, &id);
+    return id;
+  }
+  return CallSlot<SteamIdBits>(object_, steam_abi::kUserGetSteamID);
 }

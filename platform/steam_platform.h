@@ -60,6 +60,24 @@ class UserStats {
   bool IndicateAchievementProgress(const char* name, int32 current, int32 maximum) const;
   bool StoreStats() const;
   SteamAPICall_t FindLeaderboard(const char* name) const;
+  // Finds the board, or makes it with this sort method and display type when the app has none of
+  // that name; the answer comes as a LeaderboardFindResult_t.
+  SteamAPICall_t FindOrCreateLeaderboard(const char* name, ELeaderboardSortMethod sort,
+                                         ELeaderboardDisplayType display) const;
+  // What the platform knows of a found board: how many entries it has, its order and display.
+  int32 GetLeaderboardEntryCount(SteamLeaderboard_t leaderboard) const;
+  ELeaderboardSortMethod GetLeaderboardSortMethod(SteamLeaderboard_t leaderboard) const;
+  ELeaderboardDisplayType GetLeaderboardDisplayType(SteamLeaderboard_t leaderboard) const;
+  // Downloads the entries of a range (global ranks first..last, around the player before..after,
+  // or the player's friends, the range ignored); the answer comes as a
+  // LeaderboardScoresDownloaded_t, whose entries are then read one by one.
+  SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t leaderboard,
+                                            ELeaderboardDataRequest request, int32 first,
+                                            int32 last) const;
+  // The index-th downloaded entry and up to maxDetails of its detail integers.
+  bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int32 index,
+                                     LeaderboardEntry_t* entry, int32* details,
+                                     int32 maxDetails) const;
   SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
                                         ELeaderboardUploadScoreMethod method, int32 score,
                                         const int32* details, int detailCount) const;
@@ -75,6 +93,24 @@ class Friends {
   explicit operator bool() const { return object_ != nullptr; }
 
   void ActivateGameOverlayToWebPage(const char* url) const;
+  // True when the platform does not know the user's name yet and will post PersonaStateChange_t
+  // once it does; false when it knows it already.
+  bool RequestUserInformation(SteamIdBits user, bool nameOnly) const;
+  // The user's display name as the platform knows it now (UTF-8, valid until the next call).
+  const char* GetFriendPersonaName(SteamIdBits user) const;
+
+ private:
+  void* object_;
+};
+
+// The logged-in user.
+class User {
+ public:
+  explicit User(void* object) : object_(object) {}
+  explicit operator bool() const { return object_ != nullptr; }
+
+  // The current player's 64-bit id.
+  SteamIdBits GetSteamID() const;
 
  private:
   void* object_;
@@ -83,3 +119,4 @@ class Friends {
 // Fetch an interface right before each use; never keep one.
 UserStats SteamUserStats();
 Friends SteamFriends();
+User SteamUser();

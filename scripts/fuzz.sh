@@ -57,6 +57,7 @@ status=0
 # The stand-in message box writes every notice to stderr; libFuzzer keeps its own report.
 # "-read -" writes its answer to stdout; the file verbs' files stay in the temporary folder.
 TMPDIR="$work" fuzz courier_run_fuzz fuzz/corpus/run -close_fd_mask=3 || status=1
+fuzz courier_leaderboard_arguments_fuzz fuzz/corpus/leaderboard_arguments || status=1
 fuzz courier_batch_file_fuzz "" || status=1
 fuzz courier_md5_fuzz "" || status=1
 fuzz courier_settings_patch_fuzz "" -dict=fuzz/settings_patch.dict || status=1

@@ -4,15 +4,17 @@
 // uses is served, and what the courier there is set to (warning of a development secret or an
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
-// LEADERBOARD CHECK, -read OUT NAME..., -batch FILE), it then asks the platform whether it knows
-// the names there (tools/name_checks.h), for -batch those of every line of FILE, which it first
-// reads and checks exactly as courier does (tools/command_files.h); for -statf it says whether
-// VALUE is a number courier sets, and for -score whether CHECK is the value that courier accepts,
-// without showing the value it expects; for -read whether courier could write OUT. It calls
-// nothing that changes the player's data and writes no file (to check OUT's folder it makes an
-// empty file of its own there and removes it at once, tools/answer_place.h). A library that cannot
-// be loaded is read for what it is, so one of the other architecture is named as such
-// (tools/library_kind.h).
+// LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ...), it then asks the
+// platform whether it knows the names there (tools/name_checks.h), for -batch those of every line
+// of FILE, which it first reads and checks exactly as courier does (tools/command_files.h); for
+// -statf it says whether VALUE is a number courier sets, and for -score whether CHECK is the value
+// that courier accepts, without showing the value it expects; for -read whether courier could
+// write OUT; for -entries and -upload whether courier takes every element (status 23 or 17
+// otherwise) and, for -upload, its check value (5), and whether the board exists, by a find only:
+// a board courier would make is never made here. It calls nothing that changes the player's data
+// and writes no file (to check OUT's folder it makes an empty file of its own there and removes it
+// at once, tools/answer_place.h). A library that cannot be loaded is read for what it is, so one
+// of the other architecture is named as such (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
@@ -45,6 +47,7 @@
 #include "platform/steam_platform.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
+#include "tools/leaderboard_command.h"
 #include "tools/library_kind.h"
 #include "tools/name_checks.h"
 #include "tools/path_output.h"
@@ -60,7 +63,9 @@ constexpr std::chrono::seconds kDefaultResultTimeLimit(COURIER_RESULT_TIMEOUT_SE
 const char kUsage[] =
     "usage: courier-doctor [-achv NAME | -stats NAME VALUE | -statf NAME VALUE |\n"
     "                       -indicate NAME CURRENT MAX | -score SCORE LEADERBOARD CHECK |\n"
-    "                       -read OUT [NAME ...] | -batch FILE | -clear | -showleaderboards]\n"
+    "                       -read OUT [NAME ...] | -batch FILE | -clear | -showleaderboards |\n"
+    "                       -entries OUT LEADERBOARD HOW RANGE... |\n"
+    "                       -upload OUT SCORE LEADERBOARD HOW METHOD CHECK [DETAIL ...]]\n"
     "       courier-doctor --release\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
@@ -69,10 +74,11 @@ const char kUsage[] =
     "names there; for -batch it reads FILE as courier does (a path with spaces between double\n"
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
-    "sets, for -score whether CHECK is the value courier accepts, for -read whether courier\n"
-    "could write OUT. It changes nothing of the player's data, writes no file (it tries OUT's\n"
-    "folder with an empty file of its own, removed at once) and never shows the score check\n"
-    "secret.\n"
+    "sets, for -score and -upload whether CHECK is the value courier accepts, for -read whether\n"
+    "courier could write OUT, for -entries and -upload whether courier takes every element (and\n"
+    "it only finds a board, never makes it). It changes nothing of the player's data, writes no\n"
+    "file (it tries OUT's folder with an empty file of its own, removed at once) and never shows\n"
+    "the score check secret.\n"
     "With --release it ends with status 1 while the courier beside it still has a development\n"
     "setting (the development score check secret or an example overlay page address), 3 when\n"
     "the library is not usable, and 0 otherwise, whether or not the platform's client runs here.\n";
@@ -135,10 +141,12 @@ int Examine(bool* namesCanBeAsked) {
   std::printf("initialisation: succeeded\ninterfaces:\n");
   const bool stats = static_cast<bool>(SteamUserStats());
   const bool friends = static_cast<bool>(SteamFriends());
+  const bool user = static_cast<bool>(SteamUser());
   std::printf("  %-36s %s\n", steam_abi::kUserStatsVersion, stats ? "served" : "not served");
   std::printf("  %-36s %s\n", steam_abi::kFriendsVersion, friends ? "served" : "not served");
+  std::printf("  %-36s %s\n", steam_abi::kUserVersion, user ? "served" : "not served");
   *namesCanBeAsked = stats;
-  if (!stats || !friends) {
+  if (!stats || !friends || !user) {
     std::printf("courier cannot do everything here: an interface was not served.\n");
     return 1;
   }
@@ -214,6 +222,11 @@ int main(int argc, char** argv) {
     status = 1;
   }
   if (verb == "-read" && !CheckAnswerPath(command) && status == 0) {
+    status = 1;
+  }
+  // NamesInCommand has made sure that -entries and -upload have every element courier reads.
+  if ((verb == "-entries" || verb == "-upload") && !CheckLeaderboardCommand(command, courier) &&
+      status == 0) {
     status = 1;
   }
   if (!questions.empty()) {

@@ -1,10 +1,12 @@
 #include "tools/name_checks.h"
 
 #include <cstdio>
+#include <stdexcept>
 #include <thread>
 
 #include "app/exit_status.h"
 #include "app/float_text.h"
+#include "app/leaderboard_arguments.h"
 #include "app/path_element.h"
 #include "platform/steam_platform.h"
 
@@ -157,7 +159,8 @@ struct FindAnswer {
   }
 };
 
-void CheckLeaderboard(const UserStats& stats, const std::string& name,
+// Only ever finds: a board that -entries or -upload would make is not made here.
+void CheckLeaderboard(const UserStats& stats, const std::string& name, bool madeOnDemand,
                       std::chrono::milliseconds limit, bool* known) {
   const char* const quoted = name.c_str();
   FindAnswer answer;
@@ -188,6 +191,11 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name,
     *known = false;
     std::printf("  leaderboard \"%s\": the find failed on the way (I/O failure); try again\n",
                 quoted);
+  } else if (!answer.found && madeOnDemand) {
+    std::printf(
+        "  leaderboard \"%s\": not found; courier would make it (create:...), which "
+        "courier-doctor never does: it only finds\n",
+        quoted);
   } else if (!answer.found) {
     *known = false;
     std::printf(
@@ -217,6 +225,36 @@ void NamesToReadBack(const ArgumentList& command, std::vector<NameQuestion>* que
   }
 }
 
+// -entries and -upload: their board, when courier would take every element.
+bool BoardOfCommand(const ArgumentList& command, std::vector<NameQuestion>* questions,
+                    std::string* problem) {
+  const std::string& word = command.At(0);
+  bool taken = false;
+  BoardChoice how;
+  std::string board;
+  try {
+    if (word == "-entries") {
+      const EntriesArguments read = ReadEntriesArguments(command);
+      taken = read.outcome == ArgumentsRead::kRead;
+      how = read.request.how;
+      board = read.request.leaderboard;
+    } else {
+      const UploadArguments read = ReadUploadArguments(command);
+      taken = read.outcome == ArgumentsRead::kRead;
+      how = read.request.how;
+      board = read.request.leaderboard;
+    }
+  } catch (const std::out_of_range&) {
+    *problem = word + " has fewer elements than courier needs (courier would end with status 2)";
+    return false;
+  }
+  if (taken) {
+    questions->push_back(
+        {how.create ? NameQuestion::kBoardMadeOnDemand : NameQuestion::kLeaderboard, board});
+  }
+  return true;
+}
+
 }  // namespace
 
 bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* questions,
@@ -225,6 +263,9 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
     return true;
   }
   const std::string& word = command.At(0);
+  if (word == "-entries" || word == "-upload") {
+    return BoardOfCommand(command, questions, problem);
+  }
   for (const Verb& verb : kVerbs) {
     if (word != verb.name) {
       continue;
@@ -272,7 +313,10 @@ bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::millise
         CheckStatistic(stats, question, &known);
         break;
       case NameQuestion::kLeaderboard:
-        CheckLeaderboard(stats, question.name, limit, &known);
+        CheckLeaderboard(stats, question.name, false, limit, &known);
+        break;
+      case NameQuestion::kBoardMadeOnDemand:
+        CheckLeaderboard(stats, question.name, true, limit, &known);
         break;
       case NameQuestion::kAnyName:
         CheckAnyName(stats, question, &known);

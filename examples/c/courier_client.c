@@ -62,23 +62,22 @@ static HANDLE start_courier(const char *arguments) {
   return process.hProcess;
 }
 
-/* Writes into CHECK the 32 lower-case hex digits of the MD5 digest of SCORE_TEXT followed by the
- * secret, and a NUL. Returns FALSE if the digest could not be computed. */
-static BOOL check_value(const char *score_text, char check[33]) {
-  char message[64];
+/* Writes into CHECK the 32 lower-case hex digits of the MD5 digest of TEXT (a score's text, or
+ * what an upload hashes) followed by the secret, and a NUL. Returns FALSE if the digest could not
+ * be computed. */
+static BOOL check_value(const char *text, char check[33]) {
   BYTE digest[16];
   DWORD digest_size = sizeof digest;
   HCRYPTPROV provider;
   HCRYPTHASH hash;
   BOOL ok;
-  int length = snprintf(message, sizeof message, "%s%s", score_text, courier_secret);
-  if (length < 0 || length >= (int)sizeof message) return FALSE;
   if (!CryptAcquireContextA(&provider, NULL, NULL, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT)) {
     return FALSE;
   }
   ok = CryptCreateHash(provider, CALG_MD5, 0, 0, &hash);
   if (ok) {
-    ok = CryptHashData(hash, (const BYTE *)message, (DWORD)length, 0) &&
+    ok = CryptHashData(hash, (const BYTE *)text, (DWORD)strlen(text), 0) &&
+         CryptHashData(hash, (const BYTE *)courier_secret, (DWORD)strlen(courier_secret), 0) &&
          CryptGetHashParam(hash, HP_HASHVAL, digest, &digest_size, 0);
     CryptDestroyHash(hash);
   }
@@ -228,6 +227,178 @@ static int send_batch(const char *operations) {
   return status;
 }
 
+/* Starts courier.exe with VERB, the path element of a new answer file and ARGUMENTS, and waits
+ * for it. On status 0 hands each line of its answer (its LF removed) to READ_LINE with CONTEXT.
+ * Returns courier's exit status, or -1 if it could not be started or its answer could not be
+ * read. */
+static int run_for_answer(const char *verb, const char *arguments,
+                          void (*read_line)(char *line, void *context), void *context) {
+  wchar_t answer[MAX_PATH];
+  char element[3 * MAX_PATH + 3], command[8192], line[2048];
+  int status = -1;
+  if (!temporary_file(answer, element)) return -1;
+  int length = snprintf(command, sizeof command, "%s %s %s", verb, element, arguments);
+  if (length > 0 && length < (int)sizeof command) status = run_courier(command);
+  FILE *file = status == 0 ? _wfopen(answer, L"rb") : NULL;
+  if (status == 0 && file == NULL) status = -1;
+  while (file != NULL && fgets(line, sizeof line, file) != NULL) {
+    line[strcspn(line, "\n")] = '\0';
+    read_line(line, context);
+  }
+  if (file != NULL) fclose(file);
+  DeleteFileW(answer);
+  return status;
+}
+
+/* One entry of a board, as courier's answer to -entries gives it. */
+typedef struct {
+  int rank, score;
+  unsigned long long steam_id;
+  BOOL me; /* the player's own entry */
+  int detail_count;
+  int details[64];
+  BOOL name_known; /* FALSE when the platform did not know the name in time */
+  char name[129];  /* UTF-8; the platform's display names have at most 128 bytes */
+} courier_entry;
+
+/* A downloaded board: its entry count, sort and display as the platform has them, and up to
+ * CAPACITY of the entries downloaded, in the platform's order. */
+typedef struct {
+  int count;
+  char sort[16], display[16];
+  courier_entry *entries;
+  int capacity, downloaded;
+} courier_board;
+
+/* Copies the display NAME as the answer of -entries writes it (\\ for a backslash, \xNN for a
+ * control character) into TEXT, with its escapes undone. */
+static void unescape_name(const char *name, char *text, size_t size) {
+  size_t used = 0;
+  while (*name != '\0' && used + 1 < size) {
+    if (name[0] == '\\' && name[1] == 'x' && name[2] != '\0' && name[3] != '\0') {
+      char hex[3] = {name[2], name[3], '\0'};
+      text[used++] = (char)strtol(hex, NULL, 16);
+      name += 4;
+    } else {
+      text[used++] = *name;
+      name += name[0] == '\\' && name[1] == '\\' ? 2 : 1;
+    }
+  }
+  text[used] = '\0';
+}
+
+static void read_board_line(char *line, void *context) {
+  courier_board *board = (courier_board *)context;
+  char *rest;
+  if (strncmp(line, "board ", 6) == 0) {
+    board->count = (int)strtol(line + 6, &rest, 10);
+    sscanf(rest, "%15s %15s", board->sort, board->display);
+    return;
+  }
+  if (strncmp(line, "entry ", 6) != 0 || board->downloaded == board->capacity) return;
+  courier_entry *entry = &board->entries[board->downloaded++];
+  entry->rank = (int)strtol(line + 6, &rest, 10);
+  entry->score = (int)strtol(rest, &rest, 10);
+  entry->steam_id = strtoull(rest, &rest, 10);
+  entry->me = strncmp(rest, " me ", 4) == 0;
+  rest = strchr(rest + 1, ' ');
+  entry->detail_count = rest == NULL ? 0 : (int)strtol(rest, &rest, 10);
+  if (entry->detail_count < 0 || entry->detail_count > 64) entry->detail_count = 0;
+  for (int i = 0; i < entry->detail_count; ++i) {
+    entry->details[i] = (int)strtol(rest, &rest, 10);
+  }
+  entry->name_known = rest != NULL && strncmp(rest, " name ", 6) == 0;
+  unescape_name(entry->name_known ? rest + 6 : "", entry->name, sizeof entry->name);
+}
+
+/* Downloads entries of LEADERBOARD into BOARD (whose ENTRIES and CAPACITY the caller sets) and
+ * waits for them. KIND "global" with FIRST and LAST (the global ranks 1 and 10 for a top 10),
+ * "around" with FIRST and LAST (-4 and 5: four entries before the player's, five after it), or
+ * "friends" (the player's friends; FIRST and LAST unused). HOW is "find" (the board must exist)
+ * or "create:SORT:DISPLAY" (made when the game has none of that name, such as a daily board:
+ * "create:descending:numeric"). Returns courier's exit status, or -1 if it could not be started
+ * or its answer could not be read (a courier older than 1.3.0 ends with 0 and writes none); an
+ * empty board is status 0 with no entries downloaded. */
+static int download_entries(const char *leaderboard, const char *how, const char *kind,
+                            int first, int last, courier_board *board) {
+  char arguments[512];
+  int length = strcmp(kind, "friends") == 0
+                   ? snprintf(arguments, sizeof arguments, "%s %s friends", leaderboard, how)
+                   : snprintf(arguments, sizeof arguments, "%s %s %s %d %d", leaderboard, how,
+                              kind, first, last);
+  board->count = board->downloaded = 0;
+  board->sort[0] = board->display[0] = '\0';
+  if (length < 0 || length >= (int)sizeof arguments) return -1;
+  int status = run_for_answer("-entries", arguments, read_board_line, board);
+  return status == 0 && board->sort[0] == '\0' ? -1 : status; /* no board line: no answer */
+}
+
+/* The player's global rank on a downloaded BOARD, or 0 when the player has no entry on it. */
+static int player_rank(const courier_board *board) {
+  for (int i = 0; i < board->downloaded; ++i) {
+    if (board->entries[i].me) return board->entries[i].rank;
+  }
+  return 0;
+}
+
+/* One line of a table of a downloaded board (such as its top 10), for the game to show: the
+ * rank, score and name (? when unknown) of ENTRY, the player's own line marked with <. */
+static void board_line(const courier_entry *entry, char *line, size_t size) {
+  snprintf(line, size, "%4d %11d %s%s", entry->rank, entry->score,
+           entry->name_known ? entry->name : "?", entry->me ? " <" : "");
+}
+
+/* The platform's answer to an upload. */
+typedef struct {
+  BOOL changed;      /* whether the board took the score */
+  int score, rank;   /* the player's global rank now */
+  int previous_rank; /* 0 when the player had none */
+} courier_upload;
+
+static void read_upload_line(char *line, void *context) {
+  courier_upload *result = (courier_upload *)context;
+  char changed[12];
+  if (sscanf(line, "upload %11s %d %d %d", changed, &result->score, &result->rank,
+             &result->previous_rank) == 4) {
+    result->changed = strcmp(changed, "changed") == 0;
+  }
+}
+
+/* Uploads SCORE to LEADERBOARD with DETAIL_COUNT (at most 64) DETAILS, ints the board keeps
+ * beside the score, and waits for the platform's answer, without a notice. FORCE replaces the
+ * player's score even by a worse one; otherwise the platform keeps the best. HOW as for
+ * download_entries ("create:descending:numeric" makes a daily board on its first score). Returns
+ * courier's exit status, or -1 if it could not be started, its answer could not be read or there
+ * are more than 64 details (then courier is not started); on status 0 RESULT holds the answer. */
+static int upload_score(int score, const char *leaderboard, BOOL force, const int *details,
+                        int detail_count, const char *how, courier_upload *result) {
+  char text[256 + 64 * 12], check[33], arguments[sizeof text + 34];
+  memset(result, 0, sizeof *result);
+  if (detail_count < 0 || detail_count > 64) return -1;
+  int length = snprintf(text, sizeof text, "%d %s %s %s", score, leaderboard, how,
+                        force ? "force" : "best");
+  if (length < 0 || length >= 256) return -1;
+  size_t used = (size_t)length; /* the details follow */
+  for (int i = 0; i < detail_count; ++i) {
+    used += (size_t)snprintf(text + used, sizeof text - used, " %d", details[i]);
+  }
+  /* The check value covers the score, the board, how it is found, the method and every detail. */
+  if (!check_value(text, check)) return -1;
+  length = snprintf(arguments, sizeof arguments, "%.*s %s%s", length, text, check, text + length);
+  if (length < 0 || length >= (int)sizeof arguments) return -1;
+  result->rank = -1; /* until the answer's line sets it */
+  int status = run_for_answer("-upload", arguments, read_upload_line, result);
+  return status == 0 && result->rank < 0 ? -1 : status;
+}
+
+/* The name of today's board (UTC) in NAME, for a game with a board a day: upload to it and
+ * download it with the HOW "create:descending:numeric", and the first score of the day makes it. */
+static void daily_board(char name[16]) {
+  SYSTEMTIME today;
+  GetSystemTime(&today);
+  snprintf(name, 16, "Daily_%04d%02d%02d", (int)today.wYear, (int)today.wMonth, (int)today.wDay);
+}
+
 /* The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
  * choose its own message; -1 is submit_score's "could not be started". */
 static const char *ending_name(int status) {
@@ -236,8 +407,8 @@ static const char *ending_name(int status) {
       "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
       "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
       "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
-      "batch-unreadable", "batch-line-refused",
-      "stored-values-rejected", "store-failed", "store-not-confirmed"};
+      "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
+      "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed"};
   if (status == -1) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];
@@ -249,14 +420,22 @@ static const char *ending_name(int status) {
  *   courier_client [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
  *   courier_client [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
  *   courier_client [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
+ *   courier_client [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
+ *   courier_client [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+ *   courier_client daily                                    prints today's board's name
  *   courier_client check SCORE_TEXT                         prints the check value
  * read prints each value as true or false (an achievement), a number, or unknown; batch takes
- * each operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+ * each operation as one argument ("-stats NumGames 12"). entries prints the status and its
+ * ending, then, on status 0, the board line, one line per entry (its details joined by commas, or
+ * -, and its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none)
+ * and the table; upload prints the status and its ending, then the platform's answer.
+ * COURIER_PATH defaults to courier.exe
  * beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
  * development secret, so that the tests can match a courier built with another one; a game has
  * its secret compiled in and reads no environment. */
 static int is_verb(const char *word) {
-  static const char *const verbs[] = {"achv", "statf", "score", "read", "batch", "check"};
+  static const char *const verbs[] = {"achv",    "statf",  "score", "read", "batch",
+                                      "entries", "upload", "daily", "check"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
@@ -323,7 +502,61 @@ int main(int argc, char **argv) {
     printf("%d %s\n", status, ending_name(status));
     return status == 0 ? 0 : 1;
   }
+  if (strcmp(verb, "entries") == 0 && (rest == 3 || rest == 5)) {
+    static courier_entry entries[100];
+    courier_board board;
+    char line[256];
+    board.entries = entries;
+    board.capacity = sizeof entries / sizeof entries[0];
+    status = download_entries(argv[first + 1], argv[first + 2], argv[first + 3],
+                              rest == 5 ? atoi(argv[first + 4]) : 0,
+                              rest == 5 ? atoi(argv[first + 5]) : 0, &board);
+    printf("%d %s\n", status, ending_name(status));
+    if (status != 0) return 1;
+    printf("board %d %s %s\n", board.count, board.sort, board.display);
+    for (int i = 0; i < board.downloaded; ++i) {
+      const courier_entry *entry = &entries[i];
+      printf("entry %d %d %llu %s ", entry->rank, entry->score, entry->steam_id,
+             entry->me ? "me" : "other");
+      for (int j = 0; j < entry->detail_count; ++j) printf(j ? ",%d" : "%d", entry->details[j]);
+      printf("%s %s", entry->detail_count ? "" : "-", entry->name_known ? "name " : "unknown");
+      for (const char *byte = entry->name; *byte != '\0'; ++byte) {
+        printf("%02x", (unsigned char)*byte);
+      }
+      printf("\n");
+    }
+    if (player_rank(&board) == 0) {
+      printf("rank none\n");
+    } else {
+      printf("rank %d\n", player_rank(&board));
+    }
+    for (int i = 0; i < board.downloaded; ++i) {
+      board_line(&entries[i], line, sizeof line);
+      printf("%s\n", line);
+    }
+    return 0;
+  }
+  if (strcmp(verb, "upload") == 0 && rest >= 4 &&
+      (strcmp(argv[first + 4], "best") == 0 || strcmp(argv[first + 4], "force") == 0)) {
+    int details[65];
+    courier_upload result;
+    if (rest - 4 > 65) return 2;
+    for (int i = 0; i < rest - 4; ++i) details[i] = atoi(argv[first + 5 + i]);
+    status = upload_score(atoi(argv[first + 1]), argv[first + 2],
+                          strcmp(argv[first + 4], "force") == 0, details, rest - 4,
+                          argv[first + 3], &result);
+    printf("%d %s\n", status, ending_name(status));
+    if (status != 0) return 1;
+    printf("upload %s %d %d %d\n", result.changed ? "changed" : "unchanged", result.score,
+           result.rank, result.previous_rank);
+    return 0;
+  }
   char check[33];
+  if (strcmp(verb, "daily") == 0 && rest == 0) {
+    daily_board(check);
+    printf("%s\n", check);
+    return 0;
+  }
   if (strcmp(verb, "check") == 0 && rest == 1) {
     if (!check_value(argv[first + 1], check)) return 1;
     printf("%s\n", check);
@@ -334,6 +567,10 @@ int main(int argc, char **argv) {
                   "       courier_client [COURIER_PATH] score SCORE LEADERBOARD\n"
                   "       courier_client [COURIER_PATH] read [NAME...]\n"
                   "       courier_client [COURIER_PATH] batch [OPERATION...]\n"
+                  "       courier_client [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n"
+                  "       courier_client [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force "
+                  "[DETAIL...]\n"
+                  "       courier_client daily\n"
                   "       courier_client check SCORE_TEXT\n");
   return 2;
 }

@@ -170,6 +170,191 @@ public static class Courier
         }
     }
 
+    // Starts courier with VERB, the path element of its answer file and ARGUMENTS, and waits for
+    // it. Returns its exit status, or -1 if it could not be started; on status 0 LINES holds the
+    // lines of its answer.
+    static int RunForAnswer(string verb, string arguments, out string[] lines)
+    {
+        lines = new string[0];
+        string answer = Path.GetTempFileName();
+        try
+        {
+            int status = Run(verb + " " + PathElement(answer) + " " + arguments);
+            if (status == 0)
+                lines = File.ReadAllText(answer, Encoding.UTF8).Split('\n');
+            return status;
+        }
+        finally
+        {
+            File.Delete(answer);
+        }
+    }
+
+    public class Entry
+    {
+        public int Rank, Score;
+        public ulong SteamId;
+        public bool Me; // the player's own entry
+        public int[] Details;
+        public string Name; // null when the platform did not know it in time
+    }
+
+    public class Board
+    {
+        public int Count; // entries on the board
+        public string Sort, Display;
+        public List<Entry> Entries = new List<Entry>();
+    }
+
+    // A display name as the answer of -entries writes it: \\ for a backslash, \xNN for a control
+    // character.
+    static string UnescapeName(string escaped)
+    {
+        var name = new StringBuilder();
+        for (int i = 0; i < escaped.Length; ++i)
+        {
+            if (escaped[i] == '\\' && i + 1 < escaped.Length && escaped[i + 1] == 'x' &&
+                i + 3 < escaped.Length)
+            {
+                name.Append((char)int.Parse(escaped.Substring(i + 2, 2), NumberStyles.HexNumber,
+                    CultureInfo.InvariantCulture));
+                i += 3;
+            }
+            else
+            {
+                name.Append(escaped[i]);
+                if (escaped[i] == '\\')
+                    ++i; // \\ is one backslash
+            }
+        }
+        return name.ToString();
+    }
+
+    // Downloads entries of LEADERBOARD and waits for them. KIND "global" with FIRST and LAST (the
+    // global ranks 1 and 10 for a top 10), "around" with FIRST and LAST (-4 and 5: four entries
+    // before the player's, five after it), or "friends" (the player's friends, no numbers). HOW is
+    // "find" (the board must exist) or "create:SORT:DISPLAY" (made when the game has none of that
+    // name, such as a daily board: "create:descending:numeric"). Returns courier's exit status, or
+    // -1 if it could not be started or wrote no answer (a courier older than 1.3.0 ends with 0 and
+    // writes none); on status 0 BOARD holds the board, its entries in the
+    // platform's order (an empty board is status 0 with no entries).
+    public static int DownloadEntries(string leaderboard, string kind, int first, int last,
+        string how, out Board board)
+    {
+        board = null;
+        string range = kind == "friends" ? kind : kind + " " +
+            first.ToString(CultureInfo.InvariantCulture) + " " +
+            last.ToString(CultureInfo.InvariantCulture);
+        string[] lines;
+        int status = RunForAnswer("-entries", leaderboard + " " + how + " " + range, out lines);
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "board")
+            {
+                board = new Board { Count = ParseInt(part[1]), Sort = part[2], Display = part[3] };
+            }
+            else if (part[0] == "entry" && board != null)
+            {
+                int details = ParseInt(part[5]);
+                var entry = new Entry
+                {
+                    Rank = ParseInt(part[1]), Score = ParseInt(part[2]),
+                    SteamId = ulong.Parse(part[3], CultureInfo.InvariantCulture),
+                    Me = part[4] == "me", Details = new int[details],
+                };
+                for (int i = 0; i < details; ++i)
+                    entry.Details[i] = ParseInt(part[6 + i]);
+                if (part[6 + details] == "name")
+                    entry.Name = UnescapeName(string.Join(" ", part, 7 + details,
+                        part.Length - 7 - details));
+                board.Entries.Add(entry);
+            }
+        }
+        return status == 0 && board == null ? -1 : status;
+    }
+
+    static int ParseInt(string text)
+    {
+        return int.Parse(text, NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture);
+    }
+
+    // The player's global rank on a downloaded BOARD, or 0 when the player has no entry on it.
+    public static int PlayerRank(Board board)
+    {
+        foreach (Entry entry in board.Entries)
+        {
+            if (entry.Me)
+                return entry.Rank;
+        }
+        return 0;
+    }
+
+    // The lines of a table of a downloaded BOARD (such as its top 10), for the game to show:
+    // rank, score and name (? when unknown), the player's own line marked with <.
+    public static List<string> BoardTable(Board board)
+    {
+        var table = new List<string>();
+        foreach (Entry entry in board.Entries)
+        {
+            table.Add(string.Format(CultureInfo.InvariantCulture, "{0,4} {1,11} {2}{3}", entry.Rank,
+                entry.Score, entry.Name ?? "?", entry.Me ? " <" : ""));
+        }
+        return table;
+    }
+
+    public class UploadResult
+    {
+        public bool Changed; // whether the board took the score
+        public int Score, Rank; // the player's global rank now
+        public int PreviousRank; // 0 when the player had none
+    }
+
+    // Uploads SCORE to LEADERBOARD with up to 64 DETAILS (ints the board keeps beside the score)
+    // and waits for the platform's answer, without a notice. FORCE replaces the player's score
+    // even by a worse one; otherwise the platform keeps the best. HOW as for DownloadEntries
+    // ("create:descending:numeric" makes a daily board on its first score). Returns courier's
+    // exit status, or -1 if it could not be started or wrote no answer (as DownloadEntries); on
+    // status 0 RESULT holds the platform's answer. Throws ArgumentException, without starting
+    // courier, for more than 64 details.
+    public static int UploadScore(int score, string leaderboard, bool force, int[] details,
+        string how, out UploadResult result)
+    {
+        result = null;
+        if (details.Length > 64)
+            throw new ArgumentException("more than 64 details: " + details.Length);
+        string text = score.ToString(CultureInfo.InvariantCulture) + " " + leaderboard + " " +
+            how + " " + (force ? "force" : "best");
+        string detailText = "";
+        foreach (int detail in details)
+            detailText += " " + detail.ToString(CultureInfo.InvariantCulture);
+        // The check value covers the score, the board, how it is found, the method and every
+        // detail.
+        string[] lines;
+        int status = RunForAnswer("-upload", text + " " + CheckValue(text + detailText) +
+            detailText, out lines);
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "upload")
+            {
+                result = new UploadResult
+                {
+                    Changed = part[1] == "changed", Score = ParseInt(part[2]),
+                    Rank = ParseInt(part[3]), PreviousRank = ParseInt(part[4]),
+                };
+            }
+        }
+        return status == 0 && result == null ? -1 : status;
+    }
+
+    // The name of today's board (UTC), for a game with a board a day: upload to it and download
+    // it with the HOW "create:descending:numeric", and the first score of the day makes it.
+    public static string DailyBoard()
+    {
+        return "Daily_" + DateTime.UtcNow.ToString("yyyyMMdd", CultureInfo.InvariantCulture);
+    }
+
     // The name of each exit status of courier (docs/calling-courier.md), for the game's log or
     // to choose its own message; -1 is SubmitScore's "could not be started".
     static readonly string[] Endings =
@@ -178,8 +363,8 @@ public static class Courier
         "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
         "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
         "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
-        "batch-unreadable", "batch-line-refused",
-        "stored-values-rejected", "store-failed", "store-not-confirmed",
+        "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
+        "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
     };
 
     public static string EndingName(int status)
@@ -197,17 +382,42 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
 //   CourierClient.exe [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
+//   CourierClient.exe [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
+//   CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+//   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
 // other value): other text prints "refused: " and why, and ends with status 2. read prints each
 // value as true or false (an achievement), a number, or unknown; batch takes each operation as
-// one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+// one argument ("-stats NumGames 12"). entries prints the status and its ending, then, on
+// status 0, the board line, one line per entry (its details joined by commas, or -, and its name
+// as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the table;
+// upload prints the status and its ending, then the platform's answer. FIRST, LAST and DETAIL are
+// read as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
 static class CourierClientExample
 {
-    static readonly string[] Verbs = { "achv", "statf", "score", "read", "batch", "check" };
+    static readonly string[] Verbs =
+        { "achv", "statf", "score", "read", "batch", "entries", "upload", "daily", "check" };
+
+    // NUMBERS as ints, or false (after printing "refused: " and why) when one is text that an int
+    // cannot hold.
+    static bool Integers(string[] texts, out int[] numbers)
+    {
+        numbers = new int[texts.Length];
+        for (int i = 0; i < texts.Length; ++i)
+        {
+            if (!int.TryParse(texts[i], NumberStyles.AllowLeadingSign,
+                    CultureInfo.InvariantCulture, out numbers[i]))
+            {
+                Console.WriteLine("refused: not a 32-bit integer: " + texts[i]);
+                return false;
+            }
+        }
+        return true;
+    }
 
     static int Main(string[] args)
     {
@@ -230,18 +440,77 @@ static class CourierClientExample
             float value = float.Parse(rest[1], CultureInfo.InvariantCulture);
             return Courier.SetFloatStat(rest[0], value) ? 0 : 1;
         }
+        int[] numbers;
         if (verb == "score" && count == 2)
         {
-            int score;
-            if (!int.TryParse(rest[0], NumberStyles.AllowLeadingSign, CultureInfo.InvariantCulture,
-                    out score))
-            {
-                Console.WriteLine("refused: not a 32-bit integer: " + rest[0]);
+            if (!Integers(new[] { rest[0] }, out numbers))
                 return 2;
-            }
-            int status = Courier.SubmitScore(score, rest[1]);
+            int status = Courier.SubmitScore(numbers[0], rest[1]);
             Console.WriteLine(status + " " + Courier.EndingName(status));
             return status == 0 ? 0 : 1;
+        }
+        if (verb == "entries" && (count == 3 || count == 5))
+        {
+            string[] range = count == 5 ? new[] { rest[3], rest[4] } : new[] { "0", "0" };
+            if (!Integers(range, out numbers))
+                return 2;
+            Courier.Board board;
+            int status = Courier.DownloadEntries(rest[0], rest[2], numbers[0], numbers[1], rest[1],
+                out board);
+            Console.WriteLine(status + " " + Courier.EndingName(status));
+            if (board != null)
+            {
+                Console.WriteLine("board " + board.Count + " " + board.Sort + " " + board.Display);
+                foreach (Courier.Entry entry in board.Entries)
+                {
+                    string details = string.Join(",", Array.ConvertAll(entry.Details,
+                        detail => detail.ToString(CultureInfo.InvariantCulture)));
+                    string name = entry.Name == null ? "unknown" : "name " + BitConverter.ToString(
+                        Encoding.UTF8.GetBytes(entry.Name)).Replace("-", "").ToLowerInvariant();
+                    Console.WriteLine("entry " + entry.Rank + " " + entry.Score + " " +
+                        entry.SteamId + " " + (entry.Me ? "me" : "other") + " " +
+                        (details.Length > 0 ? details : "-") + " " + name);
+                }
+                int rank = Courier.PlayerRank(board);
+                Console.WriteLine("rank " + (rank == 0 ? "none" : rank.ToString()));
+                foreach (string line in Courier.BoardTable(board))
+                    Console.WriteLine(line);
+            }
+            return status == 0 ? 0 : 1;
+        }
+        if (verb == "upload" && count >= 4 && (rest[3] == "best" || rest[3] == "force"))
+        {
+            string[] texts = new string[count - 3];
+            texts[0] = rest[0];
+            Array.Copy(rest, 4, texts, 1, count - 4);
+            if (!Integers(texts, out numbers))
+                return 2;
+            int[] details = new int[count - 4];
+            Array.Copy(numbers, 1, details, 0, details.Length);
+            Courier.UploadResult result;
+            int status;
+            try
+            {
+                status = Courier.UploadScore(numbers[0], rest[1], rest[3] == "force", details,
+                    rest[2], out result);
+            }
+            catch (ArgumentException refusal)
+            {
+                Console.WriteLine("refused: " + refusal.Message);
+                return 2;
+            }
+            Console.WriteLine(status + " " + Courier.EndingName(status));
+            if (result != null)
+            {
+                Console.WriteLine("upload " + (result.Changed ? "changed" : "unchanged") + " " +
+                    result.Score + " " + result.Rank + " " + result.PreviousRank);
+            }
+            return status == 0 ? 0 : 1;
+        }
+        if (verb == "daily" && count == 0)
+        {
+            Console.WriteLine(Courier.DailyBoard());
+            return 0;
         }
         if (verb == "read")
         {
@@ -276,6 +545,10 @@ static class CourierClientExample
             "       CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD\n" +
             "       CourierClient.exe [COURIER_PATH] read [NAME...]\n" +
             "       CourierClient.exe [COURIER_PATH] batch [OPERATION...]\n" +
+            "       CourierClient.exe [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n" +
+            "       CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force " +
+            "[DETAIL...]\n" +
+            "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;
     }

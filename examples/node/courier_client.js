@@ -129,14 +129,117 @@ async function sendBatch(operations) {
   }
 }
 
+// Starts courier with ARGS, the path element of its answer file inserted after the verb.
+// Resolves, once it has ended, to { status, lines }: its exit status (-1 if it could not be
+// started) and, on status 0, the lines of its answer.
+async function runForAnswer([verb, ...args]) {
+  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
+  const answer = path.join(folder, 'answer.txt');
+  try {
+    const status = await run([verb, pathElement(answer), ...args]);
+    // A courier older than 1.3.0 ends with 0 and writes no answer.
+    const text = status === 0 ? await fs.readFile(answer, 'utf8').catch(() => '') : '';
+    const lines = text.split('\n').slice(0, -1);
+    return { status, lines };
+  } finally {
+    await fs.rm(folder, { recursive: true, force: true });
+  }
+}
+
+// A display name as the answer of -entries writes it: \\ for a backslash, \xNN for a control
+// character.
+function unescapeName(escaped) {
+  return escaped.replace(/\\(\\|x[0-9a-f]{2})/g,
+    (_, code) => (code === '\\' ? '\\' : String.fromCharCode(parseInt(code.slice(1), 16))));
+}
+
+// Downloads entries of LEADERBOARD. KIND 'global' with FIRST and LAST (the global ranks 1 and 10
+// for a top 10), 'around' with FIRST and LAST (-4 and 5: four entries before the player's, five
+// after it), or 'friends' (the player's friends, no numbers). HOW is 'find' (the board must
+// exist) or 'create:SORT:DISPLAY' (made when the game has none of that name, such as a daily
+// board: 'create:descending:numeric'). Resolves, once courier has answered, to { status, board }:
+// courier's exit status (-1 if it could not be started, or wrote no answer: a courier older than
+// 1.3.0 ends with 0 and writes none) and, on status 0, the board: its entry
+// count, sort and display as the platform has them, and its entries in the platform's order,
+// each { rank, score, steamId (a BigInt), me (the player's own), details (numbers), name (null
+// when the platform did not know it in time) }. An empty board is status 0 with no entries.
+// Throws (integerText), without starting courier, when FIRST or LAST is not a 32-bit integer.
+async function downloadEntries(leaderboard, kind, first, last, how = 'find') {
+  const numbers = kind === 'friends' ? [] : [integerText(first), integerText(last)];
+  const answer = await runForAnswer(['-entries', leaderboard, how, kind, ...numbers]);
+  let board = null;
+  for (const line of answer.lines) {
+    const part = line.split(' ');
+    if (part[0] === 'board') {
+      board = { count: Number(part[1]), sort: part[2], display: part[3], entries: [] };
+    } else if (part[0] === 'entry' && board !== null) {
+      const details = Number(part[5]);
+      board.entries.push({
+        rank: Number(part[1]), score: Number(part[2]), steamId: BigInt(part[3]),
+        me: part[4] === 'me', details: part.slice(6, 6 + details).map(Number),
+        name: part[6 + details] === 'name' ? unescapeName(part.slice(7 + details).join(' ')) : null,
+      });
+    }
+  }
+  return { status: answer.status === 0 && board === null ? -1 : answer.status, board };
+}
+
+// The player's global rank on a downloaded BOARD, or null when the player has no entry on it.
+function playerRank(board) {
+  return board.entries.find((entry) => entry.me)?.rank ?? null;
+}
+
+// The lines of a table of a downloaded BOARD (such as its top 10), for the game to show: rank,
+// score and name (? when unknown), the player's own line marked with <.
+function boardTable(board) {
+  return board.entries.map((entry) => `${String(entry.rank).padStart(4)} ` +
+    `${String(entry.score).padStart(11)} ${entry.name ?? '?'}${entry.me ? ' <' : ''}`);
+}
+
+// Uploads SCORE to LEADERBOARD with up to 64 DETAILS (numbers the board keeps beside the score),
+// without a notice. FORCE replaces the player's score even by a worse one; otherwise the platform
+// keeps the best. HOW as for downloadEntries ('create:descending:numeric' makes a daily board on
+// its first score). Resolves, once the platform has answered, to { status, result }: courier's
+// exit status (-1 if it could not be started or wrote no answer, as downloadEntries) and, on
+// status 0, { changed (whether the board took
+// the score), score, rank (the player's global rank now), previousRank (0 when the player had
+// none) }. Throws, without starting courier, when SCORE or a detail is not a 32-bit integer
+// (integerText), or there are more than 64 details (a RangeError).
+async function uploadScore(score, leaderboard, force = false, details = [], how = 'find') {
+  if (details.length > 64) {
+    throw new RangeError(`more than 64 details: ${details.length}`);
+  }
+  const texts = [integerText(score), leaderboard, how, force ? 'force' : 'best',
+    ...details.map(integerText)];
+  // The check value covers the score, the board, how it is found, the method and every detail.
+  const check = checkValue(texts.join(' '));
+  const answer = await runForAnswer(['-upload', ...texts.slice(0, 4), check, ...texts.slice(4)]);
+  let result = null;
+  for (const line of answer.lines) {
+    const part = line.split(' ');
+    if (part[0] === 'upload') {
+      result = { changed: part[1] === 'changed', score: Number(part[2]), rank: Number(part[3]),
+        previousRank: Number(part[4]) };
+    }
+  }
+  return { status: answer.status === 0 && result === null ? -1 : answer.status, result };
+}
+
+// The name of today's board (UTC), for a game with a board a day: upload to it and download it
+// with how 'create:descending:numeric', and the first score of the day makes it.
+function dailyBoard() {
+  return `Daily_${new Date().toISOString().slice(0, 10).replaceAll('-', '')}`;
+}
+
 // The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 // choose its own message; -1 is submitScore's "could not be started".
 const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
   'not-initialised', 'check-refused', 'no-such-leaderboard', 'no-leaderboard-handle',
   'upload-refused', 'find-timed-out', 'upload-timed-out', 'find-failed', 'upload-failed',
   'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
-  'answer-not-written', 'batch-unreadable', 'batch-line-refused',
-  'stored-values-rejected', 'store-failed', 'store-not-confirmed'];
+  'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
+  'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
+  'download-failed'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).
@@ -148,7 +251,7 @@ function endingName(status) {
 
 module.exports = {
   checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
-  endingName,
+  downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, endingName,
 };
 
 // The example's own command line, for trying the functions above and for the tests:
@@ -157,16 +260,30 @@ module.exports = {
 //   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
 //   courier_client.js [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
 //   courier_client.js [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
+//   courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
+//   courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+//   courier_client.js daily                                    prints today's board's name
 //   courier_client.js check SCORE_TEXT                         prints the check value
 // SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
 // -Infinity; a value submitScore refuses prints "refused: " and why, and ends with status 2. read
 // prints each value as true or false (an achievement), a number, or unknown; batch takes each
-// operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+// operation as one argument ("-stats NumGames 12"). entries prints the status and its ending,
+// then, on status 0, the board line, one line per entry (its details joined by commas, or -, and
+// its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the
+// table; upload prints the status and its ending, then the platform's answer. FIRST, LAST and
+// DETAIL are JSON as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the Node executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
+// A number of the example's command line as a game may hold it: JSON (1500, 1.5, true, "12"), or
+// NaN, Infinity or -Infinity.
+function literal(text) {
+  return ['NaN', 'Infinity', '-Infinity'].includes(text) ? Number(text) : JSON.parse(text);
+}
+
 async function main(args) {
-  if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'check'].includes(args[0])) {
+  if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload', 'daily',
+    'check'].includes(args[0])) {
     courierPath = args.shift();
   }
   secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
@@ -177,17 +294,62 @@ async function main(args) {
     return setFloatStat(args[1], Number(args[2])) ? 0 : 1;
   }
   if (args.length === 3 && args[0] === 'score') {
-    const score = ['NaN', 'Infinity', '-Infinity'].includes(args[1]) ? Number(args[1])
-      : JSON.parse(args[1]);
     let status;
     try {
-      status = await submitScore(score, args[2]);
+      status = await submitScore(literal(args[1]), args[2]);
     } catch (refusal) {
       console.log(`refused: ${refusal.message}`);
       return 2;
     }
     console.log(`${status} ${endingName(status)}`);
     return status === 0 ? 0 : 1;
+  }
+  if ((args.length === 4 || args.length === 6) && args[0] === 'entries') {
+    let answer;
+    try {
+      const [first, last] = args.slice(4).map(literal);
+      answer = await downloadEntries(args[1], args[3], first, last, args[2]);
+    } catch (refusal) {
+      console.log(`refused: ${refusal.message}`);
+      return 2;
+    }
+    const { status, board } = answer;
+    console.log(`${status} ${endingName(status)}`);
+    if (board !== null) {
+      console.log(`board ${board.count} ${board.sort} ${board.display}`);
+      for (const entry of board.entries) {
+        const name = entry.name === null ? 'unknown'
+          : `name ${Buffer.from(entry.name).toString('hex')}`;
+        console.log(`entry ${entry.rank} ${entry.score} ${entry.steamId} ` +
+          `${entry.me ? 'me' : 'other'} ${entry.details.join(',') || '-'} ${name}`);
+      }
+      console.log(`rank ${playerRank(board) ?? 'none'}`);
+      for (const line of boardTable(board)) {
+        console.log(line);
+      }
+    }
+    return status === 0 ? 0 : 1;
+  }
+  if (args.length >= 5 && args[0] === 'upload' && ['best', 'force'].includes(args[4])) {
+    let answer;
+    try {
+      answer = await uploadScore(literal(args[1]), args[2], args[4] === 'force',
+        args.slice(5).map(literal), args[3]);
+    } catch (refusal) {
+      console.log(`refused: ${refusal.message}`);
+      return 2;
+    }
+    const { status, result } = answer;
+    console.log(`${status} ${endingName(status)}`);
+    if (result !== null) {
+      console.log(`upload ${result.changed ? 'changed' : 'unchanged'} ${result.score} ` +
+        `${result.rank} ${result.previousRank}`);
+    }
+    return status === 0 ? 0 : 1;
+  }
+  if (args.length === 1 && args[0] === 'daily') {
+    console.log(dailyBoard());
+    return 0;
   }
   if (args.length > 0 && args[0] === 'read') {
     const { status, values } = await readBack(args.slice(1));
@@ -212,6 +374,10 @@ async function main(args) {
     '       courier_client.js [COURIER_PATH] score SCORE LEADERBOARD\n' +
     '       courier_client.js [COURIER_PATH] read [NAME...]\n' +
     '       courier_client.js [COURIER_PATH] batch [OPERATION...]\n' +
+    '       courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n' +
+    '       courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force ' +
+    '[DETAIL...]\n' +
+    '       courier_client.js daily\n' +
     '       courier_client.js check SCORE_TEXT');
   return 2;
 }

@@ -3,9 +3,11 @@
 import ast
 import hashlib
 import os
+import re
 import subprocess
 import sys
 import tempfile
+import time
 
 # The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
 # is built or by courier-configure): dev-secret12 is the development build's. A game ships the one
@@ -125,14 +127,119 @@ def send_batch(operations):
         os.remove(batch.name)
 
 
+def _run_for_answer(arguments):
+    """Starts courier with ARGUMENTS, the path element of its answer file inserted first, and
+    waits for it. Returns courier's exit status (-1 if it could not be started) and, on status 0,
+    the lines of its answer."""
+    handle, answer = tempfile.mkstemp(suffix=".txt")
+    os.close(handle)
+    try:
+        status = subprocess.run([COURIER, arguments[0], path_element(answer),
+                                 *arguments[1:]]).returncode
+        if status != 0:
+            return status, []
+        # Only LF ends a line: a name may hold other characters that splitlines() would split at.
+        with open(answer, encoding="utf-8", errors="replace", newline="") as text:
+            return status, text.read().split("\n")[:-1]
+    except OSError:
+        return -1, []
+    finally:
+        os.remove(answer)
+
+
+def _name(escaped):
+    """A display name as the answer of -entries writes it: \\\\ for a backslash and \\xNN for a
+    control character."""
+    return re.sub(r"\\(\\|x[0-9a-f]{2})",
+                  lambda found: "\\" if found[1] == "\\" else chr(int(found[1][1:], 16)), escaped)
+
+
+def download_entries(leaderboard, kind, first=None, last=None, how="find"):
+    """Downloads entries of LEADERBOARD and waits for them. KIND "global" with FIRST and LAST (the
+    global ranks 1 and 10 for a top 10), "around" with FIRST and LAST (-4 and 5: four entries
+    before the player's, five after it), or "friends" (the player's friends, no numbers). HOW is
+    "find" (the board must exist) or "create:SORT:DISPLAY" (made when the game has none of that
+    name, such as a daily board: "create:descending:numeric").
+
+    Returns courier's exit status (-1 if it could not be started, or wrote no answer: a courier
+    older than 1.3.0 ends with 0 and writes none) and, on status 0, the board: a dictionary of its
+    entry count ("count"), "sort" and "display" as the platform has them, and "entries", in the
+    platform's order, each a dictionary of "rank", "score", "steam_id", "me" (True for the
+    player's own), "details" (a list of ints) and "name" (None when the platform did not know it in
+    time). An empty board is status 0 with no entries. Raises TypeError or
+    ValueError, without starting courier, when FIRST or LAST is not a 32-bit integer."""
+    numbers = [] if kind == "friends" else [integer_text(first), integer_text(last)]
+    status, lines = _run_for_answer(["-entries", leaderboard, how, kind, *numbers])
+    board = None
+    for line in lines:
+        part = line.split(" ")
+        if part[0] == "board":
+            board = {"count": int(part[1]), "sort": part[2], "display": part[3], "entries": []}
+        elif part[0] == "entry" and board is not None:
+            details = int(part[5])
+            name = " ".join(part[7 + details:]) if part[6 + details] == "name" else None
+            board["entries"].append({
+                "rank": int(part[1]), "score": int(part[2]), "steam_id": int(part[3]),
+                "me": part[4] == "me", "details": [int(value) for value in part[6:6 + details]],
+                "name": None if name is None else _name(name)})
+    return (-1 if status == 0 and board is None else status), board
+
+
+def player_rank(board):
+    """The player's global rank on a downloaded BOARD, or None when the player has no entry."""
+    return next((entry["rank"] for entry in board["entries"] if entry["me"]), None)
+
+
+def board_table(board):
+    """The lines of a table of a downloaded BOARD (such as its top 10), for the game to show: rank,
+    score and name (? when unknown), the player's own line marked with <."""
+    return [f"{entry['rank']:4} {entry['score']:11} "
+            f"{'?' if entry['name'] is None else entry['name']}{' <' if entry['me'] else ''}"
+            for entry in board["entries"]]
+
+
+def upload_score(score, leaderboard, force=False, details=(), how="find"):
+    """Uploads SCORE to LEADERBOARD with up to 64 DETAILS (ints the board keeps beside the score)
+    and waits for the platform's answer, without a notice. FORCE replaces the player's score
+    even by a worse one; otherwise the platform keeps the best. HOW as for download_entries
+    ("create:descending:numeric" makes a daily board on its first score).
+
+    Returns courier's exit status (-1 if it could not be started or wrote no answer, as
+    download_entries) and, on status 0, a dictionary of "changed" (whether the board took the
+    score), "score", "rank" (the player's global rank now) and "previous_rank" (0 when the player
+    had none). Raises TypeError or ValueError, without starting courier, when SCORE or a detail is
+    not a 32-bit integer, or there are more than 64 details."""
+    if len(details) > 64:
+        raise ValueError(f"more than 64 details: {len(details)}")
+    texts = [integer_text(score), leaderboard, how, "force" if force else "best",
+             *(integer_text(detail) for detail in details)]
+    # The check value covers the score, the board, how it is found, the method and every detail.
+    check = check_value(" ".join(texts))
+    status, lines = _run_for_answer(["-upload", *texts[:4], check, *texts[4:]])
+    result = None
+    for line in lines:
+        part = line.split(" ")
+        if part[0] == "upload":
+            result = {"changed": part[1] == "changed", "score": int(part[2]),
+                      "rank": int(part[3]), "previous_rank": int(part[4])}
+    return (-1 if status == 0 and result is None else status), result
+
+
+def daily_board():
+    """The name of today's board (UTC), for a game with a board a day: upload to it and download it
+    with how="create:descending:numeric", and the first score of the day makes it."""
+    return time.strftime("Daily_%Y%m%d", time.gmtime())
+
+
 # The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 # choose its own message; -1 is submit_score's "could not be started".
 ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
            "check-refused", "no-such-leaderboard", "no-leaderboard-handle", "upload-refused",
            "find-timed-out", "upload-timed-out", "find-failed", "upload-failed",
            "operation-refused", "store-refused", "not-a-finite-number", "stats-not-received",
-           "answer-not-written", "batch-unreadable", "batch-line-refused",
-           "stored-values-rejected", "store-failed", "store-not-confirmed"]
+           "answer-not-written", "batch-unreadable", "batch-line-refused", "stored-values-rejected",
+           "store-failed", "store-not-confirmed", "argument-refused", "download-timed-out",
+           "download-failed"]
 
 
 def ending_name(status):
@@ -140,6 +247,15 @@ def ending_name(status):
     if status in (-1, 127):
         return "not-started"
     return ENDINGS[status] if 0 <= status < len(ENDINGS) else "unknown"
+
+
+def literal(text):
+    """A number of the example's command line as a game may hold it: a Python literal (1500, 1.5,
+    True, '12'), or nan or inf."""
+    try:
+        return ast.literal_eval(text)
+    except (ValueError, SyntaxError):
+        return float(text)
 
 
 def main(args):
@@ -150,17 +266,25 @@ def main(args):
         courier_client.py [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
         courier_client.py [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
         courier_client.py [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
+        courier_client.py [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
+        courier_client.py [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+        courier_client.py daily                                    prints today's board's name
         courier_client.py check SCORE_TEXT                         prints the check value
 
     SCORE is a Python literal (1500, but also 1.5, True or '12', as a game's value may be), or nan
     or inf; a value submit_score refuses prints "refused: " and why, and ends with status 2. read
     prints each value as true or false (an achievement), a number, or unknown; batch takes each
-    operation as one argument ("-stats NumGames 12"). COURIER_PATH defaults to courier.exe
+    operation as one argument ("-stats NumGames 12"). entries prints the status and its ending,
+    then, on status 0, the board line, one line per entry (its details joined by commas, or -, and
+    its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the
+    table; upload prints the status and its ending, then the platform's answer. FIRST, LAST and
+    DETAIL are literals as SCORE is. COURIER_PATH defaults to courier.exe
     (courier outside Windows) beside the Python executable. The environment variable
     COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
     courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET
-    if args and args[0] not in ("achv", "statf", "score", "read", "batch", "check"):
+    if args and args[0] not in ("achv", "statf", "score", "read", "batch", "entries", "upload",
+                                "daily", "check"):
         COURIER = args.pop(0)
     SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
     if len(args) == 2 and args[0] == "achv":
@@ -169,16 +293,47 @@ def main(args):
         return 0 if set_float_stat(args[1], float(args[2])) else 1
     if len(args) == 3 and args[0] == "score":
         try:
-            score = ast.literal_eval(args[1])
-        except (ValueError, SyntaxError):
-            score = float(args[1])
-        try:
-            status = submit_score(score, args[2])
+            status = submit_score(literal(args[1]), args[2])
         except (TypeError, ValueError) as refusal:
             print(f"refused: {refusal}")
             return 2
         print(status, ending_name(status))
         return 0 if status == 0 else 1
+    if len(args) in (4, 6) and args[0] == "entries":
+        try:
+            status, board = download_entries(args[1], args[3], *map(literal, args[4:]), how=args[2])
+        except (TypeError, ValueError) as refusal:
+            print(f"refused: {refusal}")
+            return 2
+        print(status, ending_name(status))
+        if board is not None:
+            print("board", board["count"], board["sort"], board["display"])
+            for entry in board["entries"]:
+                name = ("unknown" if entry["name"] is None
+                        else "name " + entry["name"].encode().hex())
+                print("entry", entry["rank"], entry["score"], entry["steam_id"],
+                      "me" if entry["me"] else "other",
+                      ",".join(map(str, entry["details"])) or "-", name)
+            rank = player_rank(board)
+            print("rank", "none" if rank is None else rank)
+            for line in board_table(board):
+                print(line)
+        return 0 if status == 0 else 1
+    if len(args) >= 5 and args[0] == "upload" and args[4] in ("best", "force"):
+        try:
+            status, result = upload_score(literal(args[1]), args[2], args[4] == "force",
+                                          [literal(detail) for detail in args[5:]], args[3])
+        except (TypeError, ValueError) as refusal:
+            print(f"refused: {refusal}")
+            return 2
+        print(status, ending_name(status))
+        if result is not None:
+            print("upload", "changed" if result["changed"] else "unchanged", result["score"],
+                  result["rank"], result["previous_rank"])
+        return 0 if status == 0 else 1
+    if args == ["daily"]:
+        print(daily_board())
+        return 0
     if args and args[0] == "read":
         status, values = read_back(args[1:])
         print(status, ending_name(status))
@@ -198,6 +353,10 @@ def main(args):
           "       courier_client.py [COURIER_PATH] score SCORE LEADERBOARD\n"
           "       courier_client.py [COURIER_PATH] read [NAME...]\n"
           "       courier_client.py [COURIER_PATH] batch [OPERATION...]\n"
+          "       courier_client.py [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n"
+          "       courier_client.py [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force "
+          "[DETAIL...]\n"
+          "       courier_client.py daily\n"
           "       courier_client.py check SCORE_TEXT", file=sys.stderr)
     return 2
 

@@ -95,7 +95,20 @@ const std::vector<const char*>& FriendsDeclarations() {
       "ActivateGameOverlay",
       "ActivateGameOverlayToUser",
       "ActivateGameOverlayToWebPage",
+      "ActivateGameOverlayToStore",
+      "SetPlayedWith",
+      "ActivateGameOverlayInviteDialog",
+      "GetSmallFriendAvatar",
+      "GetMediumFriendAvatar",
+      "GetLargeFriendAvatar",
+      "RequestUserInformation",
   };
+  return declarations;
+}
+
+// Version 019: the user's handle, whether logged on, the user's id.
+const std::vector<const char*>& UserDeclarations() {
+  static const std::vector<const char*> declarations = {"GetHSteamUser", "BLoggedOn", "GetSteamID"};
   return declarations;
 }
 

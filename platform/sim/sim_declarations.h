@@ -12,5 +12,7 @@ const std::vector<const char*>& ClientDeclarations();
 const std::vector<const char*>& UserStatsDeclarations();
 // ISteamFriends, version 015.
 const std::vector<const char*>& FriendsDeclarations();
+// ISteamUser, version 019.
+const std::vector<const char*>& UserDeclarations();
 // A call-result binding (CCallbackBase).
 const std::vector<const char*>& CallbackDeclarations();

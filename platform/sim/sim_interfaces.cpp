@@ -11,6 +11,7 @@
 #include "sim/sim_declarations.h"
 #include "sim/sim_layout.h"
 #include "sim/sim_platform.h"
+#include "sim/sim_records.h"
 #include "sim/sim_settings.h"
 #include "steam/abi.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 typedef void (*Entry)();
 
-enum InterfaceId { kClient, kUserStats, kFriends };
+enum InterfaceId { kClient, kUserStats, kFriends, kUser };
 
 struct Interface {
   const char* name;
@@ -29,6 +30,7 @@ const Interface kInterfaces[] = {
     {"ISteamClient", &ClientDeclarations()},
     {"ISteamUserStats", &UserStatsDeclarations()},
     {"ISteamFriends", &FriendsDeclarations()},
+    {"ISteamUser", &UserDeclarations()},
 };
 
 [[noreturn]] void Unexpected(int interface, std::size_t declaration) {
@@ -303,10 +305,148 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
   if (details == nullptr) {
     line.Null();
   } else {
-    line.Word("details");
+    // The details themselves, as many as the count says: details=3,7 (details= for none).
+    std::string list = "details=";
+    for (int i = 0; i < detailCount && i < k_cLeaderboardDetailsMax; ++i) {
+      list += (i == 0 ? "" : ",") + std::to_string(details[i]);
+    }
+    line.Word(list);
   }
   line.Signed(detailCount).Returns(call).Write();
   return call;
+}
+
+// The board found or made: the find's answers, except that a board of no such name is made.
+SteamAPICall_t COURIER_THISCALL FindOrCreateLeaderboard(void* /*self*/, const char* name,
+                                                        int32 sort, int32 display) {
+  const SimSettings settings = ReadSimSettings();
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (settings.find != FindOutcome::kNoCall) {
+    const bool withHandle = settings.find != FindOutcome::kNoHandle;
+    call =
+        StartFindCall(true, withHandle ? settings.leaderboard : 0,
+                      settings.find == FindOutcome::kIoError, settings.find != FindOutcome::kNever);
+  }
+  JournalLine("FindOrCreateLeaderboard")
+      .Text(name)
+      .Signed(sort)
+      .Signed(display)
+      .Returns(call)
+      .Write();
+  return call;
+}
+
+// What is known of a board: from COURIER_SIM_BOARD and COURIER_SIM_ENTRIES for the board's own
+// handle; nothing (0, none) for any other.
+int32 COURIER_THISCALL GetLeaderboardEntryCount(void* /*self*/, SteamLeaderboard_t leaderboard) {
+  JournalLine("GetLeaderboardEntryCount").Unsigned(leaderboard).Write();
+  const SimSettings settings = ReadSimSettings();
+  if (leaderboard != settings.leaderboard) {
+    return 0;
+  }
+  return settings.entryCount >= 0 ? settings.entryCount
+                                  : static_cast<int32>(settings.entries.size());
+}
+
+int32 COURIER_THISCALL GetLeaderboardSortMethod(void* /*self*/, SteamLeaderboard_t leaderboard) {
+  JournalLine("GetLeaderboardSortMethod").Unsigned(leaderboard).Write();
+  const SimSettings settings = ReadSimSettings();
+  return leaderboard == settings.leaderboard ? settings.sort : 0;
+}
+
+int32 COURIER_THISCALL GetLeaderboardDisplayType(void* /*self*/, SteamLeaderboard_t leaderboard) {
+  JournalLine("GetLeaderboardDisplayType").Unsigned(leaderboard).Write();
+  const SimSettings settings = ReadSimSettings();
+  return leaderboard == settings.leaderboard ? settings.display : 0;
+}
+
+// The handle of the entries a download brings; they stay readable until the next download.
+constexpr SteamLeaderboardEntries_t kSimEntriesHandle = 5001;
+
+std::vector<SimSettings::Entry>& DownloadedEntries() {
+  static std::vector<SimSettings::Entry> entries;
+  return entries;
+}
+
+// The entries of a range: global ranks first..last; ranks first..last away from the player's own
+// entry (none when the player has none); or every entry for the player's friends (any other
+// request: none).
+std::vector<SimSettings::Entry> EntriesOf(const SimSettings& settings, int32 request, int32 first,
+                                          int32 last) {
+  int64_t low = first;
+  int64_t high = last;
+  if (request == 1) {
+    const SimSettings::Entry* own = nullptr;
+    for (const SimSettings::Entry& entry : settings.entries) {
+      own = entry.user == settings.player ? &entry : own;
+    }
+    if (own == nullptr) {
+      return {};
+    }
+    low += own->rank;
+    high += own->rank;
+  } else if (request == 2) {
+    return settings.entries;
+  } else if (request != 0) {
+    return {};
+  }
+  std::vector<SimSettings::Entry> chosen;
+  for (const SimSettings::Entry& entry : settings.entries) {
+    if (entry.rank >= low && entry.rank <= high) {
+      chosen.push_back(entry);
+    }
+  }
+  return chosen;
+}
+
+SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntries(void* /*self*/,
+                                                           SteamLeaderboard_t leaderboard,
+                                                           int32 request, int32 first, int32 last) {
+  const SimSettings settings = ReadSimSettings();
+  DownloadedEntries() = leaderboard == settings.leaderboard
+                            ? EntriesOf(settings, request, first, last)
+                            : std::vector<SimSettings::Entry>();
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (settings.download != DownloadOutcome::kNoCall) {
+    call = StartDownloadCall(leaderboard, kSimEntriesHandle,
+                             static_cast<int32>(DownloadedEntries().size()),
+                             settings.download == DownloadOutcome::kIoError,
+                             settings.download != DownloadOutcome::kNever);
+  }
+  JournalLine("DownloadLeaderboardEntries")
+      .Unsigned(leaderboard)
+      .Signed(request)
+      .Signed(first)
+      .Signed(last)
+      .Returns(call)
+      .Write();
+  return call;
+}
+
+// The index-th downloaded entry, with at most maxDetails of its details; false for another
+// handle or an index outside the download.
+bool COURIER_THISCALL GetDownloadedLeaderboardEntry(void* /*self*/,
+                                                    SteamLeaderboardEntries_t entries, int32 index,
+                                                    void* entry, int32* details, int32 maxDetails) {
+  const std::vector<SimSettings::Entry>& downloaded = DownloadedEntries();
+  const bool given = entries == kSimEntriesHandle && index >= 0 &&
+                     static_cast<std::size_t>(index) < downloaded.size() && entry != nullptr;
+  JournalLine("GetDownloadedLeaderboardEntry")
+      .Unsigned(entries)
+      .Signed(index)
+      .Signed(maxDetails)
+      .Answer(given)
+      .Write();
+  if (!given) {
+    return false;
+  }
+  const SimSettings::Entry& chosen = downloaded[static_cast<std::size_t>(index)];
+  const int32 count = static_cast<int32>(chosen.details.size());
+  WriteEntryRecord(entry, chosen.user, chosen.rank, chosen.score, count);
+  for (int32 i = 0; i < count && i < maxDetails && details != nullptr; ++i) {
+    details[i] = chosen.details[static_cast<std::size_t>(i)];
+  }
+  return true;
 }
 
 // ISteamFriends
@@ -314,6 +454,57 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
 void COURIER_THISCALL ActivateGameOverlayToWebPage(void* /*self*/, const char* url) {
   JournalLine("ActivateGameOverlayToWebPage").Text(url).Write();
 }
+
+const SimSettings::Name* NameOf(const SimSettings& settings, uint64_t user) {
+  for (const SimSettings::Name& name : settings.names) {
+    if (name.user == user) {
+      return &name;
+    }
+  }
+  return nullptr;
+}
+
+// True when the name is not known yet: a name learnt later is posted as PersonaStateChange_t at
+// its pump; a user with no name never is.
+bool COURIER_THISCALL RequestUserInformation(void* /*self*/, uint64_t user, bool nameOnly) {
+  const SimSettings settings = ReadSimSettings();
+  const SimSettings::Name* name = NameOf(settings, user);
+  const bool known = name != nullptr && (name->pump == 0 || NameLearnt(user));
+  JournalLine("RequestUserInformation")
+      .Unsigned(user)
+      .Bool(nameOnly)
+      .Word("->")
+      .Bool(!known)
+      .Write();
+  if (!known && name != nullptr) {
+    PostPersonaChange(user, name->pump);
+  }
+  return !known;
+}
+
+// The name when it is known, else "[unknown]", as the platform answers.
+const char* COURIER_THISCALL GetFriendPersonaName(void* /*self*/, uint64_t user) {
+  JournalLine("GetFriendPersonaName").Unsigned(user).Write();
+  static std::string text;
+  const SimSettings settings = ReadSimSettings();
+  const SimSettings::Name* name = NameOf(settings, user);
+  text = name != nullptr && (name->pump == 0 || NameLearnt(user)) ? name->name : "[unknown]";
+  return text.c_str();
+}
+
+// ISteamUser: GetSteamID returns the platform's CSteamID class, which the Windows libraries'
+// compiler returns through a hidden pointer after the object and GCC in a register.
+uint64_t PlayerId() {
+  JournalLine("GetSteamID").Write();
+  return ReadSimSettings().player;
+}
+
+uint64_t* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, uint64_t* result) {
+  *result = PlayerId();
+  return result;
+}
+
+uint64_t COURIER_THISCALL GetSteamIdInRegister(void* /*self*/) { return PlayerId(); }
 
 void* UserStatsObject() {
   static const std::vector<Entry> table = LayOut<kUserStats, 32>({
@@ -331,14 +522,32 @@ void* UserStatsObject() {
       {"StoreStats", 0, AsEntry(&StoreStats)},
       {"FindLeaderboard", 0, AsEntry(&FindLeaderboard)},
       {"UploadLeaderboardScore", 0, AsEntry(&UploadLeaderboardScore)},
+      {"FindOrCreateLeaderboard", 0, AsEntry(&FindOrCreateLeaderboard)},
+      {"GetLeaderboardEntryCount", 0, AsEntry(&GetLeaderboardEntryCount)},
+      {"GetLeaderboardSortMethod", 0, AsEntry(&GetLeaderboardSortMethod)},
+      {"GetLeaderboardDisplayType", 0, AsEntry(&GetLeaderboardDisplayType)},
+      {"DownloadLeaderboardEntries", 0, AsEntry(&DownloadLeaderboardEntries)},
+      {"GetDownloadedLeaderboardEntry", 0, AsEntry(&GetDownloadedLeaderboardEntry)},
   });
   static SimObject object{table.data()};
   return &object;
 }
 
 void* FriendsObject() {
-  static const std::vector<Entry> table = LayOut<kFriends, 31>({
+  static const std::vector<Entry> table = LayOut<kFriends, 38>({
       {"ActivateGameOverlayToWebPage", 0, AsEntry(&ActivateGameOverlayToWebPage)},
+      {"RequestUserInformation", 0, AsEntry(&RequestUserInformation)},
+      {"GetFriendPersonaName", 0, AsEntry(&GetFriendPersonaName)},
+  });
+  static SimObject object{table.data()};
+  return &object;
+}
+
+void* UserObject() {
+  static const std::vector<Entry> table = LayOut<kUser, 3>({
+      {"GetSteamID", 0,
+       steam_abi::kMsvcLayout ? AsEntry(&GetSteamIdThroughPointer)
+                              : AsEntry(&GetSteamIdInRegister)},
   });
   static SimObject object{table.data()};
   return &object;
@@ -363,12 +572,21 @@ void* COURIER_THISCALL GetISteamFriends(void* /*self*/, HSteamUser user, HSteamP
   return served ? FriendsObject() : nullptr;
 }
 
+void* COURIER_THISCALL GetISteamUser(void* /*self*/, HSteamUser user, HSteamPipe pipe,
+                                     const char* version) {
+  JournalLine("GetISteamUser").Signed(user).Signed(pipe).Text(version).Write();
+  const bool served = version != nullptr && std::strcmp(version, "SteamUser019") == 0 &&
+                      ReadSimSettings().userServed;
+  return served ? UserObject() : nullptr;
+}
+
 }  // namespace
 
 void* SimClient() {
   static const std::vector<Entry> table =
       LayOut<kClient, 14>({{"GetISteamUserStats", 0, AsEntry(&GetISteamUserStats)},
-                           {"GetISteamFriends", 0, AsEntry(&GetISteamFriends)}});
+                           {"GetISteamFriends", 0, AsEntry(&GetISteamFriends)},
+                           {"GetISteamUser", 0, AsEntry(&GetISteamUser)}});
   static SimObject object{table.data()};
   return &object;
 }

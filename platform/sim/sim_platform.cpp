@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,17 @@ struct PendingCall {
   bool found = false;    // the find's answer
   bool success = false;  // the upload's answer
   uint64_t leaderboard = 0;
-  SimRecord record;  // what the binding is handed
+  int32_t count = 0;  // the download's entries
+  SimRecord record;   // what the binding is handed
 };
 
 // A callback the platform posts to every binding registered for its identifier, not the result of
 // one call.
 struct PostedCallback {
-  const char* name = "";  // the record's name, for the journal
   int32_t callbackId = 0;
   uint64_t duePump = 0;
-  int32_t result = 0;
+  std::string line;   // its journal line, after "deliver"
+  uint64_t user = 0;  // a persona change's user
   SimRecord record;
 };
 
@@ -43,6 +45,7 @@ struct CallState {
   std::map<SteamAPICall_t, void*> bindings;
   std::vector<PostedCallback> posted;
   std::vector<void*> callbackBindings;  // in the order registered
+  std::set<uint64_t> learnt;            // users whose persona change has been delivered
 };
 
 CallState& State() {
@@ -68,6 +71,10 @@ void Deliver(PendingCall& call, void* binding) {
         .Unsigned(call.handle)
         .Word(std::string("found=") + Word(call.found))
         .Word("leaderboard=" + std::to_string(call.leaderboard));
+  } else if (call.callbackId == kSimDownloadResultId) {
+    line.Word("LeaderboardScoresDownloaded_t")
+        .Unsigned(call.handle)
+        .Word("entries=" + std::to_string(call.count));
   } else {
     line.Word("LeaderboardScoreUploaded_t")
         .Unsigned(call.handle)
@@ -111,10 +118,10 @@ void DeliverPostedCallbacks() {
     }
   }
   for (PostedCallback& callback : due) {
-    JournalLine("deliver")
-        .Word(callback.name)
-        .Word("result=" + std::to_string(callback.result))
-        .Write();
+    JournalLine("deliver").Word(callback.line).Write();
+    if (callback.callbackId == kSimPersonaChangeId) {
+      state.learnt.insert(callback.user);
+    }
     // A handler may unregister its binding: walk a copy.
     const std::vector<void*> bindings = state.callbackBindings;
     for (void* binding : bindings) {
@@ -136,10 +143,9 @@ constexpr uint64_t kSimUser = 76561197960265731ULL;
 void Post(const char* name, int32_t callbackId, int32_t result, const SimRecord& record) {
   CallState& state = State();
   PostedCallback callback;
-  callback.name = name;
   callback.callbackId = callbackId;
   callback.duePump = state.pumpCount + ReadSimSettings().pumps;
-  callback.result = result;
+  callback.line = std::string(name) + " result=" + std::to_string(result);
   callback.record = record;
   state.posted.push_back(callback);
 }
@@ -154,6 +160,20 @@ void PostStatsReceived(int32_t result) {
 void PostStatsStored(int32_t result) {
   Post("UserStatsStored_t", kSimStatsStoredId, result, StatsStoredRecord(kSimGameId, result));
 }
+
+void PostPersonaChange(uint64_t user, uint32_t pumps) {
+  CallState& state = State();
+  PostedCallback callback;
+  callback.callbackId = kSimPersonaChangeId;
+  callback.duePump = state.pumpCount + pumps;
+  callback.line = "PersonaStateChange_t " + std::to_string(user);
+  callback.user = user;
+  // The flags say the name changed (k_EPersonaChangeName, 1).
+  callback.record = PersonaChangeRecord(user, 1);
+  state.posted.push_back(callback);
+}
+
+bool NameLearnt(uint64_t user) { return State().learnt.count(user) != 0; }
 
 void RegisterCallbackBinding(void* binding, int callbackId) {
   JournalLine("SteamAPI_RegisterCallback").Unsigned(static_cast<uint32_t>(callbackId)).Write();
@@ -205,7 +225,20 @@ SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score
   call.callbackId = kSimUploadResultId;
   call.success = success;
   call.leaderboard = leaderboard;
-  call.record = UploadResultRecord(success, leaderboard, score);
+  const SimSettings settings = ReadSimSettings();
+  call.record = UploadResultRecord(success, leaderboard, score, settings.scoreChanged,
+                                   settings.rankNew, settings.rankPrevious);
+  call.ioFailure = ioFailure;
+  return Start(call, delivered);
+}
+
+SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t count,
+                                 bool ioFailure, bool delivered) {
+  PendingCall call;
+  call.callbackId = kSimDownloadResultId;
+  call.leaderboard = leaderboard;
+  call.count = count;
+  call.record = DownloadResultRecord(leaderboard, entries, count);
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }

@@ -15,6 +15,9 @@
 SteamAPICall_t StartFindCall(bool found, uint64_t leaderboard, bool ioFailure, bool delivered);
 SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool ioFailure,
                                bool delivered);
+// A download whose result names `count` entries under the entries' handle `entries`.
+SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t count,
+                                 bool ioFailure, bool delivered);
 
 // Registers a binding for a call, after asking the binding the size of the record it takes, as
 // the library may: a size other than the platform's for its callback identifier is journaled as
@@ -27,6 +30,11 @@ void UnregisterBinding(void* binding, SteamAPICall_t call);
 void PostStatsReceived(int32_t result);
 // Posts UserStatsStored_t with this result, the same way.
 void PostStatsStored(int32_t result);
+
+// Posts PersonaStateChange_t for a user whose name the platform learns `pumps` pumps from now;
+// from its delivery on, NameLearnt(user) is true.
+void PostPersonaChange(uint64_t user, uint32_t pumps);
+bool NameLearnt(uint64_t user);
 
 // Registers and unregisters a binding for posted callbacks, as SteamAPI_RegisterCallback and
 // SteamAPI_UnregisterCallback do (the size check as for RegisterBinding).

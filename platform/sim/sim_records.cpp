@@ -31,6 +31,21 @@ constexpr std::size_t kReceivedSize = kReceivedUser + 8;
 constexpr std::size_t kStoredGame = 0;
 constexpr std::size_t kStoredResult = 8;
 constexpr std::size_t kStoredSize = kPackedTo8 ? 16 : 12;
+constexpr std::size_t kDownloadBoard = 0;
+constexpr std::size_t kDownloadEntries = 8;
+constexpr std::size_t kDownloadCount = 16;
+constexpr std::size_t kDownloadSize = kPackedTo8 ? 24 : 20;
+constexpr std::size_t kPersonaUser = 0;
+constexpr std::size_t kPersonaFlags = 8;
+constexpr std::size_t kPersonaSize = kPackedTo8 ? 16 : 12;
+// The user's id is a class packed to 1 byte, so the three int32s follow it at once; the 64-bit
+// content handle after them starts at 24 when packed to 8, at 20 when packed to 4.
+constexpr std::size_t kEntryUser = 0;
+constexpr std::size_t kEntryRank = 8;
+constexpr std::size_t kEntryScore = 12;
+constexpr std::size_t kEntryDetails = 16;
+constexpr std::size_t kEntryContent = kPackedTo8 ? 24 : 20;
+constexpr std::size_t kEntrySize = kEntryContent + 8;
 
 template <typename Value>
 void Put(SimRecord* record, std::size_t offset, Value value) {
@@ -47,18 +62,47 @@ SimRecord FindResultRecord(bool found, uint64_t leaderboard) {
   return record;
 }
 
-SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score) {
+SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score, bool changed,
+                             int32_t rankNew, int32_t rankPrevious) {
   SimRecord record;
   record.size = kUploadSize;
   Put(&record, kUploadSuccess, static_cast<uint8_t>(success ? 1 : 0));
   Put(&record, kUploadHandle, leaderboard);
   Put(&record, kUploadScore, score);
-  // The score never changes on the simulated platform, and no rank is known: all zero.
-  Put(&record, kUploadChanged, uint8_t{0});
-  Put(&record, kUploadRankNew, int32_t{0});
-  Put(&record, kUploadRankPrevious, int32_t{0});
+  Put(&record, kUploadChanged, static_cast<uint8_t>(changed ? 1 : 0));
+  Put(&record, kUploadRankNew, rankNew);
+  Put(&record, kUploadRankPrevious, rankPrevious);
   return record;
 }
+
+SimRecord DownloadResultRecord(uint64_t leaderboard, uint64_t entries, int32_t count) {
+  SimRecord record;
+  record.size = kDownloadSize;
+  Put(&record, kDownloadBoard, leaderboard);
+  Put(&record, kDownloadEntries, entries);
+  Put(&record, kDownloadCount, count);
+  return record;
+}
+
+SimRecord PersonaChangeRecord(uint64_t user, int32_t flags) {
+  SimRecord record;
+  record.size = kPersonaSize;
+  Put(&record, kPersonaUser, user);
+  Put(&record, kPersonaFlags, flags);
+  return record;
+}
+
+void WriteEntryRecord(void* record, uint64_t user, int32_t rank, int32_t score, int32_t details) {
+  SimRecord entry;
+  Put(&entry, kEntryUser, user);
+  Put(&entry, kEntryRank, rank);
+  Put(&entry, kEntryScore, score);
+  Put(&entry, kEntryDetails, details);
+  Put(&entry, kEntryContent, uint64_t{0});
+  std::memcpy(record, entry.bytes, kEntrySize);
+}
+
+std::size_t EntryRecordSize() { return kEntrySize; }
 
 SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user) {
   SimRecord record;
@@ -86,6 +130,12 @@ std::size_t RecordSize(int32_t callbackId) {
   }
   if (callbackId == kSimStatsReceivedId) {
     return kReceivedSize;
+  }
+  if (callbackId == kSimDownloadResultId) {
+    return kDownloadSize;
+  }
+  if (callbackId == kSimPersonaChangeId) {
+    return kPersonaSize;
   }
   return callbackId == kSimUploadResultId ? kUploadSize : 0;
 }

@@ -8,10 +8,12 @@
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
 
-inline constexpr int32_t kSimFindResultId = 1104;     // LeaderboardFindResult_t
-inline constexpr int32_t kSimUploadResultId = 1106;   // LeaderboardScoreUploaded_t
-inline constexpr int32_t kSimStatsReceivedId = 1101;  // UserStatsReceived_t
-inline constexpr int32_t kSimStatsStoredId = 1102;    // UserStatsStored_t
+inline constexpr int32_t kSimFindResultId = 1104;      // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;    // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimStatsReceivedId = 1101;   // UserStatsReceived_t
+inline constexpr int32_t kSimStatsStoredId = 1102;     // UserStatsStored_t
+inline constexpr int32_t kSimDownloadResultId = 1105;  // LeaderboardScoresDownloaded_t
+inline constexpr int32_t kSimPersonaChangeId = 304;    // PersonaStateChange_t
 
 struct SimRecord {
   unsigned char bytes[32] = {};
@@ -22,7 +24,18 @@ struct SimRecord {
 SimRecord FindResultRecord(bool found, uint64_t leaderboard);
 // The upload result: the success flag at 0, then the leaderboard's handle, the score, whether it
 // changed, and the new and previous global ranks.
-SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score);
+SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score, bool changed,
+                             int32_t rankNew, int32_t rankPrevious);
+// The download result: the leaderboard's handle at 0, the entries' handle at 8, their count at 16.
+SimRecord DownloadResultRecord(uint64_t leaderboard, uint64_t entries, int32_t count);
+// A persona change: the user's id at 0, the change flags at 8.
+SimRecord PersonaChangeRecord(uint64_t user, int32_t flags);
+
+// One downloaded entry, written at the platform's offsets into the caller's record (its size is
+// EntryRecordSize()): the user's id at 0, the global rank at 8, the score at 12, the count of
+// details at 16, the attached content's handle (0 here) after it.
+void WriteEntryRecord(void* record, uint64_t user, int32_t rank, int32_t score, int32_t details);
+std::size_t EntryRecordSize();
 
 // The answer to RequestCurrentStats: the game's id at 0, the result at 8, then the user's id.
 SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user);

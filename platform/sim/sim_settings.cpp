@@ -1,5 +1,6 @@
 #include "sim/sim_settings.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,112 @@ bool FloatNumber(const std::string& text, float* number) {
   return true;
 }
 
+// Splits text at every separator; an empty text has no part.
+std::vector<std::string> Parts(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  if (text.empty()) {
+    return parts;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) {
+      return parts;
+    }
+    start = end + 1;
+  }
+}
+
+// A user's 64-bit id: plain decimal digits, not 0.
+bool UserId(const std::string& text, uint64_t* user) {
+  if (text.empty() || text.size() > 20 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (value == 0 || (text.size() == 20 && text > "18446744073709551615")) {
+    return false;
+  }
+  *user = value;
+  return true;
+}
+
+// COURIER_SIM_ENTRIES: ID:RANK:SCORE[:DETAIL...] separated by commas, at most 64 details.
+std::vector<SimSettings::Entry> Entries(const char* value) {
+  std::vector<SimSettings::Entry> entries;
+  for (const std::string& item : Parts(value, ',')) {
+    const std::vector<std::string> fields = Parts(item, ':');
+    SimSettings::Entry entry{0, 0, 0, {}};
+    if (fields.size() < 3 || fields.size() > 3 + 64 || !UserId(fields[0], &entry.user) ||
+        !SignedNumber(fields[1], &entry.rank) || !SignedNumber(fields[2], &entry.score)) {
+      UsageError("COURIER_SIM_ENTRIES", value);
+    }
+    for (std::size_t i = 3; i < fields.size(); ++i) {
+      int32_t detail = 0;
+      if (!SignedNumber(fields[i], &detail)) {
+        UsageError("COURIER_SIM_ENTRIES", value);
+      }
+      entry.details.push_back(detail);
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// A name's text: the bytes as given, \\ for a backslash and \xNN for any byte (a comma, a control
+// byte); anything else after a backslash is a usage error.
+std::string NameText(const std::string& text, const char* value) {
+  std::string name;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      name += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+      name += '\\';
+      ++i;
+    } else if (i + 3 < text.size() && text[i + 1] == 'x' &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 2])) != 0 &&
+               std::isxdigit(static_cast<unsigned char>(text[i + 3])) != 0) {
+      const unsigned long byte = std::strtoul(text.substr(i + 2, 2).c_str(), nullptr, 16);
+      if (byte == 0) {
+        UsageError("COURIER_SIM_NAMES", value);  // the platform's names are C strings
+      }
+      name += static_cast<char>(byte);
+      i += 3;
+    } else {
+      UsageError("COURIER_SIM_NAMES", value);
+    }
+  }
+  return name;
+}
+
+// COURIER_SIM_NAMES: ID=NAME (known at once) or ID@N=NAME (learnt at the N-th pump after it is
+// asked for, N from 1), separated by commas.
+std::vector<SimSettings::Name> Names(const char* value) {
+  std::vector<SimSettings::Name> names;
+  for (const std::string& item : Parts(value, ',')) {
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos) {
+      UsageError("COURIER_SIM_NAMES", value);
+    }
+    const std::string who = item.substr(0, equals);
+    const std::size_t at = who.find('@');
+    SimSettings::Name name{0, NameText(item.substr(equals + 1), value), 0};
+    if (!UserId(who.substr(0, at), &name.user)) {
+      UsageError("COURIER_SIM_NAMES", value);
+    }
+    if (at != std::string::npos) {
+      int32_t pump = 0;
+      if (!SignedNumber(who.substr(at + 1), &pump) || pump < 1 || who[at + 1] == '-') {
+        UsageError("COURIER_SIM_NAMES", value);
+      }
+      name.pump = static_cast<uint32_t>(pump);
+    }
+    names.push_back(name);
+  }
+  return names;
+}
+
 }  // namespace
 
 SimSettings ReadSimSettings() {
@@ -115,10 +222,11 @@ SimSettings ReadSimSettings() {
     settings.init = static_cast<InitOutcome>(Choice("COURIER_SIM_INIT", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_INTERFACES")) {
-    static const char* const kChoices[] = {"ok", "missing", "nostats", "nofriends"};
+    static const char* const kChoices[] = {"ok", "missing", "nostats", "nofriends", "nouser"};
     const std::size_t choice = Choice("COURIER_SIM_INTERFACES", value, kChoices);
-    settings.statsServed = choice == 0 || choice == 3;
-    settings.friendsServed = choice == 0 || choice == 2;
+    settings.statsServed = choice == 0 || choice == 3 || choice == 4;
+    settings.friendsServed = choice == 0 || choice == 2 || choice == 4;
+    settings.userServed = choice != 1 && choice != 4;
   }
   if (const char* value = std::getenv("COURIER_SIM_FIND")) {
     static const char* const kChoices[] = {"found",    "notfound", "ioerror",
@@ -176,6 +284,55 @@ SimSettings ReadSimSettings() {
   if (const char* value = std::getenv("COURIER_SIM_STORED")) {
     static const char* const kChoices[] = {"ok", "invalidparam", "fail", "never"};
     settings.stored = static_cast<StoredOutcome>(Choice("COURIER_SIM_STORED", value, kChoices));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_ENTRIES")) {
+    settings.entries = Entries(value);
+  }
+  if (const char* value = std::getenv("COURIER_SIM_BOARD")) {
+    static const char* const kSorts[] = {"none", "ascending", "descending"};
+    static const char* const kDisplays[] = {"none", "numeric", "seconds", "milliseconds"};
+    const std::vector<std::string> fields = Parts(value, ':');
+    if (fields.size() != 2 && fields.size() != 3) {
+      UsageError("COURIER_SIM_BOARD", value);
+    }
+    settings.sort = -1;
+    settings.display = -1;
+    for (int32_t i = 0; i < 3; ++i) {
+      settings.sort = fields[0] == kSorts[i] ? i : settings.sort;
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+      settings.display = fields[1] == kDisplays[i] ? i : settings.display;
+    }
+    if (settings.sort < 0 || settings.display < 0) {
+      UsageError("COURIER_SIM_BOARD", value);
+    }
+    if (fields.size() == 3 &&
+        (!SignedNumber(fields[2], &settings.entryCount) || settings.entryCount < 0)) {
+      UsageError("COURIER_SIM_BOARD", value);
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_DOWNLOAD")) {
+    static const char* const kChoices[] = {"ok", "ioerror", "nocall", "never"};
+    settings.download =
+        static_cast<DownloadOutcome>(Choice("COURIER_SIM_DOWNLOAD", value, kChoices));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_NAMES")) {
+    settings.names = Names(value);
+  }
+  if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
+    settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
+  }
+  if (const char* value = std::getenv("COURIER_SIM_UPLOADED")) {
+    static const char* const kChanged[] = {"unchanged", "changed"};
+    const std::vector<std::string> fields = Parts(value, ':');
+    if (fields.size() != 3 || !SignedNumber(fields[1], &settings.rankNew) ||
+        !SignedNumber(fields[2], &settings.rankPrevious)) {
+      UsageError("COURIER_SIM_UPLOADED", value);
+    }
+    if (fields[0] != kChanged[0] && fields[0] != kChanged[1]) {
+      UsageError("COURIER_SIM_UPLOADED", value);
+    }
+    settings.scoreChanged = fields[0] == kChanged[1];
   }
   return settings;
 }

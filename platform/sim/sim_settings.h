@@ -23,11 +23,17 @@ enum class RequestOutcome { kOk, kNoStats, kError, kRefused, kNever };
 // nothing (kNever).
 enum class StoredOutcome { kOk, kInvalidParam, kFail, kNever };
 
+// What DownloadLeaderboardEntries does: delivers the entries (kOk), delivers with the I/O-failure
+// flag (kIoError), hands back call handle 0 (kNoCall), or hands out a handle whose result never
+// comes (kNever).
+enum class DownloadOutcome { kOk, kIoError, kNoCall, kNever };
+
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
   InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
   bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
   bool friendsServed = true;                  // COURIER_SIM_INTERFACES: ok or nostats
+  bool userServed = true;                     // COURIER_SIM_INTERFACES: all but nouser
   FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
@@ -52,6 +58,35 @@ struct SimSettings {
   bool storeDone = true;                         // COURIER_SIM_STORE: ok, or refused (false)
   RequestOutcome request = RequestOutcome::kOk;  // COURIER_SIM_REQUEST
   StoredOutcome stored = StoredOutcome::kOk;     // COURIER_SIM_STORED
+
+  // The leaderboard's entries (COURIER_SIM_ENTRIES), in the order the platform keeps them.
+  struct Entry {
+    uint64_t user;
+    int32_t rank;
+    int32_t score;
+    std::vector<int32_t> details;
+  };
+  std::vector<Entry> entries;
+  // COURIER_SIM_BOARD: the found board's sort method (0 none, 1 ascending, 2 descending), display
+  // type (0 none, 1 numeric, 2 seconds, 3 milliseconds) and entry count (-1: as many as entries).
+  int32_t sort = 2;
+  int32_t display = 1;
+  int32_t entryCount = -1;
+  DownloadOutcome download = DownloadOutcome::kOk;  // COURIER_SIM_DOWNLOAD
+  // COURIER_SIM_NAMES: users' names, each known at once (pump 0) or only once a
+  // PersonaStateChange_t has come at the N-th pump after it was asked for; a user not listed has
+  // no name the platform ever learns.
+  struct Name {
+    uint64_t user;
+    std::string name;
+    uint32_t pump;
+  };
+  std::vector<Name> names;
+  uint64_t player = 76561197960265731ULL;  // COURIER_SIM_PLAYER: the current player's id
+  // COURIER_SIM_UPLOADED: what a successful upload's result says.
+  bool scoreChanged = false;
+  int32_t rankNew = 0;
+  int32_t rankPrevious = 0;
 };
 
 // Exit status of the process when a setting holds a value outside its set.

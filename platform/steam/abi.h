@@ -64,8 +64,11 @@ inline constexpr int kInitErrorTextSize = 1024;
 // built with them, so these work whatever release the library beside courier is.
 inline constexpr char kUserStatsVersion[] = "STEAMUSERSTATS_INTERFACE_VERSION011";
 inline constexpr char kFriendsVersion[] = "SteamFriends015";
+// SDK 1.37, public/steam/isteamuser.h line 189: the version of ISteamUser that release declares.
+inline constexpr char kUserVersion[] = "SteamUser019";
 
 // ISteamClient (the same slots in every release).
+inline constexpr Slot kClientGetISteamUser = {5, 5};  // isteamclient.h line 146
 inline constexpr Slot kClientGetISteamFriends = {8, 8};
 inline constexpr Slot kClientGetISteamUserStats = {13, 13};
 
@@ -84,11 +87,32 @@ inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
 inline constexpr Slot kUserStatsGetNumAchievements = {14, 14};  // line 142: GetNumAchievements()
 inline constexpr Slot kUserStatsGetAchievementName = {15, 15};  // line 144: GetAchievementName(i)
 inline constexpr Slot kUserStatsResetAllStats = {21, 21};
-inline constexpr Slot kUserStatsFindLeaderboard = {23, 23};
-inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};
+// Lines 170-228: the leaderboard functions, none of them overloaded, so both compilers agree.
+inline constexpr Slot kUserStatsFindOrCreateLeaderboard = {22, 22};        // line 170
+inline constexpr Slot kUserStatsFindLeaderboard = {23, 23};                // line 175
+inline constexpr Slot kUserStatsGetLeaderboardEntryCount = {25, 25};       // line 181
+inline constexpr Slot kUserStatsGetLeaderboardSortMethod = {26, 26};       // line 184
+inline constexpr Slot kUserStatsGetLeaderboardDisplayType = {27, 27};      // line 187
+inline constexpr Slot kUserStatsDownloadLeaderboardEntries = {28, 28};     // line 198
+inline constexpr Slot kUserStatsGetDownloadedLeaderboardEntry = {30, 30};  // line 221
+inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};         // line 228
 
-// ISteamFriends, version 015.
-inline constexpr Slot kFriendsActivateGameOverlayToWebPage = {30, 30};
+// ISteamFriends, version 015 (SDK 1.37, public/steam/isteamfriends.h; no overloads up to the last
+// slot courier calls). Both functions below take a CSteamID by value.
+inline constexpr Slot kFriendsGetFriendPersonaName = {7, 7};            // line 207
+inline constexpr Slot kFriendsActivateGameOverlayToWebPage = {30, 30};  // line 277
+inline constexpr Slot kFriendsRequestUserInformation = {37, 37};        // line 304
+
+// ISteamUser, version 019 (SDK 1.37, public/steam/isteamuser.h).
+inline constexpr Slot kUserGetSteamID = {2, 2};  // line 52: CSteamID GetSteamID()
+
+// CSteamID (steamclientpublic.h, packed to 1: 8 bytes, aligned to 1) is a class with no copy
+// constructor or destructor of its own. Passed by value it travels as its 8 bytes: pushed as 8
+// bytes under __thiscall on 32-bit Windows, in one integer register on both 64-bit conventions,
+// exactly as a uint64 does. Returned by value from a member function it differs: MSVC returns any
+// class from a member function through a hidden pointer (passed right after the object, the
+// function handing the pointer back), GCC returns an 8-byte class like this one in a register.
+inline constexpr bool kClassReturnedThroughPointer = kMsvcLayout;
 
 // CCallbackBase: the three functions of a call-result binding that the library calls.
 inline constexpr int kCallbackTableSize = 3;
@@ -105,5 +129,12 @@ inline constexpr unsigned kUserStatsReceivedSize = kMsvcLayout ? 24 : 20;
 // UserStatsStored_t, the answer to StoreStats (SDK 1.37, isteamuserstats.h lines 326-331): a 64-bit
 // game id and a 32-bit result at 8, the record rounded up to its packing.
 inline constexpr unsigned kUserStatsStoredSize = kMsvcLayout ? 16 : 12;
+// LeaderboardScoresDownloaded_t (isteamuserstats.h line 367): two 64-bit handles and an int.
+inline constexpr unsigned kLeaderboardScoresDownloadedSize = kMsvcLayout ? 24 : 20;
+// LeaderboardEntry_t (isteamuserstats.h line 73): a CSteamID, three int32s and a 64-bit handle,
+// which sits at 24 when packed to 8 and at 20 when packed to 4.
+inline constexpr unsigned kLeaderboardEntrySize = kMsvcLayout ? 32 : 28;
+// PersonaStateChange_t (isteamfriends.h line 407): a 64-bit id and an int.
+inline constexpr unsigned kPersonaStateChangeSize = kMsvcLayout ? 16 : 12;
 
 }  // namespace steam_abi

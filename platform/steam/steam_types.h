@@ -24,6 +24,36 @@ typedef uint64 SteamLeaderboard_t;
 typedef int32 HSteamUser;
 typedef int32 HSteamPipe;
 
+// Handle of a set of downloaded entries.
+typedef uint64 SteamLeaderboardEntries_t;
+
+// A user's 64-bit id. The platform's CSteamID is a class of exactly these 8 bytes, and travels as
+// they do (platform/steam/abi.h); where it is returned, platform/ reads it as that class returns.
+typedef uint64 SteamIdBits;
+
+// The platform's limits: a board's name, and the detail integers of one entry.
+const int k_cchLeaderboardNameMax = 128;
+const int k_cLeaderboardDetailsMax = 64;
+
+enum ELeaderboardDataRequest {
+  k_ELeaderboardDataRequestGlobal = 0,
+  k_ELeaderboardDataRequestGlobalAroundUser = 1,
+  k_ELeaderboardDataRequestFriends = 2,
+};
+
+enum ELeaderboardSortMethod {
+  k_ELeaderboardSortMethodNone = 0,
+  k_ELeaderboardSortMethodAscending = 1,   // the lowest score first
+  k_ELeaderboardSortMethodDescending = 2,  // the highest score first
+};
+
+enum ELeaderboardDisplayType {
+  k_ELeaderboardDisplayTypeNone = 0,
+  k_ELeaderboardDisplayTypeNumeric = 1,
+  k_ELeaderboardDisplayTypeTimeSeconds = 2,
+  k_ELeaderboardDisplayTypeTimeMilliSeconds = 3,
+};
+
 enum ELeaderboardUploadScoreMethod {
   k_ELeaderboardUploadScoreMethodNone = 0,
   k_ELeaderboardUploadScoreMethodKeepBest = 1,  // keep the user's best score
@@ -68,6 +98,31 @@ struct UserStatsStored_t {
                      // failure
 };
 
+// Result of DownloadLeaderboardEntries.
+struct LeaderboardScoresDownloaded_t {
+  enum { k_iCallback = 1105 };
+  SteamLeaderboard_t m_hSteamLeaderboard;
+  SteamLeaderboardEntries_t m_hSteamLeaderboardEntries;  // for GetDownloadedLeaderboardEntry
+  int32 m_cEntryCount;                                   // how many entries came
+};
+
+// One downloaded entry, as GetDownloadedLeaderboardEntry fills it in.
+struct LeaderboardEntry_t {
+  SteamIdBits m_steamIDUser;
+  int32 m_nGlobalRank;  // 1 for the first
+  int32 m_nScore;
+  int32 m_cDetails;  // how many detail integers the entry has (at most 64)
+  uint64 m_hUGC;     // content attached to the entry; courier does not read it
+};
+
+// Posted when the platform has learnt something of a user, such as the name asked for with
+// RequestUserInformation.
+struct PersonaStateChange_t {
+  enum { k_iCallback = 304 };
+  uint64 m_ulSteamID;
+  int32 m_nChangeFlags;
+};
+
 // EResult values courier tells apart.
 const int32 k_EResultOK = 1;
 const int32 k_EResultFail = 2;
@@ -83,3 +138,9 @@ static_assert(sizeof(UserStatsReceived_t) == steam_abi::kUserStatsReceivedSize,
               "the platform's statistics-received record");
 static_assert(sizeof(UserStatsStored_t) == steam_abi::kUserStatsStoredSize,
               "the platform's statistics-stored record");
+static_assert(sizeof(LeaderboardScoresDownloaded_t) == steam_abi::kLeaderboardScoresDownloadedSize,
+              "the platform's download result record");
+static_assert(sizeof(LeaderboardEntry_t) == steam_abi::kLeaderboardEntrySize,
+              "the platform's downloaded entry");
+static_assert(sizeof(PersonaStateChange_t) == steam_abi::kPersonaStateChangeSize,
+              "the platform's persona change record");

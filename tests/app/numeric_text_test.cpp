@@ -35,4 +35,43 @@ TEST(NumberFromText, ReadsLikeAtoiAndSaturatesOutsideThe32BitRange) {
   }
 }
 
+TEST(StrictNumberFromText, TakesASignAndDigitsWithin32BitsAndNothingElse) {
+  const struct {
+    const char* text;
+    bool taken;
+    int32_t value;
+  } cases[] = {
+      {"12", true, 12},
+      {"+5", true, 5},
+      {"-7", true, -7},
+      {"007", true, 7},
+      {"-0", true, 0},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"000000000000000000002147483647", true, INT32_MAX},
+      {"2147483648", false, 0},
+      {"-2147483649", false, 0},
+      {"99999999999999999999999999", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"+", false, 0},
+      {"12abc", false, 0},
+      {" 12", false, 0},
+      {"12 ", false, 0},
+      {"\t12", false, 0},
+      {"--1", false, 0},
+      {"+-1", false, 0},
+      {"1.0", false, 0},
+      {"1e3", false, 0},
+      {"0x10", false, 0},
+      {"\xd9\xa1", false, 0},  // a digit of another script
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int32_t value = 99;
+    EXPECT_EQ(StrictNumberFromText(c.text, &value), c.taken);
+    EXPECT_EQ(value, c.taken ? c.value : 99) << "left unchanged when refused";
+  }
+}
+
 }  // namespace

@@ -18,6 +18,18 @@ TEST(CourierCheck, PrintsTheCheckValueOfTheScoreText) {
   }
 }
 
+TEST(CourierCheck, PrintsTheCheckValueOfAnUploadsElementsJoinedBySingleSpaces) {
+  const ProcessResult result =
+      RunProcess(COURIER_CHECK_EXE, {"--upload", "+1500", "B", "find", "force", "3", "-7"}, {});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, Md5Hex(std::string("+1500 B find force 3 -7") + ScoreCheckSecret) + "\n");
+  const ProcessResult bare = RunProcess(COURIER_CHECK_EXE, {"--upload"}, {});
+  EXPECT_EQ(bare.out, Md5Hex(std::string("--upload") + ScoreCheckSecret) + "\n")
+      << "alone, a score text as before";
+  const ProcessResult short3 = RunProcess(COURIER_CHECK_EXE, {"--upload", "1", "B", "find"}, {});
+  EXPECT_EQ(short3.status, 2) << "the method missing";
+}
+
 TEST(CourierCheck, WantsExactlyOneScoreText) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"1", "2"}}) {
     const ProcessResult result = RunProcess(COURIER_CHECK_EXE, args, {});

@@ -583,7 +583,19 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_STORED", "invalid"},
                                        {"COURIER_SIM_RESET", "Refused"},
                                        {"COURIER_SIM_JOURNAL", ""},
-                                       {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"}}) {
+                                       {"COURIER_SIM_JOURNAL", "/nonexistent/journal.txt"},
+                                       {"COURIER_SIM_ENTRIES", "1:1"},
+                                       {"COURIER_SIM_ENTRIES", "0:1:1"},
+                                       {"COURIER_SIM_ENTRIES", "1:1:1:x"},
+                                       {"COURIER_SIM_NAMES", "x=A"},
+                                       {"COURIER_SIM_NAMES", "1@0=A"},
+                                       {"COURIER_SIM_NAMES", "1=\\q"},
+                                       {"COURIER_SIM_NAMES", "1=\\x00"},
+                                       {"COURIER_SIM_BOARD", "up:numeric"},
+                                       {"COURIER_SIM_BOARD", "ascending:numeric:-1"},
+                                       {"COURIER_SIM_DOWNLOAD", "lost"},
+                                       {"COURIER_SIM_PLAYER", "0"},
+                                       {"COURIER_SIM_UPLOADED", "changed:1"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);
     const ProcessResult result =
         RunProcess(GetParam().program, {"-score", "7", "B", Check("7")}, {{name, value}});

@@ -86,7 +86,8 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
        {"library: " + doctorFolder + "/libsteam_api.so\n", "SteamInternal_SteamAPI_Init    found",
         "initialiser: SteamInternal_SteamAPI_Init (a release from SDK 1.58 on)\n",
         "initialisation: succeeded", "STEAMUSERSTATS_INTERFACE_VERSION011  served",
-        "SteamFriends015                      served", "courier can work here."}},
+        "SteamFriends015                      served",
+        "SteamUser019                         served", "courier can work here."}},
       {"classic family",
        doctorClassic,
        {},
@@ -113,6 +114,11 @@ TEST(CourierDoctor, SaysWhatItFoundAndWhetherCourierCanWork) {
        {{"COURIER_SIM_INTERFACES", "nofriends"}},
        1,
        {"SteamFriends015                      not served"}},
+      {"the user interface not served",
+       COURIER_DOCTOR_EXE,
+       {{"COURIER_SIM_INTERFACES", "nouser"}},
+       1,
+       {"SteamUser019                         not served", "an interface was not served"}},
       {"no library", AloneInAFolder(COURIER_DOCTOR_EXE), {}, 3, {"not loaded: "}},
       {"entry points missing",
        std::string(COURIER_INCOMPLETE_DIR) + "/courier-doctor",
@@ -148,6 +154,7 @@ void ExpectOnlyReads(const std::string& journal) {
   static const char* const reading[] = {"SteamInternal_SteamAPI_Init",
                                         "GetISteamUserStats",
                                         "GetISteamFriends",
+                                        "GetISteamUser",
                                         "GetAchievement",
                                         "GetStat",
                                         "GetNumAchievements",
@@ -173,6 +180,7 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
   };
   // The check value courier beside the doctor accepts for the score "7".
   const std::string rightCheck = Md5Hex("7" + std::string(ScoreCheckSecret));
+  const std::string uploadCheck = Md5Hex("7 Best find force 1 -2" + std::string(ScoreCheckSecret));
   // Where a read's answer would go: the doctor writes nothing there.
   const std::string answer = UniqueTempPath("courier_doctor answer");
   std::remove(answer.c_str());
@@ -339,6 +347,50 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {},
        1,
        "  \"" + rightCheck + "\" is not the check value the courier beside it accepts for \"007\""},
+      {"a board -entries would make, found only",
+       {"-entries", "-", "Daily", "create:ascending:seconds", "around", "-3", "3"},
+       {{"COURIER_SIM_FIND", "notfound"}},
+       0,
+       "elements:\n  taken as courier takes them; answer file: - (standard output)\n"
+       "names (asked without changing anything):\n"
+       "  leaderboard \"Daily\": not found; courier would make it (create:...), which "
+       "courier-doctor never does: it only finds\n"},
+      {"a board -entries finds, missing",
+       {"-entries", "-", "Gone", "find", "friends"},
+       {{"COURIER_SIM_FIND", "notfound"}},
+       1,
+       "  leaderboard \"Gone\": not found; not created or not published"},
+      {"an -entries element courier refuses",
+       {"-entries", "-", "Best", "find", "global", "1", "ten"},
+       {},
+       1,
+       "elements:\n  element 6 (\"ten\"): not a 32-bit integer; courier would do nothing and "
+       "end with status 23\n"},
+      {"an -entries path with no closing quote",
+       {"-entries", "\"my", "answer.txt", "Best", "find", "friends"},
+       {},
+       1,
+       "  the answer's path has no closing quote; courier would do nothing and end with status "
+       "17\n"},
+      {"-entries with too few elements",
+       {"-entries", "-", "Best", "find", "global", "1"},
+       {},
+       2,
+       "-entries has fewer elements than courier needs (courier would end with status 2)"},
+      {"an upload's check value courier accepts",
+       {"-upload", "-", "7", "Best", "find", "force", uploadCheck, "1", "-2"},
+       {},
+       0,
+       "upload check:\n  \"" + uploadCheck +
+           "\" is the check value the courier beside it accepts for \"7 Best find force 1 -2\"\n"
+           "names (asked without changing anything):\n"
+           "  leaderboard \"Best\": found, handle 18446744073709551615\n"},
+      {"an upload's check value without its details",
+       {"-upload", "-", "7", "Best", "find", "force", uploadCheck},
+       {},
+       1,
+       "it would do nothing and end with status 5; compare the game's value with "
+       "\"courier-check --upload 7 Best find force\"\n"},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
       {"a read with no path", {"-read"}, {}, 2, "-read takes 1 element after it"},
       {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},

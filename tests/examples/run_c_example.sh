@@ -13,6 +13,9 @@
 #   - every ending of a score is named from courier.exe's status by the example's table;
 #   - statf: the whole journal; read: the answer parsed (an unlocked and a locked achievement, an
 #     integer and a float statistic, an unknown name); batch: the whole journal, one store;
+#   - leaderboards: a board's entries parsed (around the player, the top 10, an empty board), an
+#     upload with force-replace and details learning its rank, a daily board made by its first
+#     upload (the answers and the journals), a failed download, and 65 details refused;
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
 #     courier.exe beside itself and starts it;
@@ -55,6 +58,8 @@ unset DISPLAY WAYLAND_DISPLAY
 
 # shellcheck source=tests/lib/check.sh
 source "$(dirname "$0")/../lib/check.sh"
+# shellcheck source=tests/examples/leaderboard_cases.sh
+source "$(dirname "$0")/leaderboard_cases.sh"
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -93,6 +98,11 @@ for score in 1500 -5 007; do
     same "$(client check "$score" | tr -d '\r')" \
     "$(timeout 120 "$wine" "$build/score/courier-check.exe" "$score" | tr -d '\r')"
 done
+
+check "check value of an upload is courier-check.exe --upload's" \
+  same "$(client check "1500 Highscores find force 3 -7" | tr -d '\r')" \
+  "$(timeout 120 "$wine" "$build/score/courier-check.exe" --upload 1500 Highscores find force 3 -7 |
+    tr -d '\r')"
 
 STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 # A store the platform takes is followed by the wait for its answer.
@@ -191,6 +201,39 @@ for row in "${endings[@]}"; do
     "$(windows_path "$work/$folder/courier.exe")" score 7 Highscores 2>/dev/null | tr -d '\r')"
   check "${setting:-no setting} ($folder) is $expected $ending" same "$output" "$expected $ending"
 done
+
+# Leaderboards (tests/examples/leaderboard_cases.sh): entries parsed (names and details; the runs
+# whose names include one never known start the copy set to one second), an upload with
+# force-replace and details learning its rank, a daily board made by its first upload, an empty
+# board, the download's failure, and more than 64 details refused without starting courier.
+slow="$(windows_path "$work/Slow Game/courier.exe")"
+check "entries around the player parsed" same "$(with_board client "$slow" entries Highscores \
+  find around -1 1 | tr -d '\r')" "$(around_answer)"
+check "the top 10 of a board parsed" same "$(with_board client "$slow" entries Highscores find \
+  global 1 10 | tr -d '\r')" "$(top_answer)"
+check "an empty board is status 0 with no entry" same "$(with_empty_board client entries \
+  Highscores find global 1 10 | tr -d '\r')" "$(empty_answer)"
+journal="$work/upload.journal"
+check "upload force-replace with details learns its rank" \
+  same "$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" with_board client upload 1500 \
+    Highscores find force 3 -7 | tr -d '\r')" "$(upload_answer)"
+check "upload journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(upload_journal)"
+daily="$(client daily | tr -d '\r')"
+check "today's board is named from the date (UTC)" same "$daily" "$(date -u +Daily_%Y%m%d)"
+journal="$work/daily.journal"
+check "the first upload to today's board makes it" \
+  same "$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" COURIER_SIM_UPLOADED=changed:1:0 \
+    client upload 1500 "$daily" create:descending:numeric best | tr -d '\r')" "$(daily_answer)"
+check "daily board journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
+  "$(daily_journal "$daily")"
+check "a failed download is 25 download-failed" same "$(COURIER_SIM_DOWNLOAD=ioerror client \
+  entries Highscores find friends | tr -d '\r')" "25 download-failed"
+journal="$work/refused.journal"
+# shellcheck disable=SC2046 # the details are separate arguments
+output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client upload 1 Highscores find force \
+  $(seq 65) | tr -d '\r')"
+check "65 details are refused, courier not started" \
+  test "$output" = "-1 not-started" -a ! -e "$journal"
 
 # From a folder whose name the ANSI code page cannot spell, courier.exe is found beside the
 # example and started (Wine reads the Unix names as UTF-8).

@@ -21,6 +21,12 @@
 #     batch with a value that is no number or a line that is no operation is named by its status;
 #     the answer and the batch files are in the client's temporary folder, whose name has a
 #     space, and the client removes them;
+#   - leaderboards (the board of leaderboard_cases.sh): the entries around the player and the top
+#     10 parsed (names with escapes undone, details, the player's rank, the table), an empty board,
+#     an upload with force-replace and details learning its rank and a daily board made by its
+#     first upload (the answers and the whole journals), the download's failures and arguments
+#     courier refuses named from their statuses, and numbers the verbs would refuse (not 32-bit
+#     integers, 65 details) refused by the client without starting courier;
 #   - without a path, the client starts courier (not courier.exe) beside its own executable.
 # Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
 #
@@ -40,6 +46,8 @@ trap 'rm -rf "$work"' EXIT
 
 # shellcheck source=tests/lib/check.sh
 source "$(dirname "$0")/../lib/check.sh"
+# shellcheck source=tests/examples/leaderboard_cases.sh
+source "$(dirname "$0")/leaderboard_cases.sh"
 
 # The clients use the development secret unless told the build's own.
 secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -92,6 +100,21 @@ REFUSED_python=(1.5 2.0 True "'12'" nan 2147483648 -2147483649 1099511627776)
 REFUSED_node=(1.5 NaN Infinity -Infinity true '"12"' 2147483648 -2147483649 1099511627776)
 # shellcheck disable=SC2034
 REFUSED_csharp=(1.5 12abc 2147483648 -2147483649)
+# Leaderboard commands each client refuses before starting courier: a range bound, a score or a
+# detail that is not a 32-bit integer in its language, and 65 details.
+details65="$(seq -s ' ' 65)"
+# shellcheck disable=SC2034
+REFUSED_LEADERBOARD_python=("entries Highscores find global 1 2147483648"
+  "entries Highscores find around -1.5 1" "upload 1 Highscores find best 2147483648"
+  "upload 2147483648 Highscores find best" "upload 1 Highscores find force True"
+  "upload 1 Highscores find force $details65")
+# shellcheck disable=SC2034
+REFUSED_LEADERBOARD_node=("entries Highscores find global 1 2147483648"
+  "entries Highscores find around -1.5 1" "upload 1 Highscores find best 2147483648"
+  "upload 1 Highscores find force true" "upload 1 Highscores find force $details65")
+# shellcheck disable=SC2034
+REFUSED_LEADERBOARD_csharp=("entries Highscores find global 1 2147483648"
+  "upload 1 Highscores find best -2147483649" "upload 1 Highscores find force $details65")
 
 # A courier the system's loader refuses to start: it needs a library that is not there. The
 # loader ends it with status 127, which is none of courier's own.
@@ -130,10 +153,11 @@ ok = statuses == [str(n) for n in range(len(statuses))]
 print(f"{'ok  ' if ok else 'FAIL'} README.md: the exit statuses are 0 to {len(statuses) - 1}, "
       "each once")
 failed = failed or not ok
+# A table is indexed by the status, so it has a name up to the highest.
 for name in (*files.values(), "docs/calling-courier.md"):
     lists = re.finditer(r"""(["'])done\1.*?[]}]""", (root / name).read_text(), re.S)
     counts = [len(re.findall(r"""["'][a-z-]+["']""", found[0])) for found in lists]
-    ok = bool(counts) and all(count == len(statuses) for count in counts)
+    ok = bool(counts) and all(count == int(statuses[-1]) + 1 for count in counts)
     print(f"{'ok  ' if ok else 'FAIL'} {name}: every name table has one name per status "
           f"({counts})")
     failed = failed or not ok
@@ -191,6 +215,69 @@ for _ in $(seq 600); do [ -e "$folder/release" ] && break; sleep 0.05; done
 echo "$*" >"$folder/arguments"
 EOF
   chmod +x "$1/courier"
+}
+
+leaderboard_checks() {  # leaderboard_checks NAME COMMAND...
+  local name=$1
+  shift
+  local out="$work/$name" journal output value
+  check "$name: entries around the player: names (escapes undone), details, rank and table" \
+    same "$(with_board timeout 20 "$@" "$game/courier-1s" entries Highscores find around -1 1 \
+      2>&1)" "$(around_answer)"
+  check "$name: the top 10 of a board" \
+    same "$(with_board timeout 20 "$@" "$game/courier-1s" entries Highscores find global 1 10 \
+      2>&1)" "$(top_answer)"
+  check "$name: an empty board is status 0 with no entry and no rank" \
+    same "$(with_empty_board timeout 20 "$@" "$game/courier" entries Highscores find global 1 10 \
+      2>&1)" "$(empty_answer)"
+
+  # The text an upload hashes: its elements joined by single spaces, as courier-check takes them.
+  check "$name: check value of an upload is courier-check --upload's" \
+    same "$("$@" check "1500 Highscores find force 3 -7")" \
+    "$("$build/score/courier-check" --upload 1500 Highscores find force 3 -7 2>/dev/null)"
+  journal="$out/upload.journal"
+  check "$name: upload force-replace with details learns its rank" \
+    same "$(COURIER_SIM_JOURNAL="$journal" with_board timeout 20 "$@" "$game/courier" \
+      upload 1500 Highscores find force 3 -7 2>&1)" "$(upload_answer)"
+  check "$name: upload journal (the method, the details, no store)" \
+    same "$(cat "$journal" 2>/dev/null)" "$(upload_journal)"
+  journal="$out/daily.journal"
+  local daily
+  daily="$("$@" daily)"
+  check "$name: today's board is named from the date (UTC)" same "$daily" "$(date -u +Daily_%Y%m%d)"
+  check "$name: the first upload to today's board makes it" \
+    same "$(COURIER_SIM_JOURNAL="$journal" COURIER_SIM_UPLOADED=changed:1:0 timeout 20 "$@" \
+      "$game/courier" upload 1500 "$daily" create:descending:numeric best 2>&1)" "$(daily_answer)"
+  check "$name: daily board journal (found or created)" \
+    same "$(cat "$journal" 2>/dev/null)" "$(daily_journal "$daily")"
+
+  # Endings of the two verbs, named from courier's status: a download that fails or never
+  # comes, an argument courier refuses (the client passes a range out of order on).
+  local row expected program setting verb
+  for row in "25 download-failed|My Game/courier|COURIER_SIM_DOWNLOAD=ioerror|entries Highscores find friends" \
+    "25 download-failed|My Game/courier|COURIER_SIM_DOWNLOAD=nocall|entries Highscores find friends" \
+    "24 download-timed-out|My Game/courier-1s|COURIER_SIM_DOWNLOAD=never|entries Highscores find global 1 3" \
+    "23 argument-refused|My Game/courier||entries Highscores find global 5 1" \
+    "23 argument-refused|My Game/courier||upload 1 Highscores create:sideways:numeric best" \
+    "6 no-such-leaderboard|My Game/courier|COURIER_SIM_FIND=notfound|upload 1 Highscores find best" \
+    "5 check-refused|My Game/courier|COURIER_SCORE_CHECK_SECRET=wrong12secrt|upload 1 Highscores find best"; do
+    IFS='|' read -r expected program setting verb <<<"$row"
+    # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word, verb its words
+    check "$name: ${verb%% *} with ${setting:-no setting} ($program) is $expected" \
+      same "$(env $setting timeout 20 "$@" "$work/$program" $verb 2>/dev/null)" "$expected"
+  done
+
+  # Numbers the verbs would refuse with 23 are refused by the client: courier is not started.
+  local -n numbers="REFUSED_LEADERBOARD_$name"
+  for verb in "${numbers[@]}"; do
+    journal="$out/refused.journal"
+    rm -f "$journal"
+    # shellcheck disable=SC2086 # the verb's words are separate arguments
+    output="$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" $verb 2>&1)"
+    value=$?
+    check "$name: ${verb:0:60} is refused, courier not started (status $value, ${output:0:60})" \
+      test "$value" -eq 2 -a "${output%%:*}" = refused -a ! -e "$journal"
+  done
 }
 
 client_checks() {  # client_checks NAME COMMAND...
@@ -293,6 +380,7 @@ client_checks() {  # client_checks NAME COMMAND...
     check "$name: a batch of \"$line\" is $expected" \
       same "$(timeout 20 "$@" "$game/courier" batch "$line" 2>/dev/null)" "$expected"
   done
+  leaderboard_checks "$name" "$@"
   check "$name: answer and batch files removed" same "$(ls -A "$TMPDIR")" ""
 
   for verb in "achv ACH_WIN_ONE_GAME" "score 1 Highscores"; do

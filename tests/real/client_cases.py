@@ -47,6 +47,10 @@ ENDINGS = {
     "store failed": (21, None),
     "submitted, store failed": (21, SUBMITTED),
     "store not confirmed": (22, None),  # no answer to the store within the time limit
+    "element refused": (23, None),  # -entries and -upload: an element courier does not take
+    "upload check refused": (5, None),  # -upload is silent
+    "download never answered": (24, None),
+    "download lost": (25, None),
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -55,7 +59,10 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "SetAchievement", "SetStat", "ResetAllStats", "IndicateAchievementProgress",
               "StoreStats", "ActivateGameOverlayToWebPage", "FindLeaderboard",
               "UploadLeaderboardScore", "RequestCurrentStats", "GetNumAchievements",
-              "GetAchievementName", "deliver"}
+              "GetAchievementName", "deliver", "FindOrCreateLeaderboard",
+              "GetLeaderboardEntryCount", "GetLeaderboardSortMethod", "GetLeaderboardDisplayType",
+              "DownloadLeaderboardEntries", "GetDownloadedLeaderboardEntry",
+              "RequestUserInformation", "GetFriendPersonaName"}
 FAULTS = ("unserved", "unexpected")
 # The operations that change nothing: courier-doctor asks no other.
 READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
@@ -188,7 +195,8 @@ def cases(check_value, overlay):
              {"COURIER_CLIENT_FIND": "never"}, slow=True),
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
-    ] + float_cases() + read_cases() + batch_cases() + store_cases(seven)
+    ] + float_cases() + read_cases() + batch_cases() + store_cases(seven) \
+        + leaderboard_cases(check_value)
 
 
 def float_cases():
@@ -285,6 +293,76 @@ def store_cases(seven):
     ]
 
 
+# A board of three: the player second; Ann's name known at once, the player's learnt once asked
+# for (PersonaStateChange_t through the library's callback dispatch), Bob's never.
+ME, ANN, BOB = "76561197960287930", "76561197960265740", "76561197960265741"
+BOARD = {"COURIER_CLIENT_ENTRIES": f"{ANN}:1:2000:1:-2,{ME}:2:1500:7,{BOB}:3:1400",
+         "COURIER_CLIENT_NAMES": f"{ANN}=Ann\\\\\\xc3\\xa9,{ME}@=Me Myself",
+         "COURIER_CLIENT_BOARD": "1:3"}
+
+
+def leaderboard_cases(check_value):
+    """check_value(text): as for cases(); for -upload, of its elements joined by single spaces."""
+
+    def downloaded(asked, entries, call=2):
+        return [f"DownloadLeaderboardEntries 1001 {asked} -> {call}",
+                f"deliver LeaderboardScoresDownloaded_t {call} entries={entries} ioFailure=false",
+                "GetLeaderboardEntryCount 1001", "GetLeaderboardSortMethod 1001",
+                "GetLeaderboardDisplayType 1001"] + [
+            f"GetDownloadedLeaderboardEntry 5001 {i} 64" for i in range(entries)]
+
+    def names(*asked):  # (id, whether the platform did not know the name yet)
+        # GetSteamID is journalled too, but so it is when a newer library asks it for itself: the
+        # answer's "me" shows that courier read it right.
+        return [FRIENDS] + [f"RequestUserInformation {who} true -> {str(later).lower()}"
+                            for who, later in asked]
+
+    upload_check = check_value("1500 BOARD find force 3 -7")
+    top = ("board 3 ascending milliseconds\n"
+           f"entry 1 2000 {ANN} other 2 1 -2 name Ann\\\\\u00e9\n"
+           f"entry 2 1500 {ME} me 1 7 name Me Myself\n").encode()
+    return [
+        Case("-entries, names known, learnt and never", ["-entries", "top.txt", "BOARD", "find",
+                                                          "global", "1", "3"],
+             find() + found() + downloaded("0 1 3", 3)
+             + names((ANN, False), (ME, True), (BOB, True))
+             + [f"deliver PersonaStateChange_t {ME}", f"GetFriendPersonaName {ANN}",
+                f"GetFriendPersonaName {ME}"],
+             env=BOARD, slow=True,
+             answer=("top.txt", top + f"entry 3 1400 {BOB} other 0 unknown\n".encode())),
+        Case("-entries around the player, a board made on demand",
+             ["-entries", "-", "BOARD", "create:ascending:milliseconds", "around", "-1", "0"],
+             [STATS, 'FindOrCreateLeaderboard "BOARD" 1 3 -> 1'] + found()
+             + downloaded("1 -1 0", 2) + names((ANN, False), (ME, True))
+             + [f"deliver PersonaStateChange_t {ME}", f"GetFriendPersonaName {ANN}",
+                f"GetFriendPersonaName {ME}"],
+             env=dict(BOARD, COURIER_CLIENT_FIND="notfound"), answer=("-", top),
+             emulated_pc=False),
+        Case("-entries, an empty board", ["-entries", "-", "BOARD", "find", "friends"],
+             find() + found() + downloaded("2 0 0", 0) + names(),
+             answer=("-", b"board 0 descending numeric\n")),
+        Case("-entries, a range out of order", ["-entries", "-", "BOARD", "find", "global", "3",
+                                                "1"], [], "element refused", emulated_pc=False),
+        Case("-entries, the download lost", ["-entries", "-", "BOARD", "find", "friends"],
+             find() + found() + ["DownloadLeaderboardEntries 1001 2 0 0 -> 2",
+                                 "deliver LeaderboardScoresDownloaded_t 2 entries=0 "
+                                 "ioFailure=true"], "download lost",
+             {"COURIER_CLIENT_DOWNLOAD": "ioerror"}, emulated_pc=False),
+        Case("-entries, the download never answered", ["-entries", "-", "BOARD", "find", "friends"],
+             find() + found() + ["DownloadLeaderboardEntries 1001 2 0 0 -> 2"],
+             "download never answered", {"COURIER_CLIENT_DOWNLOAD": "never"}, slow=True,
+             emulated_pc=False),
+        Case("-upload, force-replace with details, its new rank",
+             ["-upload", "up.txt", "1500", "BOARD", "find", "force", upload_check, "3", "-7"],
+             find() + found() + ["UploadLeaderboardScore 1001 2 1500 details 2 -> 2"]
+             + uploaded(), env={"COURIER_CLIENT_UPLOADED": "1:3:7"},
+             answer=("up.txt", b"upload changed 1500 3 7\n")),
+        Case("-upload, the check covers the details",
+             ["-upload", "up.txt", "1500", "BOARD", "find", "force", upload_check, "3"], [],
+             "upload check refused", emulated_pc=False),
+    ]
+
+
 def copies(case, quiet=True):
     """The copies of courier a case runs with: as built (one set to one-second result and store
     limits when a result never comes, one set not to wait for the store's answer when the case
@@ -317,6 +395,12 @@ def doctor_cases(initialiser, check_value):
                    ['leaderboard "BOARD": found, handle 1001'], app),
         DoctorCase("a missing leaderboard", ["-score", "7", "LOST", check_value("7")], 1,
                    ['leaderboard "LOST": not found;'], dict(app, COURIER_CLIENT_FIND="notfound")),
+        DoctorCase("a board -upload would make, found only",
+                   ["-upload", "-", "7", "LOST", "create:ascending:numeric", "best",
+                    check_value("7 LOST create:ascending:numeric best")], 0,
+                   ["taken as courier takes them", "upload check:",
+                    'leaderboard "LOST": not found; courier would make it'],
+                   dict(app, COURIER_CLIENT_FIND="notfound")),
     ]
 
 

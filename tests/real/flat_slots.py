@@ -8,7 +8,8 @@ ISteamFriends 015) and also exports a flat C function for each interface functio
 nothing but call through the object's table: `mov eax, [this]; call [eax + 4 * slot]`. Reading the
 offset in each of those functions gives the slot that the library's own compiler chose: MSVC in
 the two Windows DLLs, GCC in the Linux library. Each must equal the table's number for that
-compiler. Needs python3-capstone and python3-pefile.
+compiler. The same code shows how each compiler returns and passes a CSteamID (ABI_TRAPS).
+Needs python3-capstone and python3-pefile.
 """
 
 import re
@@ -40,6 +41,17 @@ FLAT = {
     "kUserStatsFindLeaderboard": "SteamAPI_ISteamUserStats_FindLeaderboard",
     "kUserStatsUploadLeaderboardScore": "SteamAPI_ISteamUserStats_UploadLeaderboardScore",
     "kFriendsActivateGameOverlayToWebPage": "SteamAPI_ISteamFriends_ActivateGameOverlayToWebPage",
+    "kClientGetISteamUser": "SteamAPI_ISteamClient_GetISteamUser",
+    "kUserStatsFindOrCreateLeaderboard": "SteamAPI_ISteamUserStats_FindOrCreateLeaderboard",
+    "kUserStatsGetLeaderboardEntryCount": "SteamAPI_ISteamUserStats_GetLeaderboardEntryCount",
+    "kUserStatsGetLeaderboardSortMethod": "SteamAPI_ISteamUserStats_GetLeaderboardSortMethod",
+    "kUserStatsGetLeaderboardDisplayType": "SteamAPI_ISteamUserStats_GetLeaderboardDisplayType",
+    "kUserStatsDownloadLeaderboardEntries": "SteamAPI_ISteamUserStats_DownloadLeaderboardEntries",
+    "kUserStatsGetDownloadedLeaderboardEntry":
+        "SteamAPI_ISteamUserStats_GetDownloadedLeaderboardEntry",
+    "kFriendsGetFriendPersonaName": "SteamAPI_ISteamFriends_GetFriendPersonaName",
+    "kFriendsRequestUserInformation": "SteamAPI_ISteamFriends_RequestUserInformation",
+    "kUserGetSteamID": "SteamAPI_ISteamUser_GetSteamID",
 }
 LIBRARIES = [  # file, compiler column, bits
     ("sdk-1.37/win32/steam_api.dll", "msvc", 32),
@@ -129,6 +141,73 @@ def table_offset(image, bits, name):
     return None
 
 
+def call_shape(image, bits, name):
+    """How the flat function calls through the table: the values it pushes, whether it loads a
+    stack address into a register it then hands over (lea), and whether, after the call, it
+    reads its result through the address the call returned."""
+    mode = capstone.CS_MODE_64 if bits == 64 else capstone.CS_MODE_32
+    disassembler = capstone.Cs(capstone.CS_ARCH_X86, mode)
+    disassembler.detail = True
+    address, code = image.code(name)
+    pushes, stack_address, called, read_through_result = 0, False, False, False
+    frame = (x86.X86_REG_ESP, x86.X86_REG_EBP, x86.X86_REG_RSP, x86.X86_REG_RBP)
+    returned = (x86.X86_REG_EAX, x86.X86_REG_RAX, x86.X86_REG_EDX)
+    for instruction in disassembler.disasm(code, address):
+        operands = instruction.operands
+        if not called:
+            if instruction.mnemonic == "push" and instruction.op_str not in ("ebp", "rbp"):
+                pushes += 1
+            if (instruction.mnemonic == "lea" and operands[1].type == x86.X86_OP_MEM
+                    and operands[1].mem.base in frame):
+                stack_address = True
+            if instruction.mnemonic in ("call", "jmp"):
+                called = True
+                if instruction.mnemonic == "jmp":
+                    break
+        elif (instruction.mnemonic == "mov" and len(operands) == 2
+              and operands[1].type == x86.X86_OP_MEM and operands[1].mem.base in returned):
+            read_through_result = True
+        if instruction.mnemonic == "ret":
+            break
+    return pushes, stack_address, read_through_result
+
+
+# The two ways a CSteamID crosses a call, read from the released libraries' own code: returned by
+# GetSteamID (MSVC: through a hidden pointer to the caller's stack, the result then read through
+# the pointer handed back; GCC: in a register, nothing passed, nothing read after), and passed by
+# value to RequestUserInformation (32-bit MSVC: pushed as 8 bytes, two pushes, then the bool's
+# push; 64-bit: in a register, nothing pushed). platform/steam/abi.h's kClassReturnedThroughPointer
+# and courier's by-value calls depend on exactly this.
+ABI_TRAPS = [  # library, flat function, (pushes, stack address handed over, result read through)
+    ("sdk-1.37/win32/steam_api.dll", 32, "SteamAPI_ISteamUser_GetSteamID", (1, True, True)),
+    ("sdk-1.37/win64/steam_api64.dll", 64, "SteamAPI_ISteamUser_GetSteamID", (0, True, True)),
+    ("sdk-1.37/linux64/libsteam_api.so", 64, "SteamAPI_ISteamUser_GetSteamID", (0, False, False)),
+    ("sdk-1.37/win32/steam_api.dll", 32, "SteamAPI_ISteamFriends_RequestUserInformation",
+     (3, False, False)),
+    ("sdk-1.37/win64/steam_api64.dll", 64, "SteamAPI_ISteamFriends_RequestUserInformation",
+     (0, False, False)),
+    ("sdk-1.37/linux64/libsteam_api.so", 64, "SteamAPI_ISteamFriends_RequestUserInformation",
+     (0, False, False)),
+]
+
+
+def abi_trap_failures(cache, table):
+    failures = 0
+    for relative, bits, flat, expected in ABI_TRAPS:
+        got = call_shape(Image(Path(cache) / relative), bits, flat)
+        ok = got == expected
+        failures += not ok
+        print(f"{'ok  ' if ok else 'FAIL'} {relative}: {flat} pushes {got[0]}, stack address "
+              f"handed over {got[1]}, result read through the returned address {got[2]}")
+    abi = (Path(table) / "platform/steam/abi.h").read_text()
+    declared = re.search(r"kClassReturnedThroughPointer = (!?)kMsvcLayout;", abi)
+    ok = declared is not None and declared.group(1) == ""
+    failures += not ok
+    print(f"{'ok  ' if ok else 'FAIL'} abi.h returns a class through a hidden pointer exactly on "
+          f"the MSVC layout")
+    return failures
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: flat_slots.py SOURCE_DIR LIBRARY_CACHE")
@@ -143,6 +222,7 @@ def main():
             ok = slot == expected
             failures += not ok
             print(f"{'ok  ' if ok else 'FAIL'} {relative}: {entry} slot {slot}, table {expected}")
+    failures += abi_trap_failures(sys.argv[2], sys.argv[1])
     sys.exit(1 if failures else 0)
 
 

@@ -23,6 +23,15 @@
 //   COURIER_CLIENT_FIND          found|notfound|nohandle|ioerror|nocall|never   (found)
 //   COURIER_CLIENT_UPLOAD        ok|fail|ioerror|nocall|never                   (ok)
 //   COURIER_CLIENT_LEADERBOARD   handle of a found leaderboard                  (1001)
+//   COURIER_CLIENT_ENTRIES       ID:RANK:SCORE[:DETAIL...],...  the board's entries, in order
+//   COURIER_CLIENT_BOARD         SORT:DISPLAY (numbers)                          (2:1)
+//   COURIER_CLIENT_NAMES         ID=NAME (known) or ID@=NAME (learnt: PersonaStateChange_t posted
+//                                when it is asked for),...; a user not listed has no name; in
+//                                NAME \\ is a backslash and \xNN any byte
+//   COURIER_CLIENT_DOWNLOAD      ok|ioerror|nocall|never                        (ok)
+//   COURIER_CLIENT_UPLOADED      CHANGED:NEW:PREVIOUS (numbers) a successful upload's answer
+//                                                                               (0:0:0)
+//   COURIER_CLIENT_PLAYER        the player's 64-bit id               (76561197960287930)
 //
 // A value it does not know ends the process with status 70. A call through a slot it does not
 // serve is journalled as "unserved INTERFACE slot N" and ends the process with status 71, and so
@@ -73,7 +82,6 @@ constexpr int kUnserved = 71;
 constexpr int32_t kPipe = 5;
 constexpr int32_t kUser = 3;
 constexpr uint32_t kAppId = 480;
-constexpr uint64_t kSteamId = 76561197960287930ULL;
 
 // Callback identifiers: isteamutils.h (1.37, line 200) SteamAPICallCompleted_t is
 // k_iSteamUtilsCallbacks (700) + 3; isteamuserstats.h (1.37, lines 316, 357 and 382)
@@ -84,6 +92,10 @@ constexpr int kStatsReceivedId = 1101;
 constexpr int kStatsStoredId = 1102;
 constexpr int kFindResultId = 1104;
 constexpr int kUploadResultId = 1106;
+// isteamuserstats.h 1.37 line 369: LeaderboardScoresDownloaded_t is k_iSteamUserStatsCallbacks + 5;
+// isteamfriends.h 1.37 line 409: PersonaStateChange_t is k_iSteamFriendsCallbacks (300) + 4.
+constexpr int kDownloadResultId = 1105;
+constexpr int kPersonaChangeId = 304;
 
 // The result records' sizes and fields (isteamuserstats.h 1.37, lines 355-360 and 380-389):
 // a 64-bit field after a byte starts at 8 when packed to 8 and at 4 when packed to 4.
@@ -101,6 +113,15 @@ constexpr int kStatsReceivedUserAt = CLIENT_MSVC ? 16 : 12;
 // (EResult, at 8): 12 bytes, 16 when packed to 8.
 constexpr int kStatsStoredSize = CLIENT_MSVC ? 16 : 12;
 constexpr int kStatsStoredResultAt = 8;
+// isteamuserstats.h 1.37, lines 367-373: the board (uint64), the entries' handle (uint64, at 8) and
+// their count (int, at 16).
+constexpr int kDownloadSize = CLIENT_MSVC ? 24 : 20;
+// isteamuserstats.h 1.37, lines 73-80, LeaderboardEntry_t: a CSteamID (steamclientpublic.h packs
+// it to 1: 8 bytes, aligned to 1), rank, score and count of details (int32 at 8, 12, 16), then a
+// UGCHandle_t (uint64): at 24 when packed to 8, at 20 when packed to 4.
+constexpr int kEntrySize = CLIENT_MSVC ? 32 : 28;
+// isteamfriends.h 1.37, lines 407-413: the user (uint64) and the change flags (int, at 8).
+constexpr int kPersonaSize = CLIENT_MSVC ? 16 : 12;
 
 // ---------------------------------------------------------------------------------------------
 // Settings and journal
@@ -270,6 +291,9 @@ struct State {
   std::deque<Pending> ready;          // messages waiting for Steam_BGetCallback
   std::map<uint64_t, int> callbacks;  // every call handed out, and the result it brings
   std::map<uint64_t, int32_t> scores;
+  std::set<uint64_t> made;                    // finds that make a missing board
+  std::vector<std::size_t> downloaded;        // the entries of the last download
+  std::set<uint64_t> learnt;                  // users whose name change has been posted
   std::array<unsigned char, 32> handedOut{};  // the record of the message handed out last
 };
 
@@ -464,16 +488,18 @@ Object* Utils(Interface which) {
 // (1.37 line 52, 1.62 line 33). It returns CSteamID, an 8-byte class: MSVC returns a class
 // through a hidden pointer passed after the object, GCC returns this one in a register.
 
+uint64_t PlayerId();  // COURIER_CLIENT_PLAYER
+
 #if CLIENT_MSVC
 CLIENT_THISCALL uint64_t* GetSteamID(Object* /*self*/, uint64_t* result) {
   Journal("GetSteamID");
-  *result = kSteamId;
+  *result = PlayerId();
   return result;
 }
 #else
 uint64_t GetSteamID(Object* /*self*/) {
   Journal("GetSteamID");
-  return kSteamId;
+  return PlayerId();
 }
 #endif
 
@@ -531,6 +557,106 @@ struct Answers {
   std::string upload =
       OneOf("COURIER_CLIENT_UPLOAD", "ok", {"ok", "fail", "ioerror", "nocall", "never"});
   uint64_t leaderboard = ReadLeaderboard();
+  struct Entry {
+    uint64_t user;
+    int32_t rank;
+    int32_t score;
+    std::vector<int32_t> details;
+  };
+  std::vector<Entry> entries = ReadEntries();
+  std::vector<int64_t> board = Numbers("COURIER_CLIENT_BOARD", "2:1", 2);
+  std::map<uint64_t, std::pair<std::string, bool>> names = ReadNames();  // name, learnt later
+  std::string download =
+      OneOf("COURIER_CLIENT_DOWNLOAD", "ok", {"ok", "ioerror", "nocall", "never"});
+  std::vector<int64_t> uploaded = Numbers("COURIER_CLIENT_UPLOADED", "0:0:0", 3);
+  uint64_t player = Numbers("COURIER_CLIENT_PLAYER", "76561197960287930", 1)[0];
+
+  // Colon-separated decimal numbers, signed or not (a 64-bit id is one), exactly `count` of them
+  // (0: at least one).
+  static std::vector<int64_t> NumbersIn(const char* name, const std::string& text,
+                                        std::size_t count) {
+    std::vector<int64_t> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t end = text.find(':', start);
+      end = end == std::string::npos ? text.size() : end;
+      const std::string field = text.substr(start, end - start);
+      char* after = nullptr;
+      const bool negative = !field.empty() && field[0] == '-';
+      numbers.push_back(negative ? static_cast<int64_t>(std::strtoll(field.c_str(), &after, 10))
+                                 : static_cast<int64_t>(std::strtoull(field.c_str(), &after, 10)));
+      if (field.empty() || *after != 0) {
+        Refuse(name, Env(name, text.c_str()));
+      }
+      start = end + 1;
+    }
+    if (count != 0 && numbers.size() != count) {
+      Refuse(name, Env(name, text.c_str()));
+    }
+    return numbers;
+  }
+
+  static std::vector<int64_t> Numbers(const char* name, const char* fallback, std::size_t count) {
+    return NumbersIn(name, Env(name, fallback), count);
+  }
+
+  static std::vector<Entry> ReadEntries() {
+    std::vector<Entry> entries;
+    const std::string list = Env("COURIER_CLIENT_ENTRIES", "");
+    std::size_t start = 0;
+    while (start < list.size()) {
+      std::size_t end = list.find(',', start);
+      end = end == std::string::npos ? list.size() : end;
+      const std::string item = list.substr(start, end - start);
+      const std::vector<int64_t> fields = NumbersIn("COURIER_CLIENT_ENTRIES", item, 0);
+      if (fields.size() < 3) {
+        Refuse("COURIER_CLIENT_ENTRIES", list);
+      }
+      Entry entry{static_cast<uint64_t>(fields[0]),
+                  static_cast<int32_t>(fields[1]),
+                  static_cast<int32_t>(fields[2]),
+                  {}};
+      for (std::size_t i = 3; i < fields.size(); ++i) {
+        entry.details.push_back(static_cast<int32_t>(fields[i]));
+      }
+      entries.push_back(entry);
+      start = end + 1;
+    }
+    return entries;
+  }
+
+  // A name as given: "\\\\" a backslash, "\\xNN" any byte, so that the variable stays ASCII (Wine
+  // hands a Windows program its environment in the ANSI code page, not as the bytes set).
+  static std::string Unescaped(const std::string& text) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+        name += '\\';
+        ++i;
+      } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+        name += static_cast<char>(std::strtoul(text.substr(i + 2, 2).c_str(), nullptr, 16));
+        i += 3;
+      } else {
+        name += text[i];
+      }
+    }
+    return name;
+  }
+
+  static std::map<uint64_t, std::pair<std::string, bool>> ReadNames() {
+    std::map<uint64_t, std::pair<std::string, bool>> names;
+    for (const auto& [who, name] : ReadPairs("COURIER_CLIENT_NAMES")) {
+      const bool later = who.back() == '@';
+      const std::string id = later ? who.substr(0, who.size() - 1) : who;
+      char* end = nullptr;
+      const unsigned long long user = std::strtoull(id.c_str(), &end, 10);
+      if (id.empty() || *end != 0) {
+        Refuse("COURIER_CLIENT_NAMES", Env("COURIER_CLIENT_NAMES", ""));
+      }
+      names[user] = {Unescaped(name), later};
+    }
+    return names;
+  }
 
   static std::map<std::string, Stat> ReadStats() {
     std::map<std::string, Stat> stats;
@@ -555,6 +681,8 @@ const Answers& Given() {
   static const Answers answers;
   return answers;
 }
+
+uint64_t PlayerId() { return Given().player; }
 
 bool KnownAchievement(const char* name) {
   const Answers& given = Given();
@@ -606,7 +734,8 @@ CLIENT_THISCALL bool RequestCurrentStats(Object* /*self*/) {
     std::array<unsigned char, 32> record{};
     std::memcpy(record.data(), &game, sizeof game);
     std::memcpy(record.data() + kStatsReceivedResultAt, &result, sizeof result);
-    std::memcpy(record.data() + kStatsReceivedUserAt, &kSteamId, sizeof kSteamId);
+    const uint64_t player = PlayerId();
+    std::memcpy(record.data() + kStatsReceivedUserAt, &player, sizeof player);
     Post(kStatsReceivedId, record, kStatsReceivedSize,
          "deliver UserStatsReceived_t result=" + Num(result));
   }
@@ -729,6 +858,101 @@ CLIENT_THISCALL uint64_t UploadLeaderboardScore(Object* /*self*/, uint64_t leade
   return call;
 }
 
+// line 170: FindOrCreateLeaderboard(name, sort, display) -> SteamAPICall_t; answered as the find
+// is, except that a board of no such name is made (found, with the board's handle).
+CLIENT_THISCALL uint64_t FindOrCreateLeaderboard(Object* /*self*/, const char* name, int sort,
+                                                 int display) {
+  const std::string& find = Given().find;
+  const uint64_t call = find == "nocall" ? 0 : StartCall(kFindResultId, find == "never");
+  if (call != 0) {
+    Shared().scores[call] = 0;
+    Shared().made.insert(call);
+  }
+  Journal("FindOrCreateLeaderboard " + Quote(name) + " " + Num(sort) + " " + Num(display) + " -> " +
+          Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// lines 181, 184 and 187: GetLeaderboardEntryCount, GetLeaderboardSortMethod and
+// GetLeaderboardDisplayType(board), each taking the 64-bit handle; nothing for another handle.
+CLIENT_THISCALL int GetLeaderboardEntryCount(Object* /*self*/, uint64_t board) {
+  Journal("GetLeaderboardEntryCount " + Num(static_cast<int64_t>(board)));
+  return board == Given().leaderboard ? static_cast<int>(Given().entries.size()) : 0;
+}
+
+CLIENT_THISCALL int GetLeaderboardSortMethod(Object* /*self*/, uint64_t board) {
+  Journal("GetLeaderboardSortMethod " + Num(static_cast<int64_t>(board)));
+  return board == Given().leaderboard ? static_cast<int>(Given().board[0]) : 0;
+}
+
+CLIENT_THISCALL int GetLeaderboardDisplayType(Object* /*self*/, uint64_t board) {
+  Journal("GetLeaderboardDisplayType " + Num(static_cast<int64_t>(board)));
+  return board == Given().leaderboard ? static_cast<int>(Given().board[1]) : 0;
+}
+
+// The handle of the entries a download brings.
+constexpr uint64_t kEntriesHandle = 5001;
+
+// line 198: DownloadLeaderboardEntries(board, request, start, end) -> SteamAPICall_t. Global:
+// ranks start..end; around the user (1): ranks start..end away from the player's own entry;
+// friends (2): every entry.
+CLIENT_THISCALL uint64_t DownloadLeaderboardEntries(Object* /*self*/, uint64_t board, int request,
+                                                    int start, int end) {
+  const Answers& given = Given();
+  std::vector<std::size_t>& chosen = Shared().downloaded;
+  chosen.clear();
+  int64_t low = start;
+  int64_t high = end;
+  bool ranked = request == 0;
+  for (const auto& entry : given.entries) {
+    if (request == 1 && entry.user == given.player) {
+      low += entry.rank;
+      high += entry.rank;
+      ranked = true;
+    }
+  }
+  for (std::size_t i = 0; board == given.leaderboard && i < given.entries.size(); ++i) {
+    const int32_t rank = given.entries[i].rank;
+    if (request == 2 || (ranked && rank >= low && rank <= high)) {
+      chosen.push_back(i);
+    }
+  }
+  const std::string& download = given.download;
+  const uint64_t call =
+      download == "nocall" ? 0 : StartCall(kDownloadResultId, download == "never");
+  Journal("DownloadLeaderboardEntries " + Num(static_cast<int64_t>(board)) + " " + Num(request) +
+          " " + Num(start) + " " + Num(end) + " -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// line 221: GetDownloadedLeaderboardEntry(entries, index, entry, details, max details): the
+// entry written at the platform's offsets, kEntrySize bytes, and at most `max` details.
+CLIENT_THISCALL bool GetDownloadedLeaderboardEntry(Object* /*self*/, uint64_t entries, int index,
+                                                   unsigned char* entry, int32_t* details,
+                                                   int maxDetails) {
+  const std::vector<std::size_t>& chosen = Shared().downloaded;
+  const bool given = entries == kEntriesHandle && index >= 0 &&
+                     static_cast<std::size_t>(index) < chosen.size() && entry != nullptr;
+  if (!Answered("GetDownloadedLeaderboardEntry " + Num(static_cast<int64_t>(entries)) + " " +
+                    Num(index) + " " + Num(maxDetails),
+                given)) {
+    return false;
+  }
+  const auto& chosenEntry = Given().entries[chosen[static_cast<std::size_t>(index)]];
+  const int32_t count = static_cast<int32_t>(chosenEntry.details.size());
+  const uint64_t content = 0;
+  std::memset(entry, 0xA5, kEntrySize);
+  std::memcpy(entry, &chosenEntry.user, 8);
+  std::memcpy(entry + 8, &chosenEntry.rank, 4);
+  std::memcpy(entry + 12, &chosenEntry.score, 4);
+  std::memcpy(entry + 16, &count, 4);
+  std::memcpy(entry + kEntrySize - 8, &content, 8);
+  for (int32_t i = 0; i < count && i < maxDetails && details != nullptr; ++i) {
+    details[i] = chosenEntry.details[static_cast<std::size_t>(i)];
+  }
+  return true;
+}
+
 Object* UserStats() {
   return MakeObject<kUserStats011>({{0, F(&RequestCurrentStats)},
                                     {Slot(1, 2), F(&GetStatFloat)},
@@ -742,7 +966,13 @@ Object* UserStats() {
                                     {14, F(&GetNumAchievements)},
                                     {15, F(&GetAchievementName)},
                                     {21, F(&ResetAllStats)},
+                                    {22, F(&FindOrCreateLeaderboard)},
                                     {23, F(&FindLeaderboard)},
+                                    {25, F(&GetLeaderboardEntryCount)},
+                                    {26, F(&GetLeaderboardSortMethod)},
+                                    {27, F(&GetLeaderboardDisplayType)},
+                                    {28, F(&DownloadLeaderboardEntries)},
+                                    {30, F(&GetDownloadedLeaderboardEntry)},
                                     {31, F(&UploadLeaderboardScore)}});
 }
 
@@ -754,14 +984,65 @@ CLIENT_THISCALL void ActivateGameOverlayToWebPage(Object* /*self*/, const char* 
   Journal("ActivateGameOverlayToWebPage " + Quote(address));
 }
 
-Object* Friends() { return MakeObject<kFriends015>({{30, F(&ActivateGameOverlayToWebPage)}}); }
+// line 207 (slot 7): GetFriendPersonaName(CSteamID): the class by value, as its 8 bytes (pushed
+// as 8 bytes on 32-bit Windows and popped here; in one register on 64-bit). "[unknown]" for a
+// name not known (yet), as the platform answers.
+CLIENT_THISCALL const char* GetFriendPersonaName(Object* /*self*/, uint64_t user) {
+  Journal("GetFriendPersonaName " + Num(static_cast<int64_t>(user)));
+  const auto found = Given().names.find(user);
+  const bool known =
+      found != Given().names.end() && (!found->second.second || Shared().learnt.count(user) != 0);
+  return known ? found->second.first.c_str() : "[unknown]";
+}
+
+// line 304 (slot 37): RequestUserInformation(CSteamID, name only): true when the name is not known
+// yet; for a name learnt later, PersonaStateChange_t is posted (the user, flags 1: the name).
+CLIENT_THISCALL bool RequestUserInformation(Object* /*self*/, uint64_t user, bool nameOnly) {
+  const auto found = Given().names.find(user);
+  const bool known =
+      found != Given().names.end() && (!found->second.second || Shared().learnt.count(user) != 0);
+  Journal("RequestUserInformation " + Num(static_cast<int64_t>(user)) + " " + Bool(nameOnly) +
+          " -> " + Bool(!known));
+  if (!known && found != Given().names.end()) {
+    Shared().learnt.insert(user);
+    std::array<unsigned char, 32> record{};
+    const int32_t flags = 1;
+    std::memcpy(record.data(), &user, sizeof user);
+    std::memcpy(record.data() + 8, &flags, sizeof flags);
+    Post(kPersonaChangeId, record, kPersonaSize,
+         "deliver PersonaStateChange_t " + Num(static_cast<int64_t>(user)));
+  }
+  return !known;
+}
+
+Object* Friends() {
+  return MakeObject<kFriends015>({{7, F(&GetFriendPersonaName)},
+                                  {30, F(&ActivateGameOverlayToWebPage)},
+                                  {37, F(&RequestUserInformation)}});
+}
+
+// The size of a call's result record.
+int ResultSize(int callback) {
+  if (callback == kFindResultId) {
+    return kFindSize;
+  }
+  return callback == kDownloadResultId ? kDownloadSize : kUploadSize;
+}
 
 // The result record of a call, as the platform's library writes it.
 std::array<unsigned char, 32> Record(uint64_t call, int callback, bool* failed, std::string* line) {
   std::array<unsigned char, 32> bytes{};
   const Answers& given = Given();
-  if (callback == kFindResultId) {
-    const bool found = given.find != "notfound";
+  if (callback == kDownloadResultId) {
+    const int32_t count = static_cast<int32_t>(Shared().downloaded.size());
+    *failed = given.download == "ioerror";
+    std::memcpy(bytes.data(), &given.leaderboard, sizeof given.leaderboard);
+    std::memcpy(bytes.data() + 8, &kEntriesHandle, sizeof kEntriesHandle);
+    std::memcpy(bytes.data() + 16, &count, sizeof count);
+    *line = "deliver LeaderboardScoresDownloaded_t " + Num(static_cast<int64_t>(call)) +
+            " entries=" + Num(count);
+  } else if (callback == kFindResultId) {
+    const bool found = given.find != "notfound" || Shared().made.count(call) != 0;
     const uint64_t handle = found && given.find != "nohandle" ? given.leaderboard : 0;
     *failed = given.find == "ioerror";
     std::memcpy(bytes.data(), &handle, sizeof handle);
@@ -771,10 +1052,17 @@ std::array<unsigned char, 32> Record(uint64_t call, int callback, bool* failed, 
   } else {
     const bool success = given.upload != "fail";
     const int32_t score = Shared().scores[call];
+    const int32_t rankNew = static_cast<int32_t>(given.uploaded[1]);
+    const int32_t rankPrevious = static_cast<int32_t>(given.uploaded[2]);
     *failed = given.upload == "ioerror";
     bytes[0] = success ? 1 : 0;
     std::memcpy(bytes.data() + kUploadHandleAt, &given.leaderboard, sizeof given.leaderboard);
     std::memcpy(bytes.data() + kUploadScoreAt, &score, sizeof score);
+    // isteamuserstats.h 1.37 lines 386-388: whether the score changed (uint8), then the new and
+    // the previous global rank (int32).
+    bytes[kUploadScoreAt + 4] = given.uploaded[0] != 0 ? 1 : 0;
+    std::memcpy(bytes.data() + kUploadScoreAt + 8, &rankNew, sizeof rankNew);
+    std::memcpy(bytes.data() + kUploadScoreAt + 12, &rankPrevious, sizeof rankPrevious);
     *line = "deliver LeaderboardScoreUploaded_t " + Num(static_cast<int64_t>(call)) +
             " success=" + Bool(success);
   }
@@ -827,7 +1115,7 @@ CLIENT_EXPORT bool Steam_BGetCallback(int32_t pipe, CallbackMsg* message, int* /
     Journal(next.line);
     return true;
   }
-  const uint32_t size = next.callback == kFindResultId ? kFindSize : kUploadSize;
+  const uint32_t size = static_cast<uint32_t>(ResultSize(next.callback));
   state.handedOut = {};
   std::memcpy(state.handedOut.data(), &next.call, sizeof next.call);
   std::memcpy(state.handedOut.data() + 8, &next.callback, sizeof next.callback);
@@ -858,7 +1146,7 @@ CLIENT_EXPORT bool Steam_GetAPICallResult(int32_t pipe, uint64_t call, void* buf
     Journal("unexpected Steam_GetAPICallResult callback " + Num(callback));
     std::_Exit(kUnserved);
   }
-  const int expected = callback == kFindResultId ? kFindSize : kUploadSize;
+  const int expected = ResultSize(callback);
   if (size != expected) {
     Journal("unexpected Steam_GetAPICallResult size " + Num(size) + " for " + Num(callback) +
             " (the platform's is " + Num(expected) + ")");

@@ -152,7 +152,7 @@ class DoctorCase:
 
 # The journal events of calls that only read: courier-doctor makes no other.
 READING = {"SteamInternal_SteamAPI_Init", "SteamAPI_Init", "GetISteamUserStats",
-           "GetISteamFriends", "GetAchievement", "GetStat", "FindLeaderboard",
+           "GetISteamFriends", "GetISteamUser", "GetAchievement", "GetStat", "FindLeaderboard",
            "SteamAPI_RegisterCallResult", "deliver"}
 # What the library writes when it fills its whole failure-text buffer: at most 1023 letters fit
 # before the zero, and nothing beyond the buffer may follow.

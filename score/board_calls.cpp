@@ -1,0 +1,129 @@
+#include "score/board_calls.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// Between two pumps the wait sleeps about a frame.
+constexpr std::chrono::milliseconds kPumpInterval(10);
+
+}  // namespace
+
+bool PumpWhile(bool (*done)(const void*), const void* context, int limitSeconds) {
+  typedef std::chrono::steady_clock Clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limitSeconds);
+  for (;;) {
+    SteamAPI_RunCallbacks();
+    if (done(context)) {
+      return true;
+    }
+    if (Clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(kPumpInterval);
+  }
+}
+
+void BoardCalls::OnFound(LeaderboardFindResult_t* result, bool ioFailure) {
+  arrived_ = true;
+  ioFailure_ = ioFailure;
+  found_ = *result;
+}
+
+void BoardCalls::OnDownloaded(LeaderboardScoresDownloaded_t* result, bool ioFailure) {
+  arrived_ = true;
+  ioFailure_ = ioFailure;
+  downloaded_ = *result;
+}
+
+void BoardCalls::OnUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure) {
+  arrived_ = true;
+  ioFailure_ = ioFailure;
+  uploaded_ = *result;
+}
+
+ScoreEnding BoardCalls::Find(const UserStats& stats, const std::string& name,
+                             const BoardChoice& how, int limitSeconds, SteamLeaderboard_t* board) {
+  const SteamAPICall_t call =
+      how.create ? stats.FindOrCreateLeaderboard(name.c_str(), how.sort, how.display)
+                 : stats.FindLeaderboard(name.c_str());
+  if (call == k_uAPICallInvalid) {
+    return ScoreEnding::kFindFailedInPassing;
+  }
+  arrived_ = false;
+  findCall_.Set(call, this, &BoardCalls::OnFound);
+  if (!PumpUntil([this] { return arrived_; }, limitSeconds)) {
+    findCall_.Cancel();
+    return ScoreEnding::kFindTimedOut;
+  }
+  // An I/O failure says nothing about the board, whatever the record holds: it may pass.
+  if (ioFailure_) {
+    return ScoreEnding::kFindFailedInPassing;
+  }
+  if (!found_.m_bLeaderboardFound) {
+    return ScoreEnding::kNoSuchLeaderboard;
+  }
+  if (found_.m_hSteamLeaderboard == 0) {
+    return ScoreEnding::kNoHandle;
+  }
+  *board = found_.m_hSteamLeaderboard;
+  return ScoreEnding::kSubmitted;
+}
+
+ScoreEnding BoardCalls::Download(const UserStats& stats, SteamLeaderboard_t board,
+                                 ELeaderboardDataRequest range, int32_t first, int32_t last,
+                                 int limitSeconds, LeaderboardScoresDownloaded_t* result) {
+  const SteamAPICall_t call = stats.DownloadLeaderboardEntries(board, range, first, last);
+  if (call == k_uAPICallInvalid) {
+    return ScoreEnding::kDownloadFailed;
+  }
+  arrived_ = false;
+  downloadCall_.Set(call, this, &BoardCalls::OnDownloaded);
+  if (!PumpUntil([this] { return arrived_; }, limitSeconds)) {
+    downloadCall_.Cancel();
+    return ScoreEnding::kDownloadTimedOut;
+  }
+  if (ioFailure_) {
+    return ScoreEnding::kDownloadFailed;
+  }
+  *result = downloaded_;
+  return ScoreEnding::kSubmitted;
+}
+
+ScoreEnding BoardCalls::Upload(const UserStats& stats, SteamLeaderboard_t board, bool forceReplace,
+                               int32_t score, const std::vector<int32_t>& details, int limitSeconds,
+                               LeaderboardScoreUploaded_t* result) {
+  const ELeaderboardUploadScoreMethod method = forceReplace
+                                                   ? k_ELeaderboardUploadScoreMethodForceUpdate
+                                                   : k_ELeaderboardUploadScoreMethodKeepBest;
+  const SteamAPICall_t call =
+      stats.UploadLeaderboardScore(board, method, score, details.empty() ? nullptr : details.data(),
+                                   static_cast<int>(details.size()));
+  if (call == k_uAPICallInvalid) {
+    return ScoreEnding::kUploadFailedInPassing;
+  }
+  arrived_ = false;
+  uploadCall_.Set(call, this, &BoardCalls::OnUploaded);
+  if (!PumpUntil([this] { return arrived_; }, limitSeconds)) {
+    uploadCall_.Cancel();
+    return ScoreEnding::kUploadTimedOut;
+  }
+  if (ioFailure_) {
+    return ScoreEnding::kUploadFailedInPassing;
+  }
+  if (!uploaded_.m_bSuccess) {
+    return ScoreEnding::kUploadRefused;
+  }
+  *result = uploaded_;
+  return ScoreEnding::kSubmitted;
+}
+
+ScoreEnding OpenBoard(BoardCalls* calls, const std::string& name, const BoardChoice& how,
+                      int limitSeconds, UserStats* stats, SteamLeaderboard_t* board) {
+  *stats = SteamUserStats();
+  if (!*stats) {
+    return ScoreEnding::kNoInterface;
+  }
+  return calls->Find(*stats, name, how, limitSeconds, board);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/steam_platform.h"
+#include "score/leaderboard_request.h"
+
+// The words of the leaderboard verbs, both ways: what a game writes for a board, a sort method or
+// a display type, and how a board's properties and a player's name are written in an answer.
+
+// "find", or "create:SORT:DISPLAY" with SORT ascending|descending and DISPLAY
+// numeric|seconds|milliseconds; false for any other text.
+bool BoardChoiceFromText(const std::string& text, BoardChoice* how);
+
+// none|ascending|descending, and none|numeric|seconds|milliseconds; a value the platform has no
+// name for is written "none".
+std::string SortWord(int sort);
+std::string DisplayWord(int display);
+
+// EscapedName()
+//
+// A display name as an answer writes it: the platform's bytes unchanged, except '\' written "\\"
+// and every byte below 0x20, and 0x7F, written "\xNN" (two lower-case hex digits), so that a name
+// never ends its line or the line's fields early.
+std::string EscapedName(const std::string& name);
