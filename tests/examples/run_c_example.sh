@@ -91,7 +91,21 @@ if [[ "$secret" != "dev-secret12" ]]; then
   export COURIER_SCORE_CHECK_SECRET="$secret"
 fi
 
-client() { timeout 120 "$wine" "$game/courier_client.exe" "$@"; }
+# Runs COMMAND (an example run that prints courier's ending) up to three times while it prints
+# "-1 not-started": Wine fails a CreateProcess now and then on a busy machine, and courier never
+# ran then. A start that always fails still fails its check. Keeps COMMAND's exit status.
+started() {
+  local output status
+  for _ in 1 2 3; do
+    output="$("$@")"
+    status=$?
+    [[ "$output" == "-1 not-started"* ]] || break
+    echo "  (the example could not start courier.exe; tried again)" >&2
+  done
+  [[ -z "$output" ]] || printf '%s\n' "$output"
+  return $status
+}
+client() { started timeout 120 "$wine" "$game/courier_client.exe" "$@"; }
 
 for score in 1500 -5 007; do
   check "check value of $score is courier-check.exe's" \
@@ -197,7 +211,9 @@ endings=(
 for row in "${endings[@]}"; do
   IFS='|' read -r ending expected folder setting <<<"$row"
   # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word
-  output="$(env $setting timeout 120 "$wine" "$game/courier_client.exe" \
+  run=(started)
+  [[ $expected != -1 ]] || run=()
+  output="$("${run[@]}" env $setting timeout 120 "$wine" "$game/courier_client.exe" \
     "$(windows_path "$work/$folder/courier.exe")" score 7 Highscores 2>/dev/null | tr -d '\r')"
   check "${setting:-no setting} ($folder) is $expected $ending" same "$output" "$expected $ending"
 done
@@ -230,8 +246,8 @@ check "a failed download is 25 download-failed" same "$(COURIER_SIM_DOWNLOAD=ioe
   entries Highscores find friends | tr -d '\r')" "25 download-failed"
 journal="$work/refused.journal"
 # shellcheck disable=SC2046 # the details are separate arguments
-output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client upload 1 Highscores find force \
-  $(seq 65) | tr -d '\r')"
+output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" timeout 120 "$wine" \
+  "$game/courier_client.exe" upload 1 Highscores find force $(seq 65) | tr -d '\r')"
 check "65 details are refused, courier not started" \
   test "$output" = "-1 not-started" -a ! -e "$journal"
 
@@ -240,7 +256,7 @@ check "65 details are refused, courier not started" \
 if [[ $arch == x64 ]]; then
   mkdir -p "$work/Игра"
   cp "$game/courier_client.exe" "$game/courier.exe" "$game/$dll" "$work/Игра/"
-  output="$(LANG=C.UTF-8 timeout 120 "$wine" "$work/Игра/courier_client.exe" score 1500 \
+  output="$(LANG=C.UTF-8 started timeout 120 "$wine" "$work/Игра/courier_client.exe" score 1500 \
     Highscores | tr -d '\r')"
   check "score from a folder named Игра is 0 done" same "$output" "0 done"
 fi
@@ -249,15 +265,15 @@ fi
 # spell, as a player's profile on a Western system with a Cyrillic user name.
 mkdir -p "$work/Игрок"
 profile=(env LANG=C.UTF-8 TMP="$(windows_path "$work/Игрок")" TEMP="$(windows_path "$work/Игрок")")
-output="$("${profile[@]}" COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked \
+output="$(started "${profile[@]}" COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked \
   COURIER_SIM_STATS=NumGames=12 timeout 120 "$wine" "$game/courier_client.exe" read \
   ACH_WIN_ONE_GAME NumGames | tr -d '\r')"
 check "read back through a folder named Игрок" same "$output" "$(printf '%s\n' "0 done" \
   "ACH_WIN_ONE_GAME true" "NumGames 12")"
 journal="$work/profile-batch.journal"
 rm -f "$journal"
-output="$("${profile[@]}" COURIER_SIM_JOURNAL="$(windows_path "$journal")" timeout 120 "$wine" \
-  "$game/courier_client.exe" batch "-achv ACH_WIN_ONE_GAME" "-stats NumGames 3" | tr -d '\r')"
+output="$(started "${profile[@]}" COURIER_SIM_JOURNAL="$(windows_path "$journal")" timeout 120 \
+  "$wine" "$game/courier_client.exe" batch "-achv ACH_WIN_ONE_GAME" "-stats NumGames 3" | tr -d '\r')"
 check "batch through a folder named Игрок ends with 0 done (got $output)" test "$output" = "0 done"
 check "batch through a folder named Игрок, journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
   "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
