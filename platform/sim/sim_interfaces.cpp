@@ -318,7 +318,8 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
 
 // The board found or made: the find's answers, except that a board of no such name is made.
 SteamAPICall_t COURIER_THISCALL FindOrCreateLeaderboard(void* /*self*/, const char* name,
-                                                        int32 sort, int32 display) {
+                                                        ELeaderboardSortMethod sort,
+                                                        ELeaderboardDisplayType display) {
   const SimSettings settings = ReadSimSettings();
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.find != FindOutcome::kNoCall) {
@@ -348,16 +349,20 @@ int32 COURIER_THISCALL GetLeaderboardEntryCount(void* /*self*/, SteamLeaderboard
                                   : static_cast<int32>(settings.entries.size());
 }
 
-int32 COURIER_THISCALL GetLeaderboardSortMethod(void* /*self*/, SteamLeaderboard_t leaderboard) {
+ELeaderboardSortMethod COURIER_THISCALL GetLeaderboardSortMethod(void* /*self*/,
+                                                                 SteamLeaderboard_t leaderboard) {
   JournalLine("GetLeaderboardSortMethod").Unsigned(leaderboard).Write();
   const SimSettings settings = ReadSimSettings();
-  return leaderboard == settings.leaderboard ? settings.sort : 0;
+  return static_cast<ELeaderboardSortMethod>(leaderboard == settings.leaderboard ? settings.sort
+                                                                                 : 0);
 }
 
-int32 COURIER_THISCALL GetLeaderboardDisplayType(void* /*self*/, SteamLeaderboard_t leaderboard) {
+ELeaderboardDisplayType COURIER_THISCALL GetLeaderboardDisplayType(void* /*self*/,
+                                                                   SteamLeaderboard_t leaderboard) {
   JournalLine("GetLeaderboardDisplayType").Unsigned(leaderboard).Write();
   const SimSettings settings = ReadSimSettings();
-  return leaderboard == settings.leaderboard ? settings.display : 0;
+  return static_cast<ELeaderboardDisplayType>(leaderboard == settings.leaderboard ? settings.display
+                                                                                  : 0);
 }
 
 // The handle of the entries a download brings; they stay readable until the next download.
@@ -401,7 +406,8 @@ std::vector<SimSettings::Entry> EntriesOf(const SimSettings& settings, int32 req
 
 SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntries(void* /*self*/,
                                                            SteamLeaderboard_t leaderboard,
-                                                           int32 request, int32 first, int32 last) {
+                                                           ELeaderboardDataRequest request,
+                                                           int32 first, int32 last) {
   const SimSettings settings = ReadSimSettings();
   DownloadedEntries() = leaderboard == settings.leaderboard
                             ? EntriesOf(settings, request, first, last)
@@ -427,7 +433,8 @@ SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntries(void* /*self*/,
 // handle or an index outside the download.
 bool COURIER_THISCALL GetDownloadedLeaderboardEntry(void* /*self*/,
                                                     SteamLeaderboardEntries_t entries, int32 index,
-                                                    void* entry, int32* details, int32 maxDetails) {
+                                                    LeaderboardEntry_t* entry, int32* details,
+                                                    int32 maxDetails) {
   const std::vector<SimSettings::Entry>& downloaded = DownloadedEntries();
   const bool given = entries == kSimEntriesHandle && index >= 0 &&
                      static_cast<std::size_t>(index) < downloaded.size() && entry != nullptr;
@@ -499,12 +506,12 @@ uint64_t PlayerId() {
   return ReadSimSettings().player;
 }
 
-uint64_t* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, uint64_t* result) {
+void* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, SteamIdBits* result) {
   *result = PlayerId();
   return result;
 }
 
-uint64_t COURIER_THISCALL GetSteamIdInRegister(void* /*self*/) { return PlayerId(); }
+SteamIdBits COURIER_THISCALL GetSteamIdInRegister(void* /*self*/) { return PlayerId(); }
 
 void* UserStatsObject() {
   static const std::vector<Entry> table = LayOut<kUserStats, 32>({
