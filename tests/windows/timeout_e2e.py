@@ -2,8 +2,9 @@
 """A score submission, and a read back, against a platform that never answers, under Wine. Copies
 of BUILD's courier.exe, set by BUILD's courier-configure.exe as a game developer would, must give
 up on the find, on the upload, and on the player's statistics, after their configured result time
-limit and within SLACK seconds more (1.5 by default: a second, plus Wine's own start), and end
-with that step's status: 9 for the find and 10 for the upload, each with its notice, 16 for the
+limit and within SLACK seconds more (1.5 by default) than a run of the same copy that asks the
+platform nothing takes just before (Wine's own start, slow on a busy machine, is timed apart),
+and end with that step's status: 9 for the find and 10 for the upload, each with its notice, 16 for the
 statistics, with no answer written. One copy is set to a limit of one second with notices on,
 another to two seconds with notices off, which must show nothing.
 
@@ -77,12 +78,17 @@ def main():
         for case in cases:
             if not shown:
                 case = dataclasses.replace(case, notices=[])
+            exe = work / name / "courier.exe"
+            # The same start with no verb: what Wine and courier's start cost on this machine now.
             began = time.monotonic()
-            problems = run_e2e.run_case(case, work / name / "courier.exe", launcher, journal, env,
-                                        secret)
+            run_wine([str(launcher), windows_path(exe), f'"{windows_path(exe)}"'.encode().hex()],
+                     env)
+            start_cost = time.monotonic() - began
+            began = time.monotonic()
+            problems = run_e2e.run_case(case, exe, launcher, journal, env, secret)
             took = time.monotonic() - began
-            if not limit <= took < limit + slack:
-                problems.append(f"took {took:.2f} s")
+            if not limit <= took < start_cost + limit + slack:
+                problems.append(f"took {took:.2f} s, a start with no verb {start_cost:.2f} s")
             failed += run_e2e.report(f"{name}: {case.name} ({took:.2f} s)", problems)
     sys.exit(1 if failed else 0)
 
