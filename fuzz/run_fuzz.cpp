@@ -120,11 +120,17 @@ bool InputEnding(int status) {
 
 // Without the platform nothing happens (status 4); without a command nothing happens either;
 // with every interface there is none to miss; without any, a command always misses one or lacks
-// elements. Otherwise the verb's own ending: done, too few elements, or a score's ending (the
-// statuses from 5 to 12, which only the leaderboard verbs give; the simulator here accepts every
-// operation, store and request for statistics), or an ending of the input (InputEnding).
-bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, bool someMissing) {
+// elements, unless it is an upload whose check value is refused (checked before any interface is
+// asked for, and nothing stored after it). Otherwise the verb's own ending: done, too few
+// elements, or a score's ending (the statuses from 5 to 12, which only the leaderboard verbs give;
+// the simulator here accepts every operation, store and request for statistics), or an ending of
+// the input (InputEnding).
+bool StatusFits(int status, bool initFails, bool emptyTail, bool allMissing, bool someMissing,
+                bool upload) {
   if (!initFails && !emptyTail && InputEnding(status)) {
+    return true;
+  }
+  if (!initFails && upload && status == kExitCheckRefused) {
     return true;
   }
   if (initFails) {
@@ -215,9 +221,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   g_resetPlatform();
-  const int status = Run(SplitArguments(tail));
+  const ArgumentList arguments = SplitArguments(tail);
+  const bool upload = arguments.Count() >= 1 && arguments.At(0) == "-upload";
+  const int status = Run(arguments);
 
-  if (!StatusFits(status, initFails, tail.empty(), allMissing, someMissing)) {
+  if (!StatusFits(status, initFails, tail.empty(), allMissing, someMissing, upload)) {
     __builtin_trap();
   }
   return 0;
