@@ -15,7 +15,16 @@ scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
   xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime \
-  mmdebstrap || exit 1
+  mmdebstrap qemu-system-x86 e2fsprogs gpg || exit 1
+
+# The Debian 11 system and the emulated PC's image take many minutes to make on a new machine
+# (downloads, unpacking, one boot of the emulated PC) and nothing that the first stages build: they
+# are made beside those stages. The stages that use them ask for them again, which waits for the
+# one being made (each holds a lock while it makes one) and then finds it ready, or makes it anew
+# if making it here failed. A machine that has them finds them at once.
+mkdir -p build
+scripts/bullseye/system.sh >build/bullseye-system.log 2>&1 &
+scripts/emulated-pc/build-image.sh >build/emulated-pc-image.log 2>&1 &
 
 # Package members carry the commit's time, so that building a commit twice gives the same bytes.
 epoch="$(git log -1 --format=%ct 2>/dev/null)" &&
@@ -104,6 +113,7 @@ stage "fuzzing" scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 stage "Windows builds and tests under Wine" scripts/test-windows.sh
 stage "32-bit Windows in an emulated PC" scripts/test-windows-x86.sh
 
+wait
 if [ ${#failures[@]} -gt 0 ]; then
   echo "failed stages: ${failures[*]}"
 fi
