@@ -7,6 +7,7 @@
 #include "app/float_text.h"
 #include "app/leaderboard_arguments.h"
 #include "app/numeric_text.h"
+#include "app/overlay_page.h"
 #include "app/read_back.h"
 #include "app/settings.h"
 #include "app/small_file.h"
@@ -24,6 +25,16 @@ ExitStatus UnlockAchievement(const ArgumentList& arguments) {
     return kExitNoInterface;
   }
   return stats.SetAchievement(name.c_str()) ? kExitDone : kExitOperationRefused;
+}
+
+// Meant for testing: a released game rarely takes an achievement back.
+ExitStatus TakeBackAchievement(const ArgumentList& arguments) {
+  const UserStats stats = SteamUserStats();
+  const std::string& name = arguments.At(1);
+  if (!stats) {
+    return kExitNoInterface;
+  }
+  return stats.ClearAchievement(name.c_str()) ? kExitDone : kExitOperationRefused;
 }
 
 ExitStatus SetStatistic(const ArgumentList& arguments) {
@@ -173,6 +184,23 @@ ExitStatus ShowLeaderboards(const ArgumentList& /*arguments*/) {
   return kExitDone;
 }
 
+// The page is checked before any accessor is called; nothing is stored after it, since it changes
+// nothing. The call answers nothing: done means the platform was asked.
+VerbEnding ShowOverlayPage(const ArgumentList& arguments) {
+  const std::string& page = arguments.At(1);
+  if (!IsOverlayPage(page)) {
+    std::fprintf(stderr, "courier: -overlay: \"%s\" is no overlay page the platform names (%s)\n",
+                 page.c_str(), OverlayPageNames().c_str());
+    return {kExitOverlayPageUnknown, false};
+  }
+  const Friends friends = SteamFriends();
+  if (!friends) {
+    return {kExitNoInterface, false};
+  }
+  friends.ActivateGameOverlay(page.c_str());
+  return {kExitDone, false};
+}
+
 // A verb of the first six: statistics are stored after every ending it has.
 template <ExitStatus (*carryOut)(const ArgumentList&)>
 VerbEnding ThenStore(const ArgumentList& arguments) {
@@ -197,6 +225,8 @@ const Verb kVerbs[] = {
     {"-batch", RunBatchFile},
     {"-entries", DownloadEntries},
     {"-upload", UploadScore},
+    {"-clearachv", ThenStore<TakeBackAchievement>},
+    {"-overlay", ShowOverlayPage},
 };
 
 }  // namespace
