@@ -18,23 +18,16 @@
 
 namespace {
 
-ExitStatus UnlockAchievement(const ArgumentList& arguments) {
+// -achv (SetAchievement) and -clearachv (ClearAchievement, meant for testing: a released game
+// rarely takes an achievement back): one call on the achievement that element 1 names.
+template <bool (UserStats::*operation)(const char*) const>
+ExitStatus OnAchievement(const ArgumentList& arguments) {
   const UserStats stats = SteamUserStats();
   const std::string& name = arguments.At(1);
   if (!stats) {
     return kExitNoInterface;
   }
-  return stats.SetAchievement(name.c_str()) ? kExitDone : kExitOperationRefused;
-}
-
-// Meant for testing: a released game rarely takes an achievement back.
-ExitStatus TakeBackAchievement(const ArgumentList& arguments) {
-  const UserStats stats = SteamUserStats();
-  const std::string& name = arguments.At(1);
-  if (!stats) {
-    return kExitNoInterface;
-  }
-  return stats.ClearAchievement(name.c_str()) ? kExitDone : kExitOperationRefused;
+  return (stats.*operation)(name.c_str()) ? kExitDone : kExitOperationRefused;
 }
 
 ExitStatus SetStatistic(const ArgumentList& arguments) {
@@ -214,7 +207,7 @@ struct Verb {
 
 // Compared in this order; the first verb equal to element 0 is carried out.
 const Verb kVerbs[] = {
-    {"-achv", ThenStore<UnlockAchievement>},
+    {"-achv", ThenStore<OnAchievement<&UserStats::SetAchievement>>},
     {"-stats", ThenStore<SetStatistic>},
     {"-clear", ThenStore<ResetStatistics>},
     {"-indicate", ThenStore<ShowAchievementProgress>},
@@ -225,7 +218,7 @@ const Verb kVerbs[] = {
     {"-batch", RunBatchFile},
     {"-entries", DownloadEntries},
     {"-upload", UploadScore},
-    {"-clearachv", ThenStore<TakeBackAchievement>},
+    {"-clearachv", ThenStore<OnAchievement<&UserStats::ClearAchievement>>},
     {"-overlay", ShowOverlayPage},
 };
 
