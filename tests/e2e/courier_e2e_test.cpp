@@ -647,6 +647,10 @@ TEST_P(CourierRun, OverlayOpensOnlyAPageThePlatformNamesAndStoresNothing) {
   for (const Case& c : cases) {
     Expect(c);
   }
+  // Standard error names the page and the names courier takes.
+  EXPECT_EQ(RunProcess(GetParam().program, {"-overlay", "achievements"}, {}).err,
+            "courier: -overlay: \"achievements\" is no overlay page the platform names (Friends, "
+            "Community, Players, Settings, OfficialGameGroup, Stats, Achievements)\n");
 }
 
 TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
