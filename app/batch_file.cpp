@@ -16,9 +16,12 @@ struct Form {
 };
 
 const Form kForms[] = {
-    {"-achv", BatchOperation::kAchievement, 2}, {"-stats", BatchOperation::kStat, 3},
-    {"-statf", BatchOperation::kFloatStat, 3},  {"-indicate", BatchOperation::kProgress, 4},
+    {"-achv", BatchOperation::kAchievement, 2},
+    {"-stats", BatchOperation::kStat, 3},
+    {"-statf", BatchOperation::kFloatStat, 3},
+    {"-indicate", BatchOperation::kProgress, 4},
     {"-clear", BatchOperation::kReset, 1},
+    {"-clearachv", BatchOperation::kClearAchievement, 2},
 };
 
 // Reads one line's elements into *operation; false with *problem and *what set when it is no
@@ -66,6 +69,7 @@ bool ReadOperation(const ArgumentList& elements, BatchOperation* operation,
       break;
     case BatchOperation::kAchievement:
     case BatchOperation::kReset:
+    case BatchOperation::kClearAchievement:
       break;
   }
   return true;

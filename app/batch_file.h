@@ -8,11 +8,12 @@
 #include "app/exit_status.h"
 
 // The operations of a batch file, one per line, each written as courier's own command line
-// writes it: "-achv NAME", "-stats NAME VALUE", "-statf NAME VALUE", "-indicate NAME CURRENT MAX"
-// or "-clear", elements separated by single spaces. Lines end with LF (a CR right before it is
-// dropped; the last line may lack its LF); empty lines and lines that start with '#' are skipped.
-// A UTF-8 byte-order mark at the start (EF BB BF, which editors on Windows write when they save
-// "UTF-8 with BOM") is skipped; a file that starts with a UTF-16 one (FF FE or FE FF) is not read.
+// writes it: "-achv NAME", "-stats NAME VALUE", "-statf NAME VALUE", "-indicate NAME CURRENT MAX",
+// "-clear" or "-clearachv NAME", elements separated by single spaces. Lines end with LF (a CR right
+// before it is dropped; the last line may lack its LF); empty lines and lines that start with '#'
+// are skipped. A UTF-8 byte-order mark at the start (EF BB BF, which editors on Windows write when
+// they save "UTF-8 with BOM") is skipped; a file that starts with a UTF-16 one (FF FE or FE FF) is
+// not read.
 
 // The longest name a line may give, in bytes: the platform's limit for statistic and achievement
 // names.
@@ -21,7 +22,7 @@ inline constexpr std::size_t kBatchNameMaxBytes = 128;
 inline constexpr std::size_t kBatchFileMaxBytes = 1048576;
 
 struct BatchOperation {
-  enum Kind { kAchievement, kStat, kFloatStat, kProgress, kReset };
+  enum Kind { kAchievement, kStat, kFloatStat, kProgress, kReset, kClearAchievement };
   Kind kind = kReset;
   std::size_t line = 0;  // counted from 1
   std::string name;      // empty for kReset

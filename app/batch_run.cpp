@@ -35,6 +35,9 @@ bool CarryOut(const UserStats& stats, const BatchOperation& operation, std::stri
     case BatchOperation::kReset:
       *what = "ResetAllStats";
       return stats.ResetAllStats(true);
+    case BatchOperation::kClearAchievement:
+      *what = "ClearAchievement";
+      return stats.ClearAchievement(name);
   }
   return false;  // not reached: every kind is listed above
 }

@@ -9,6 +9,9 @@
 // verb that ended with a status of its own keeps it whatever became of the store
 // (app/store_ending.h). The same status comes whether the player is shown notices or not.
 //
+// -overlay checks its page before anything is called: 3, 4, 2, then 26 (not a page the platform
+// names), then 1; nothing is stored after it.
+//
 // -entries and -upload end in their own order: 3, 4, 2, then 23 (an element refused), 5 (the
 // check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
 // (8, 10, 12), and last 17 (the answer not written).
@@ -43,8 +46,8 @@ enum ExitStatus : int {
   // Passing: the upload's result reported an I/O failure, or the platform would not start it.
   kExitUploadFailed = 12,
   // The platform answered false to the verb's operation: SetAchievement (-achv), SetStat
-  // (-stats), ResetAllStats (-clear) or IndicateAchievementProgress (-indicate). Statistics were
-  // still stored.
+  // (-stats), ResetAllStats (-clear), IndicateAchievementProgress (-indicate) or ClearAchievement
+  // (-clearachv). Statistics were still stored.
   kExitOperationRefused = 13,
   // The verb was done, but the platform answered false to the final StoreStats.
   kExitStoreRefused = 14,
@@ -81,4 +84,7 @@ enum ExitStatus : int {
   // -entries, passing: the download's result reported an I/O failure, or the platform would not
   // start it. Nothing written.
   kExitDownloadFailed = 25,
+  // -overlay, lasting: the page is not one the platform names for its overlay. Nothing was called,
+  // nothing stored.
+  kExitOverlayPageUnknown = 26,
 };

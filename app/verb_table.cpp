@@ -7,6 +7,7 @@
 #include "app/float_text.h"
 #include "app/leaderboard_arguments.h"
 #include "app/numeric_text.h"
+#include "app/overlay_page.h"
 #include "app/read_back.h"
 #include "app/settings.h"
 #include "app/small_file.h"
@@ -17,13 +18,16 @@
 
 namespace {
 
-ExitStatus UnlockAchievement(const ArgumentList& arguments) {
+// -achv (SetAchievement) and -clearachv (ClearAchievement, meant for testing: a released game
+// rarely takes an achievement back): one call on the achievement that element 1 names.
+template <bool (UserStats::*operation)(const char*) const>
+ExitStatus OnAchievement(const ArgumentList& arguments) {
   const UserStats stats = SteamUserStats();
   const std::string& name = arguments.At(1);
   if (!stats) {
     return kExitNoInterface;
   }
-  return stats.SetAchievement(name.c_str()) ? kExitDone : kExitOperationRefused;
+  return (stats.*operation)(name.c_str()) ? kExitDone : kExitOperationRefused;
 }
 
 ExitStatus SetStatistic(const ArgumentList& arguments) {
@@ -173,6 +177,23 @@ ExitStatus ShowLeaderboards(const ArgumentList& /*arguments*/) {
   return kExitDone;
 }
 
+// The page is checked before any accessor is called; nothing is stored after it, since it changes
+// nothing. The call answers nothing: done means the platform was asked.
+VerbEnding ShowOverlayPage(const ArgumentList& arguments) {
+  const std::string& page = arguments.At(1);
+  if (!IsOverlayPage(page)) {
+    std::fprintf(stderr, "courier: -overlay: \"%s\" is no overlay page the platform names (%s)\n",
+                 page.c_str(), OverlayPageNames().c_str());
+    return {kExitOverlayPageUnknown, false};
+  }
+  const Friends friends = SteamFriends();
+  if (!friends) {
+    return {kExitNoInterface, false};
+  }
+  friends.ActivateGameOverlay(page.c_str());
+  return {kExitDone, false};
+}
+
 // A verb of the first six: statistics are stored after every ending it has.
 template <ExitStatus (*carryOut)(const ArgumentList&)>
 VerbEnding ThenStore(const ArgumentList& arguments) {
@@ -186,7 +207,7 @@ struct Verb {
 
 // Compared in this order; the first verb equal to element 0 is carried out.
 const Verb kVerbs[] = {
-    {"-achv", ThenStore<UnlockAchievement>},
+    {"-achv", ThenStore<OnAchievement<&UserStats::SetAchievement>>},
     {"-stats", ThenStore<SetStatistic>},
     {"-clear", ThenStore<ResetStatistics>},
     {"-indicate", ThenStore<ShowAchievementProgress>},
@@ -197,6 +218,8 @@ const Verb kVerbs[] = {
     {"-batch", RunBatchFile},
     {"-entries", DownloadEntries},
     {"-upload", UploadScore},
+    {"-clearachv", ThenStore<OnAchievement<&UserStats::ClearAchievement>>},
+    {"-overlay", ShowOverlayPage},
 };
 
 }  // namespace

@@ -111,11 +111,11 @@ bool PathLeavesTheFolder(const std::string& tail) {
 
 // The statuses only the newer verbs give, from what they are given rather than from the platform:
 // a value that is no finite number, an answer not written, a batch file unreadable or refused, a
-// leaderboard verb's element refused.
+// leaderboard verb's element refused, an overlay page the platform does not name.
 bool InputEnding(int status) {
   return status == kExitNotAFiniteNumber || status == kExitAnswerNotWritten ||
          status == kExitBatchUnreadable || status == kExitBatchLineRefused ||
-         status == kExitLeaderboardArgumentRefused;
+         status == kExitLeaderboardArgumentRefused || status == kExitOverlayPageUnknown;
 }
 
 // Without the platform nothing happens (status 4); without a command nothing happens either;

@@ -68,6 +68,10 @@ bool UserStats::SetAchievement(const char* name) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetAchievement, name);
 }
 
+bool UserStats::ClearAchievement(const char* name) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsClearAchievement, name);
+}
+
 bool UserStats::SetStat(const char* name, int32 value) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetStatInt32, name, value);
 }
@@ -142,6 +146,10 @@ SteamAPICall_t UserStats::UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
                                                  const int32* details, int detailCount) const {
   return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsUploadLeaderboardScore, leaderboard,
                                   method, score, details, detailCount);
+}
+
+void Friends::ActivateGameOverlay(const char* page) const {
+  CallSlot<void>(object_, steam_abi::kFriendsActivateGameOverlay, page);
 }
 
 void Friends::ActivateGameOverlayToWebPage(const char* url) const {

@@ -44,6 +44,8 @@ class UserStats {
   // this process); otherwise *achieved says whether the player has unlocked it.
   bool GetAchievement(const char* name, bool* achieved) const;
   bool SetAchievement(const char* name) const;
+  // Takes the achievement back from the player: false when name is no achievement of this app.
+  bool ClearAchievement(const char* name) const;
   // Reads only, the 32-bit integer form: false when name is no integer statistic of this app.
   bool GetStat(const char* name, int32* value) const;
   // Reads only, the float form: false when name is no float statistic of this app.
@@ -93,6 +95,8 @@ class Friends {
   explicit operator bool() const { return object_ != nullptr; }
 
   void ActivateGameOverlayToWebPage(const char* url) const;
+  // Opens the overlay at one of the pages the platform names ("Friends", "Achievements", ...).
+  void ActivateGameOverlay(const char* page) const;
   // True when the platform does not know the user's name yet and will post PersonaStateChange_t
   // once it does; false when it knows it already.
   bool RequestUserInformation(SteamIdBits user, bool nameOnly) const;

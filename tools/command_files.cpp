@@ -34,6 +34,7 @@ NameQuestion QuestionOf(const BatchOperation& operation) {
   switch (operation.kind) {
     case BatchOperation::kAchievement:
     case BatchOperation::kProgress:
+    case BatchOperation::kClearAchievement:
       return {NameQuestion::kAchievement, operation.name, operation.line};
     case BatchOperation::kStat:
       return {NameQuestion::kStatistic, operation.name, operation.line};

@@ -4,10 +4,12 @@
 // uses is served, and what the courier there is set to (warning of a development secret or an
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
-// LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ...), it then asks the
-// platform whether it knows the names there (tools/name_checks.h), for -batch those of every line
-// of FILE, which it first reads and checks exactly as courier does (tools/command_files.h); for
-// -statf it says whether VALUE is a number courier sets, and for -score whether CHECK is the value
+// LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ..., -clearachv NAME,
+// -overlay PAGE), it then asks the platform whether it knows the names there
+// (tools/name_checks.h), for -batch those of every line of FILE, which it first reads and checks
+// exactly as courier does (tools/command_files.h); for -overlay it says whether PAGE is one of
+// the overlay's pages that courier opens (status 26 otherwise); for -statf it says whether VALUE
+// is a number courier sets, and for -score whether CHECK is the value
 // that courier accepts, without showing the value it expects; for -read whether courier could
 // write OUT; for -entries and -upload whether courier takes every element (status 23 or 17
 // otherwise) and, for -upload, its check value (5), and whether the board exists, by a find only:
@@ -30,8 +32,9 @@
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
 // 18, 19 or 15), -read's answer could not be written at OUT (17), -statf's value is no finite
-// number (15) or the check value does not match; 2 when the command is not one courier takes; 3
-// when there is no usable library (as courier's own status 3).
+// number (15), -overlay's page is none courier opens (26) or the check value does not match; 2 when
+// the command is not one courier takes; 3 when there is no usable library (as courier's own status
+// 3).
 
 #include <chrono>
 #include <cstdio>
@@ -43,6 +46,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/float_text.h"
+#include "app/overlay_page.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
 #include "tools/command_files.h"
@@ -65,7 +69,8 @@ const char kUsage[] =
     "                       -indicate NAME CURRENT MAX | -score SCORE LEADERBOARD CHECK |\n"
     "                       -read OUT [NAME ...] | -batch FILE | -clear | -showleaderboards |\n"
     "                       -entries OUT LEADERBOARD HOW RANGE... |\n"
-    "                       -upload OUT SCORE LEADERBOARD HOW METHOD CHECK [DETAIL ...]]\n"
+    "                       -upload OUT SCORE LEADERBOARD HOW METHOD CHECK [DETAIL ...] |\n"
+    "                       -clearachv NAME | -overlay PAGE]\n"
     "       courier-doctor --release\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
@@ -74,9 +79,10 @@ const char kUsage[] =
     "names there; for -batch it reads FILE as courier does (a path with spaces between double\n"
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
-    "sets, for -score and -upload whether CHECK is the value courier accepts, for -read whether\n"
-    "courier could write OUT, for -entries and -upload whether courier takes every element (and\n"
-    "it only finds a board, never makes it). It changes nothing of the player's data, writes no\n"
+    "sets, for -overlay whether PAGE is an overlay page courier opens, for -score and -upload\n"
+    "whether CHECK is the value courier accepts, for -read whether courier could write OUT, for\n"
+    "-entries and -upload whether courier takes every element (and it only finds a board, never\n"
+    "makes it). It changes nothing of the player's data, writes no\n"
     "file (it tries OUT's folder with an empty file of its own, removed at once) and never shows\n"
     "the score check secret.\n"
     "With --release it ends with status 1 while the courier beside it still has a development\n"
@@ -251,6 +257,23 @@ int main(int argc, char** argv) {
           "fraction and exponent, whatever the player's locale): courier would set nothing and "
           "end with status %d\n",
           text.c_str(), kExitNotAFiniteNumber);
+      if (status == 0) {
+        status = 1;
+      }
+    }
+  }
+  // -overlay PAGE: NamesInCommand has made sure it is there.
+  if (verb == "-overlay") {
+    const std::string& page = command.At(1);
+    std::printf("overlay page:\n");
+    if (IsOverlayPage(page)) {
+      std::printf("  \"%s\" is a page of the platform's overlay that courier opens\n",
+                  page.c_str());
+    } else {
+      std::printf(
+          "  \"%s\" is no page the platform names for its overlay (%s; spelt exactly so, "
+          "case-sensitive): courier would open nothing and end with status %d\n",
+          page.c_str(), OverlayPageNames().c_str(), kExitOverlayPageUnknown);
       if (status == 0) {
         status = 1;
       }

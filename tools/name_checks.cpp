@@ -37,6 +37,8 @@ const Verb kVerbs[] = {
     {"-statf", 3, 1, NameQuestion::kFloatStatistic},
     {"-read", 2, 0, NameQuestion::kAnyName},
     {"-batch", 2, 0, NameQuestion::kAchievement},
+    {"-clearachv", 2, 1, NameQuestion::kAchievement},
+    {"-overlay", 2, 0, NameQuestion::kAchievement},
 };
 
 // What begins an answer's line: the batch file's line that asked it, if any.

@@ -141,6 +141,27 @@ static int submit_score(int score, const char *leaderboard) {
   return run_courier(arguments);
 }
 
+/* Takes the achievement NAME back from the player and waits for courier to end; meant for testing
+ * (a released game rarely takes an achievement back). Returns courier's exit status (13: no
+ * achievement of that name), or -1 if it could not be started. */
+static int clear_achievement(const char *name) {
+  char arguments[256];
+  int length = snprintf(arguments, sizeof arguments, "-clearachv %s", name);
+  if (length < 0 || length >= (int)sizeof arguments) return -1;
+  return run_courier(arguments);
+}
+
+/* Opens the platform's overlay at PAGE, one of the pages it names, spelt so: "Friends",
+ * "Community", "Players", "Settings", "OfficialGameGroup", "Stats" or "Achievements". Waits for
+ * courier to end, which it does as soon as the platform was asked. Returns courier's exit status
+ * (26: a page the platform does not name), or -1 if it could not be started. */
+static int open_overlay(const char *page) {
+  char arguments[256];
+  int length = snprintf(arguments, sizeof arguments, "-overlay %s", page);
+  if (length < 0 || length >= (int)sizeof arguments) return -1;
+  return run_courier(arguments);
+}
+
 /* Makes a new empty file in the user's temporary folder. PATH is its name for the game, ELEMENT
  * the path element of -read and -batch that names it for courier: its short form (courier before
  * 1.3.0 read the path in the ANSI code page, which may not spell the user's folder), between
@@ -408,7 +429,8 @@ static const char *ending_name(int status) {
       "find-timed-out", "upload-timed-out", "find-failed", "upload-failed", "operation-refused",
       "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
       "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
-      "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed"};
+      "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
+      "overlay-page-unknown"};
   if (status == -1) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];
@@ -422,6 +444,8 @@ static const char *ending_name(int status) {
  *   courier_client [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
  *   courier_client [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
  *   courier_client [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+ *   courier_client [COURIER_PATH] clearachv NAME            prints the status and its ending
+ *   courier_client [COURIER_PATH] overlay PAGE              prints the status and its ending
  *   courier_client daily                                    prints today's board's name
  *   courier_client check SCORE_TEXT                         prints the check value
  * read prints each value as true or false (an achievement), a number, or unknown; batch takes
@@ -434,8 +458,8 @@ static const char *ending_name(int status) {
  * development secret, so that the tests can match a courier built with another one; a game has
  * its secret compiled in and reads no environment. */
 static int is_verb(const char *word) {
-  static const char *const verbs[] = {"achv",    "statf",  "score", "read", "batch",
-                                      "entries", "upload", "daily", "check"};
+  static const char *const verbs[] = {"achv",   "statf",     "score",   "read",  "batch", "entries",
+                                      "upload", "clearachv", "overlay", "daily", "check"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
@@ -551,6 +575,12 @@ int main(int argc, char **argv) {
            result.rank, result.previous_rank);
     return 0;
   }
+  if ((strcmp(verb, "clearachv") == 0 || strcmp(verb, "overlay") == 0) && rest == 1) {
+    status = strcmp(verb, "clearachv") == 0 ? clear_achievement(argv[first + 1])
+                                            : open_overlay(argv[first + 1]);
+    printf("%d %s\n", status, ending_name(status));
+    return status == 0 ? 0 : 1;
+  }
   char check[33];
   if (strcmp(verb, "daily") == 0 && rest == 0) {
     daily_board(check);
@@ -570,6 +600,8 @@ int main(int argc, char **argv) {
                   "       courier_client [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n"
                   "       courier_client [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force "
                   "[DETAIL...]\n"
+                  "       courier_client [COURIER_PATH] clearachv NAME\n"
+                  "       courier_client [COURIER_PATH] overlay PAGE\n"
                   "       courier_client daily\n"
                   "       courier_client check SCORE_TEXT\n");
   return 2;

@@ -170,6 +170,23 @@ public static class Courier
         }
     }
 
+    // Takes the achievement NAME back from the player and waits for courier; meant for testing
+    // (a released game rarely takes an achievement back). Returns courier's exit status (13: no
+    // achievement of that name), or -1 if it could not be started.
+    public static int ClearAchievement(string name)
+    {
+        return Run("-clearachv " + name);
+    }
+
+    // Opens the platform's overlay at PAGE, one of the pages it names, spelt so: "Friends",
+    // "Community", "Players", "Settings", "OfficialGameGroup", "Stats" or "Achievements". Waits
+    // for courier, which ends as soon as the platform was asked. Returns courier's exit status
+    // (26: a page the platform does not name), or -1 if it could not be started.
+    public static int OpenOverlay(string page)
+    {
+        return Run("-overlay " + page);
+    }
+
     // Starts courier with VERB, the path element of its answer file and ARGUMENTS, and waits for
     // it. Returns its exit status, or -1 if it could not be started; on status 0 LINES holds the
     // lines of its answer.
@@ -365,6 +382,7 @@ public static class Courier
         "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
         "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
         "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
+        "overlay-page-unknown",
     };
 
     public static string EndingName(int status)
@@ -384,6 +402,8 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
 //   CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+//   CourierClient.exe [COURIER_PATH] clearachv NAME            prints the status and its ending
+//   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
@@ -400,7 +420,10 @@ public static class Courier
 static class CourierClientExample
 {
     static readonly string[] Verbs =
-        { "achv", "statf", "score", "read", "batch", "entries", "upload", "daily", "check" };
+    {
+        "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
+        "daily", "check",
+    };
 
     // NUMBERS as ints, or false (after printing "refused: " and why) when one is text that an int
     // cannot hold.
@@ -507,6 +530,13 @@ static class CourierClientExample
             }
             return status == 0 ? 0 : 1;
         }
+        if ((verb == "clearachv" || verb == "overlay") && count == 1)
+        {
+            int status = verb == "clearachv" ? Courier.ClearAchievement(rest[0])
+                : Courier.OpenOverlay(rest[0]);
+            Console.WriteLine(status + " " + Courier.EndingName(status));
+            return status == 0 ? 0 : 1;
+        }
         if (verb == "daily" && count == 0)
         {
             Console.WriteLine(Courier.DailyBoard());
@@ -548,6 +578,8 @@ static class CourierClientExample
             "       CourierClient.exe [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n" +
             "       CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force " +
             "[DETAIL...]\n" +
+            "       CourierClient.exe [COURIER_PATH] clearachv NAME\n" +
+            "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
             "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;

@@ -129,6 +129,21 @@ async function sendBatch(operations) {
   }
 }
 
+// Takes the achievement NAME back from the player; meant for testing (a released game rarely takes
+// an achievement back). Resolves, once courier has ended, to its exit status (13: no achievement
+// of that name), or to -1 if it could not be started.
+function clearAchievement(name) {
+  return run(['-clearachv', name]);
+}
+
+// Opens the platform's overlay at PAGE, one of the pages it names, spelt so: 'Friends',
+// 'Community', 'Players', 'Settings', 'OfficialGameGroup', 'Stats' or 'Achievements'. Resolves,
+// once courier has ended (as soon as the platform was asked), to its exit status (26: a page the
+// platform does not name), or to -1 if it could not be started.
+function openOverlay(page) {
+  return run(['-overlay', page]);
+}
+
 // Starts courier with ARGS, the path element of its answer file inserted after the verb.
 // Resolves, once it has ended, to { status, lines }: its exit status (-1 if it could not be
 // started) and, on status 0, the lines of its answer.
@@ -239,7 +254,7 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
   'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
   'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
-  'download-failed'];
+  'download-failed', 'overlay-page-unknown'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).
@@ -251,7 +266,8 @@ function endingName(status) {
 
 module.exports = {
   checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
-  downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, endingName,
+  downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, endingName, clearAchievement,
+  openOverlay,
 };
 
 // The example's own command line, for trying the functions above and for the tests:
@@ -262,6 +278,8 @@ module.exports = {
 //   courier_client.js [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
 //   courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
 //   courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+//   courier_client.js [COURIER_PATH] clearachv NAME            prints the status and its ending
+//   courier_client.js [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   courier_client.js daily                                    prints today's board's name
 //   courier_client.js check SCORE_TEXT                         prints the check value
 // SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
@@ -282,8 +300,8 @@ function literal(text) {
 }
 
 async function main(args) {
-  if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload', 'daily',
-    'check'].includes(args[0])) {
+  if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload',
+    'clearachv', 'overlay', 'daily', 'check'].includes(args[0])) {
     courierPath = args.shift();
   }
   secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
@@ -347,6 +365,11 @@ async function main(args) {
     }
     return status === 0 ? 0 : 1;
   }
+  if (args.length === 2 && ['clearachv', 'overlay'].includes(args[0])) {
+    const status = await (args[0] === 'clearachv' ? clearAchievement : openOverlay)(args[1]);
+    console.log(`${status} ${endingName(status)}`);
+    return status === 0 ? 0 : 1;
+  }
   if (args.length === 1 && args[0] === 'daily') {
     console.log(dailyBoard());
     return 0;
@@ -377,6 +400,8 @@ async function main(args) {
     '       courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n' +
     '       courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force ' +
     '[DETAIL...]\n' +
+    '       courier_client.js [COURIER_PATH] clearachv NAME\n' +
+    '       courier_client.js [COURIER_PATH] overlay PAGE\n' +
     '       courier_client.js daily\n' +
     '       courier_client.js check SCORE_TEXT');
   return 2;

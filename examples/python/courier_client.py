@@ -127,6 +127,30 @@ def send_batch(operations):
         os.remove(batch.name)
 
 
+def clear_achievement(name):
+    """Takes the achievement NAME back from the player and waits for courier; meant for testing
+    (a released game rarely takes an achievement back).
+
+    Returns courier's exit status (13: no achievement of that name), or -1 if it could not be
+    started."""
+    try:
+        return subprocess.run([COURIER, "-clearachv", name]).returncode
+    except OSError:
+        return -1
+
+
+def open_overlay(page):
+    """Opens the platform's overlay at PAGE, one of the pages it names, spelt so: "Friends",
+    "Community", "Players", "Settings", "OfficialGameGroup", "Stats" or "Achievements".
+
+    Waits for courier, which ends as soon as the platform was asked. Returns courier's exit
+    status (26: a page the platform does not name), or -1 if it could not be started."""
+    try:
+        return subprocess.run([COURIER, "-overlay", page]).returncode
+    except OSError:
+        return -1
+
+
 def _run_for_answer(arguments):
     """Starts courier with ARGUMENTS, the path element of its answer file inserted first, and
     waits for it. Returns courier's exit status (-1 if it could not be started) and, on status 0,
@@ -239,7 +263,7 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
            "operation-refused", "store-refused", "not-a-finite-number", "stats-not-received",
            "answer-not-written", "batch-unreadable", "batch-line-refused", "stored-values-rejected",
            "store-failed", "store-not-confirmed", "argument-refused", "download-timed-out",
-           "download-failed"]
+           "download-failed", "overlay-page-unknown"]
 
 
 def ending_name(status):
@@ -268,6 +292,8 @@ def main(args):
         courier_client.py [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
         courier_client.py [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
         courier_client.py [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+        courier_client.py [COURIER_PATH] clearachv NAME            prints the status and its ending
+        courier_client.py [COURIER_PATH] overlay PAGE              prints the status and its ending
         courier_client.py daily                                    prints today's board's name
         courier_client.py check SCORE_TEXT                         prints the check value
 
@@ -284,7 +310,7 @@ def main(args):
     courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET
     if args and args[0] not in ("achv", "statf", "score", "read", "batch", "entries", "upload",
-                                "daily", "check"):
+                                "clearachv", "overlay", "daily", "check"):
         COURIER = args.pop(0)
     SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
     if len(args) == 2 and args[0] == "achv":
@@ -331,6 +357,10 @@ def main(args):
             print("upload", "changed" if result["changed"] else "unchanged", result["score"],
                   result["rank"], result["previous_rank"])
         return 0 if status == 0 else 1
+    if len(args) == 2 and args[0] in ("clearachv", "overlay"):
+        status = (clear_achievement if args[0] == "clearachv" else open_overlay)(args[1])
+        print(status, ending_name(status))
+        return 0 if status == 0 else 1
     if args == ["daily"]:
         print(daily_board())
         return 0
@@ -356,6 +386,8 @@ def main(args):
           "       courier_client.py [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n"
           "       courier_client.py [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force "
           "[DETAIL...]\n"
+          "       courier_client.py [COURIER_PATH] clearachv NAME\n"
+          "       courier_client.py [COURIER_PATH] overlay PAGE\n"
           "       courier_client.py daily\n"
           "       courier_client.py check SCORE_TEXT", file=sys.stderr)
     return 2

@@ -219,6 +219,13 @@ bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
   return done;
 }
 
+// Refused, as SetAchievement is, for a name that is no achievement of the app.
+bool COURIER_THISCALL ClearAchievement(void* /*self*/, const char* name) {
+  const bool done = IsAchievement(ReadSimSettings(), name);
+  JournalLine("ClearAchievement").Text(name).Answer(done).Write();
+  return done;
+}
+
 bool COURIER_THISCALL SetStatInt32(void* /*self*/, const char* name, int32 value) {
   const bool done = IsIntegerStatistic(ReadSimSettings(), name);
   JournalLine("SetStat").Text(name).Signed(value).Answer(done).Write();
@@ -462,6 +469,10 @@ void COURIER_THISCALL ActivateGameOverlayToWebPage(void* /*self*/, const char* u
   JournalLine("ActivateGameOverlayToWebPage").Text(url).Write();
 }
 
+void COURIER_THISCALL ActivateGameOverlay(void* /*self*/, const char* page) {
+  JournalLine("ActivateGameOverlay").Text(page).Write();
+}
+
 const SimSettings::Name* NameOf(const SimSettings& settings, uint64_t user) {
   for (const SimSettings::Name& name : settings.names) {
     if (name.user == user) {
@@ -520,6 +531,7 @@ void* UserStatsObject() {
       {"GetStat", 0, AsEntry(&GetStatInt32)},  // the int32 form, declared first
       {"GetStat", 1, AsEntry(&GetStatFloat)},
       {"SetAchievement", 0, AsEntry(&SetAchievement)},
+      {"ClearAchievement", 0, AsEntry(&ClearAchievement)},
       {"SetStat", 0, AsEntry(&SetStatInt32)},  // the int32 form, declared first
       {"SetStat", 1, AsEntry(&SetStatFloat)},
       {"GetNumAchievements", 0, AsEntry(&GetNumAchievements)},
@@ -543,6 +555,7 @@ void* UserStatsObject() {
 void* FriendsObject() {
   static const std::vector<Entry> table = LayOut<kFriends, 38>({
       {"ActivateGameOverlayToWebPage", 0, AsEntry(&ActivateGameOverlayToWebPage)},
+      {"ActivateGameOverlay", 0, AsEntry(&ActivateGameOverlay)},
       {"RequestUserInformation", 0, AsEntry(&RequestUserInformation)},
       {"GetFriendPersonaName", 0, AsEntry(&GetFriendPersonaName)},
   });

@@ -82,6 +82,8 @@ inline constexpr Slot kUserStatsSetStatInt32 = {4, 3};         // line 100: SetS
 inline constexpr Slot kUserStatsSetStatFloat = {3, 4};         // line 101: SetStat(name, float)
 inline constexpr Slot kUserStatsGetAchievement = {6, 6};  // line 105: GetAchievement(name, bool*)
 inline constexpr Slot kUserStatsSetAchievement = {7, 7};
+// line 107: ClearAchievement(name); 1.60 and 1.62 declare it right after SetAchievement too.
+inline constexpr Slot kUserStatsClearAchievement = {8, 8};
 inline constexpr Slot kUserStatsStoreStats = {10, 10};
 inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
 inline constexpr Slot kUserStatsGetNumAchievements = {14, 14};  // line 142: GetNumAchievements()
@@ -100,6 +102,7 @@ inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};         // li
 // ISteamFriends, version 015 (SDK 1.37, public/steam/isteamfriends.h; no overloads up to the last
 // slot courier calls). Both functions below take a CSteamID by value.
 inline constexpr Slot kFriendsGetFriendPersonaName = {7, 7};            // line 207
+inline constexpr Slot kFriendsActivateGameOverlay = {28, 28};           // line 260
 inline constexpr Slot kFriendsActivateGameOverlayToWebPage = {30, 30};  // line 277
 inline constexpr Slot kFriendsRequestUserInformation = {37, 37};        // line 304
 

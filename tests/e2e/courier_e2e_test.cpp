@@ -565,6 +565,94 @@ TEST_P(CourierRun, WhatThePlatformRefusesEndsWithStatus13OrAtTheStore14) {
   }
 }
 
+TEST_P(CourierRun, ClearachvTakesAnAchievementBackThenStoresAsAchvDoes) {
+  const Env known = {{"COURIER_SIM_ACHIEVEMENTS", "ACH_WIN_ONE_GAME=unlocked"}};
+  const Env storeRefused = known + Env{{"COURIER_SIM_STORE", "refused"}};
+  const Lines refusedStore = {kStats, "StoreStats -> false"};
+  const Case cases[] = {
+      {"a known achievement",
+       {"-clearachv", "ACH_WIN_ONE_GAME", "more"},
+       known,
+       kInit + Lines{kStats, "ClearAchievement \"ACH_WIN_ONE_GAME\""} + kStore,
+       0},
+      {"an unknown achievement",
+       {"-clearachv", "ACH_WIN_ONE_GAEM"},
+       known,
+       kInit + Lines{kStats, "ClearAchievement \"ACH_WIN_ONE_GAEM\" -> false"} + kStore,
+       13},
+      {"done, store refused",
+       {"-clearachv", "ACH_WIN_ONE_GAME"},
+       storeRefused,
+       kInit + Lines{kStats, "ClearAchievement \"ACH_WIN_ONE_GAME\""} + refusedStore,
+       14},
+      {"refused, store refused",
+       {"-clearachv", "X"},
+       storeRefused,
+       kInit + Lines{kStats, "ClearAchievement \"X\" -> false"} + refusedStore,
+       13},
+      {"no name", {"-clearachv"}, known, kInit + Lines{kStats}, 2},
+      {"no statistics interface",
+       {"-clearachv", "ACH_WIN_ONE_GAME"},
+       {{"COURIER_SIM_INTERFACES", "nostats"}},
+       kInit + Lines{kStats, kStats},
+       1},
+      {"no friends interface: not needed",
+       {"-clearachv", "ACH_WIN_ONE_GAME"},
+       {{"COURIER_SIM_INTERFACES", "nofriends"}},
+       kInit + Lines{kStats, "ClearAchievement \"ACH_WIN_ONE_GAME\""} + kStore,
+       0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+}
+
+TEST_P(CourierRun, OverlayOpensOnlyAPageThePlatformNamesAndStoresNothing) {
+  // Every page the platform names for the call, spelt as it spells them.
+  for (const char* page : {"Friends", "Community", "Players", "Settings", "OfficialGameGroup",
+                           "Stats", "Achievements"}) {
+    Expect({page,
+            {"-overlay", page},
+            {},
+            kInit + Lines{kFriends, "ActivateGameOverlay \"" + std::string(page) + "\""},
+            0});
+  }
+  const Env noFriends = {{"COURIER_SIM_INTERFACES", "nofriends"}};
+  // The page is checked before anything is called, the accessor included.
+  const Case cases[] = {
+      {"further elements ignored",
+       {"-overlay", "Stats", "Friends"},
+       {},
+       kInit + Lines{kFriends, "ActivateGameOverlay \"Stats\""},
+       0},
+      {"another case", {"-overlay", "achievements"}, {}, kInit, 26},
+      {"a page of a later release's form", {"-overlay", "chatroomgroup/1"}, {}, kInit, 26},
+      {"a web address", {"-overlay", "https://example.com/"}, {}, kInit, 26},
+      {"an empty page", {"-overlay  Stats"}, {}, kInit, 26},
+      {"a page with a trailing tab", {"-overlay", "Stats\t"}, {}, kInit, 26},
+      {"no page", {"-overlay"}, {}, kInit, 2},
+      {"no friends interface", {"-overlay", "Stats"}, noFriends, kInit + Lines{kFriends}, 1},
+      {"an unknown page wins over a missing interface", {"-overlay", "Nope"}, noFriends, kInit, 26},
+      {"no statistics interface: not needed",
+       {"-overlay", "Players"},
+       {{"COURIER_SIM_INTERFACES", "nostats"}},
+       kInit + Lines{kFriends, "ActivateGameOverlay \"Players\""},
+       0},
+      {"a store refusal cannot touch it: nothing is stored",
+       {"-overlay", "Players"},
+       {{"COURIER_SIM_STORE", "refused"}},
+       kInit + Lines{kFriends, "ActivateGameOverlay \"Players\""},
+       0},
+  };
+  for (const Case& c : cases) {
+    Expect(c);
+  }
+  // Standard error names the page and the names courier takes.
+  EXPECT_EQ(RunProcess(GetParam().program, {"-overlay", "achievements"}, {}).err,
+            "courier: -overlay: \"achievements\" is no overlay page the platform names (Friends, "
+            "Community, Players, Settings, OfficialGameGroup, Stats, Achievements)\n");
+}
+
 TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
   for (const auto& [name, value] : Env{{"COURIER_SIM_FIND", "maybe"},
                                        {"COURIER_SIM_INIT", ""},

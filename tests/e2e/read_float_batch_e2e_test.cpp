@@ -289,6 +289,7 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
              "-achv ACH_NONE\n"
              "-indicate ACH_B 3 10\n"
              "-clear\n"
+             "-clearachv ACH_A\n"
              "-achv ACH_B");
   std::vector<std::string> args = {"-batch"};
   for (const std::string& element : Quoted("level end.txt")) {
@@ -307,6 +308,7 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
                             "SetAchievement \"ACH_NONE\" -> false",
                             "IndicateAchievementProgress \"ACH_B\" 3 10",
                             "ResetAllStats true",
+                            "ClearAchievement \"ACH_A\"",
                             "SetAchievement \"ACH_B\""};
   EXPECT_EQ(journal, operations + kStore);
   EXPECT_NE(result.err.find("line 6: the platform refused SetAchievement \"ACH_NONE\""),
@@ -317,6 +319,15 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
   EXPECT_EQ(Run(args, {{"COURIER_SIM_STORE", "refused"}}, &journal).status, 14);
   EXPECT_EQ(Run(args, {{"COURIER_SIM_INTERFACES", "nostats"}}, &journal).status, 1);
   EXPECT_EQ(journal, (Lines{kInit, kStats, kStats}));
+  WriteBytes(file, "-clearachv ACH_NONE\n-achv ACH_A\n");
+  const ProcessResult takenBack = Run(args, platform, &journal);
+  EXPECT_EQ(takenBack.status, 13);
+  EXPECT_EQ(journal, (Lines{kInit, kStats, "ClearAchievement \"ACH_NONE\" -> false",
+                            "SetAchievement \"ACH_A\""} +
+                      kStore));
+  EXPECT_NE(takenBack.err.find("line 1: the platform refused ClearAchievement \"ACH_NONE\""),
+            std::string::npos)
+      << takenBack.err;
   WriteBytes(file, "");
   EXPECT_EQ(Run(args, {}, &journal).status, 0) << "no operation: only the store";
   EXPECT_EQ(journal, (Lines{kInit, kStats} + kStore));
@@ -394,6 +405,10 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
       {"a name over 128 bytes", "-achv " + longest + "n\n", 19, "longer than 128 bytes"},
       {"a zero byte", std::string("-achv A\0B\n", 10), 19, "zero byte"},
       {"verbs are case-sensitive", "-ACHV A\n", 19, "line 1:"},
+      {"clearachv without its name", "-clearachv\n", 19,
+       "line 1: -clearachv takes 1 element(s), not 0"},
+      {"clearachv with two names", "-clearachv A B\n", 19, "line 1:"},
+      {"an overlay page", "-achv A\n-overlay Stats\n", 19, "line 2: \"-overlay\" is no operation"},
       {"NaN", "-achv A\n-statf F nan\n", 15, "line 2: \"nan\" is no finite number"},
       {"a comma", "-statf F 1,5\n", 15, "line 1:"},
   };

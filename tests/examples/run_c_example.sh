@@ -13,6 +13,8 @@
 #   - every ending of a score is named from courier.exe's status by the example's table;
 #   - statf: the whole journal; read: the answer parsed (an unlocked and a locked achievement, an
 #     integer and a float statistic, an unknown name); batch: the whole journal, one store;
+#   - clearachv and overlay: waited for, the whole journals; a page the platform does not name is
+#     named from its status;
 #   - leaderboards: a board's entries parsed (around the player, the top 10, an empty board), an
 #     upload with force-replace and details learning its rank, a daily board made by its first
 #     upload (the answers and the journals), a failed download, and 65 details refused;
@@ -180,6 +182,25 @@ check "batch journal, one store" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$
   "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
   'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' "$STATS" StoreStats \
   "${STORE_WAIT[@]}")"
+
+journal="$work/clearachv.journal"
+rm -f "$journal"
+output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client clearachv ACH_WIN_ONE_GAME |
+  tr -d '\r')"
+check "clearachv ends with 0 done (got $output)" test "$output" = "0 done"
+check "clearachv journal, complete on return" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
+  "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" \
+    'ClearAchievement "ACH_WIN_ONE_GAME"' "$STATS" StoreStats "${STORE_WAIT[@]}")"
+journal="$work/overlay.journal"
+rm -f "$journal"
+output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" client overlay Achievements |
+  tr -d '\r')"
+check "overlay ends with 0 done (got $output)" test "$output" = "0 done"
+check "overlay journal, nothing stored" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
+  "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" 'GetISteamFriends 3 5 "SteamFriends015"' \
+    'ActivateGameOverlay "Achievements"')"
+check "overlay of a page the platform does not name is 26 overlay-page-unknown" \
+  same "$(client overlay achievements | tr -d '\r')" "26 overlay-page-unknown"
 
 # Every ending of a score: the name the example prints, courier's status, the courier.exe to start
 # (in "$work") and the settings of the simulated platform (or the example's secret). Results that

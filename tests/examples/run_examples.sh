@@ -17,6 +17,8 @@
 #   - a read back is parsed into the client's dictionary (an unlocked and a locked achievement, an
 #     integer and a float statistic, a name the platform does not know), and a read whose
 #     statistics never come is a status with no values;
+#   - clearachv and overlay are waited for (the whole journals), and their refusals (13, 26) named
+#     from their statuses;
 #   - a batch is carried out in one run (the whole journal: its operations, one store), and a
 #     batch with a value that is no number or a line that is no operation is named by its status;
 #     the answer and the batch files are in the client's temporary folder, whose name has a
@@ -190,6 +192,14 @@ batch_journal() {
     'SetStat "NumGames" 12' 'SetStat "FeetTraveled" float 1523.5' \
     'IndicateAchievementProgress "ACH_WIN_100_GAMES" 12 100' "$STATS" StoreStats \
     "${STORE_WAIT[@]}"
+}
+clear_journal() {
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "ClearAchievement \"$1\"" "$STATS" \
+    StoreStats "${STORE_WAIT[@]}"
+}
+overlay_journal() {
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" 'GetISteamFriends 3 5 "SteamFriends015"' \
+    "ActivateGameOverlay \"$1\""
 }
 with_app() {  # with_app COMMAND...: COMMAND on a platform that knows the app's names
   COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked,ACH_TRAVEL_FAR_ACCUM=locked \
@@ -380,6 +390,24 @@ client_checks() {  # client_checks NAME COMMAND...
     check "$name: a batch of \"$line\" is $expected" \
       same "$(timeout 20 "$@" "$game/courier" batch "$line" 2>/dev/null)" "$expected"
   done
+
+  # Both are waited for: the journal is complete when the client returns.
+  journal="$out/clearachv.journal"
+  check "$name: clearachv ends with 0 done" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 \
+    "$@" "$game/courier" clearachv ACH_WIN_ONE_GAME 2>&1)" "0 done"
+  check "$name: clearachv journal, complete on return" same "$(cat "$journal" 2>/dev/null)" \
+    "$(clear_journal ACH_WIN_ONE_GAME)"
+  check "$name: clearachv of an achievement the app does not have is 13" \
+    same "$(with_app timeout 20 "$@" "$game/courier" clearachv ACH_TYPO 2>/dev/null)" \
+    "13 operation-refused"
+  journal="$out/overlay.journal"
+  check "$name: overlay ends with 0 done" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 \
+    "$@" "$game/courier" overlay Achievements 2>&1)" "0 done"
+  check "$name: overlay journal, nothing stored" same "$(cat "$journal" 2>/dev/null)" \
+    "$(overlay_journal Achievements)"
+  check "$name: overlay of a page the platform does not name is 26" \
+    same "$(timeout 20 "$@" "$game/courier" overlay achievements 2>/dev/null)" \
+    "26 overlay-page-unknown"
   leaderboard_checks "$name" "$@"
   check "$name: answer and batch files removed" same "$(ls -A "$TMPDIR")" ""
 

@@ -51,6 +51,7 @@ ENDINGS = {
     "upload check refused": (5, None),  # -upload is silent
     "download never answered": (24, None),
     "download lost": (25, None),
+    "overlay page unknown": (26, None),  # -overlay: no page the platform names; nothing called
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -62,7 +63,8 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "GetAchievementName", "deliver", "FindOrCreateLeaderboard",
               "GetLeaderboardEntryCount", "GetLeaderboardSortMethod", "GetLeaderboardDisplayType",
               "DownloadLeaderboardEntries", "GetDownloadedLeaderboardEntry",
-              "RequestUserInformation", "GetFriendPersonaName"}
+              "RequestUserInformation", "GetFriendPersonaName", "ClearAchievement",
+              "ActivateGameOverlay"}
 FAULTS = ("unserved", "unexpected")
 # The operations that change nothing: courier-doctor asks no other.
 READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
@@ -195,8 +197,22 @@ def cases(check_value, overlay):
              {"COURIER_CLIENT_FIND": "never"}, slow=True),
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
-    ] + float_cases() + read_cases() + batch_cases() + store_cases(seven) \
+    ] + achievement_and_overlay_cases() + float_cases() + read_cases() + batch_cases() + store_cases(seven) \
         + leaderboard_cases(check_value)
+
+
+def achievement_and_overlay_cases():
+    return [
+        Case("-clearachv", ["-clearachv", "ACH_WON"], [STATS, 'ClearAchievement "ACH_WON"'] + STORE,
+             env=KNOWN),
+        Case("-clearachv, an achievement the app does not have", ["-clearachv", "ACH_LOST"],
+             [STATS, 'ClearAchievement "ACH_LOST" -> false'] + STORE, "refused", KNOWN,
+             emulated_pc=False),
+        Case("-overlay", ["-overlay", "Achievements"],
+             [FRIENDS, 'ActivateGameOverlay "Achievements"']),
+        Case("-overlay, a page the platform does not name", ["-overlay", "achievements"], [],
+             "overlay page unknown", emulated_pc=False),
+    ]
 
 
 def float_cases():
@@ -246,13 +262,14 @@ def read_cases():
 def batch_cases():
     # Comments, an empty line, CR LF line ends and a last line without one.
     level_end = (b"# level 3 done\n-clear\r\n-achv ACH_WON\n\n-stats Games 13\n-statf Ratio 0.1\r\n"
-                 b"-indicate ACH_NEXT 3 10")
+                 b"-clearachv ACH_OLD\n-indicate ACH_NEXT 3 10")
     refused = b"-stats Games 13\n-achv ACH_LOST\n-achv ACH_WON\n"
     not_an_operation = b"-achv ACH_WON\n-score 7 BOARD 0123456789abcdef0123456789abcdef\n"
     return [
         Case("-batch", ["-batch", '"level end.txt"'],
              [STATS, "ResetAllStats true", 'SetAchievement "ACH_WON"', 'SetStat "Games" 13',
-              'SetStat "Ratio" float 0.1', 'IndicateAchievementProgress "ACH_NEXT" 3 10'] + STORE,
+              'SetStat "Ratio" float 0.1', 'ClearAchievement "ACH_OLD"',
+              'IndicateAchievementProgress "ACH_NEXT" 3 10'] + STORE,
              files={"level end.txt": level_end}),
         Case("-batch, an operation the platform refuses", ["-batch", "batch.txt"],
              [STATS, 'SetStat "Games" 13', 'SetAchievement "ACH_LOST" -> false',
@@ -284,6 +301,9 @@ def store_cases(seven):
         Case("score submitted, the store failed", seven,
              find() + found() + upload(7) + uploaded() + stored(2), "submitted, store failed",
              {"COURIER_CLIENT_STORED": "fail"}, emulated_pc=False),
+        Case("-clearachv, the store failed", ["-clearachv", "ACH_WON"],
+             [STATS, 'ClearAchievement "ACH_WON"'] + stored(2), "store failed",
+             dict(KNOWN, COURIER_CLIENT_STORED="fail"), emulated_pc=False),
         Case("-achv refused, the store's values rejected: the verb's own status",
              ["-achv", "ACH_LOST"], [STATS, 'SetAchievement "ACH_LOST" -> false'] + stored(8),
              "refused", dict(KNOWN, COURIER_CLIENT_STORED="invalidparam"), emulated_pc=False),
@@ -387,6 +407,10 @@ def doctor_cases(initialiser, check_value):
                    ['achievement "ACH_NEXT": known, not yet unlocked'], app),
         DoctorCase("an unknown achievement", ["-achv", "ACH_LOST"], 1,
                    ['achievement "ACH_LOST": not an achievement'], app),
+        DoctorCase("an achievement -clearachv takes back", ["-clearachv", "ACH_WON"], 0,
+                   ['achievement "ACH_WON": known, unlocked'], app),
+        DoctorCase("an overlay page", ["-overlay", "Stats"], 0,
+                   ["overlay page:", '"Stats" is a page of the platform\'s overlay'], app),
         DoctorCase("an integer statistic", ["-stats", "Games", "3"], 0,
                    ['statistic "Games": an integer statistic, value 12'], app),
         DoctorCase("a float statistic", ["-stats", "Ratio", "3"], 1,

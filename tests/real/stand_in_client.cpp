@@ -791,6 +791,11 @@ CLIENT_THISCALL bool SetAchievement(Object* /*self*/, const char* name) {
   return Answered("SetAchievement " + Quote(name), KnownAchievement(name));
 }
 
+// line 107: ClearAchievement(name), refused as SetAchievement is
+CLIENT_THISCALL bool ClearAchievement(Object* /*self*/, const char* name) {
+  return Answered("ClearAchievement " + Quote(name), KnownAchievement(name));
+}
+
 // line 121: StoreStats(); a store taken is answered by a UserStatsStored_t callback (line 114).
 CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
   const std::string& stored = Given().stored;
@@ -961,6 +966,7 @@ Object* UserStats() {
                                     {Slot(4, 3), F(&SetStatInt32)},
                                     {6, F(&GetAchievement)},
                                     {7, F(&SetAchievement)},
+                                    {8, F(&ClearAchievement)},
                                     {10, F(&StoreStats)},
                                     {13, F(&IndicateAchievementProgress)},
                                     {14, F(&GetNumAchievements)},
@@ -978,6 +984,11 @@ Object* UserStats() {
 
 // ---------------------------------------------------------------------------------------------
 // ISteamFriends 015 (isteamfriends.h 1.37)
+
+// line 260 (slot 28): ActivateGameOverlay(page)
+CLIENT_THISCALL void ActivateGameOverlay(Object* /*self*/, const char* page) {
+  Journal("ActivateGameOverlay " + Quote(page));
+}
 
 // line 277 (slot 30): ActivateGameOverlayToWebPage(address)
 CLIENT_THISCALL void ActivateGameOverlayToWebPage(Object* /*self*/, const char* address) {
@@ -1017,6 +1028,7 @@ CLIENT_THISCALL bool RequestUserInformation(Object* /*self*/, uint64_t user, boo
 
 Object* Friends() {
   return MakeObject<kFriends015>({{7, F(&GetFriendPersonaName)},
+                                  {28, F(&ActivateGameOverlay)},
                                   {30, F(&ActivateGameOverlayToWebPage)},
                                   {37, F(&RequestUserInformation)}});
 }

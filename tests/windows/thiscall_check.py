@@ -33,6 +33,7 @@ OPERATIONS = {  # assembly label -> abi.h entry
     "__ZNK9UserStats14GetAchievementEPKcPb": "kUserStatsGetAchievement",
     "__ZNK9UserStats7GetStatEPKcPi": "kUserStatsGetStatInt32",
     "__ZNK9UserStats14SetAchievementEPKc": "kUserStatsSetAchievement",
+    "__ZNK9UserStats16ClearAchievementEPKc": "kUserStatsClearAchievement",
     "__ZNK9UserStats7SetStatEPKci": "kUserStatsSetStatInt32",
     "__ZNK9UserStats13ResetAllStatsEb": "kUserStatsResetAllStats",
     "__ZNK9UserStats27IndicateAchievementProgressEPKcii": "kUserStatsIndicateAchievementProgress",
@@ -41,6 +42,7 @@ OPERATIONS = {  # assembly label -> abi.h entry
     "__ZNK9UserStats22UploadLeaderboardScoreEy29ELeaderboardUploadScoreMethodiPKii":
         "kUserStatsUploadLeaderboardScore",
     "__ZNK7Friends28ActivateGameOverlayToWebPageEPKc": "kFriendsActivateGameOverlayToWebPage",
+    "__ZNK7Friends19ActivateGameOverlayEPKc": "kFriendsActivateGameOverlay",
 }
 FLOAT_SET = "__ZNK9UserStats7SetStatEPKcf"
 # x87 and SSE instructions: a float converted or moved on its way to the library.
