@@ -2,12 +2,13 @@
 
 #include <string>
 
-// The pages of the platform's overlay that -overlay opens: exactly the names the platform
-// documents for ActivateGameOverlay, spelt as it spells them ("Friends", "Community", "Players",
-// "Settings", "OfficialGameGroup", "Stats", "Achievements"). The platform promises nothing for
-// any other spelling, so the match is byte for byte, case-sensitive.
+// The pages of the platform's overlay that -overlay opens: the names the platform documents for
+// ActivateGameOverlay. Its SDK's header spells them "Friends", "Community", "Players",
+// "Settings", "OfficialGameGroup", "Stats", "Achievements" and its online documentation in lower
+// case ("achievements"), so the match ignores the case of ASCII letters; the page goes to the
+// platform as the game spelt it.
 
-// True when page is one of the names above.
+// True when page is one of the names above, in any case.
 bool IsOverlayPage(const std::string& page);
 
 // The names, in the platform's order, separated by ", " (for messages).

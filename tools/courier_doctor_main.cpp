@@ -271,8 +271,8 @@ int main(int argc, char** argv) {
                   page.c_str());
     } else {
       std::printf(
-          "  \"%s\" is no page the platform names for its overlay (%s; spelt exactly so, "
-          "case-sensitive): courier would open nothing and end with status %d\n",
+          "  \"%s\" is no page the platform names for its overlay (%s, in any case): "
+          "courier would open nothing and end with status %d\n",
           page.c_str(), OverlayPageNames().c_str(), kExitOverlayPageUnknown);
       if (status == 0) {
         status = 1;

@@ -625,7 +625,13 @@ TEST_P(CourierRun, OverlayOpensOnlyAPageThePlatformNamesAndStoresNothing) {
        {},
        kInit + Lines{kFriends, "ActivateGameOverlay \"Stats\""},
        0},
-      {"another case", {"-overlay", "achievements"}, {}, kInit, 26},
+      {"the platform's documentation spells the pages in lower case; passed as given",
+       {"-overlay", "achievements"},
+       {},
+       kInit + Lines{kFriends, "ActivateGameOverlay \"achievements\""},
+       0},
+      {"no page of the platform", {"-overlay", "Inventory"}, {}, kInit, 26},
+      {"a page and one letter more", {"-overlay", "Statss"}, {}, kInit, 26},
       {"a page of a later release's form", {"-overlay", "chatroomgroup/1"}, {}, kInit, 26},
       {"a web address", {"-overlay", "https://example.com/"}, {}, kInit, 26},
       {"an empty page", {"-overlay  Stats"}, {}, kInit, 26},
@@ -648,8 +654,8 @@ TEST_P(CourierRun, OverlayOpensOnlyAPageThePlatformNamesAndStoresNothing) {
     Expect(c);
   }
   // Standard error names the page and the names courier takes.
-  EXPECT_EQ(RunProcess(GetParam().program, {"-overlay", "achievements"}, {}).err,
-            "courier: -overlay: \"achievements\" is no overlay page the platform names (Friends, "
+  EXPECT_EQ(RunProcess(GetParam().program, {"-overlay", "Inventory"}, {}).err,
+            "courier: -overlay: \"Inventory\" is no overlay page the platform names (Friends, "
             "Community, Players, Settings, OfficialGameGroup, Stats, Achievements)\n");
 }
 

@@ -408,13 +408,19 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        0,
        "overlay page:\n  \"Achievements\" is a page of the platform's overlay that courier "
        "opens\n"},
-      {"an overlay page in another case",
+      {"an overlay page as the platform's documentation spells it",
        {"-overlay", "achievements"},
        {},
+       0,
+       "overlay page:\n  \"achievements\" is a page of the platform's overlay that courier "
+       "opens\n"},
+      {"no overlay page",
+       {"-overlay", "Inventory"},
+       {},
        1,
-       "overlay page:\n  \"achievements\" is no page the platform names for its overlay (Friends, "
-       "Community, Players, Settings, OfficialGameGroup, Stats, Achievements; spelt exactly so, "
-       "case-sensitive): courier would open nothing and end with status 26\n"},
+       "overlay page:\n  \"Inventory\" is no page the platform names for its overlay (Friends, "
+       "Community, Players, Settings, OfficialGameGroup, Stats, Achievements, in any case): "
+       "courier would open nothing and end with status 26\n"},
       {"-overlay with no page", {"-overlay"}, {}, 2, "-overlay takes 1 element after it"},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
       {"a read with no path", {"-read"}, {}, 2, "-read takes 1 element after it"},

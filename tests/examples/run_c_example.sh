@@ -200,7 +200,7 @@ check "overlay journal, nothing stored" same "$(tr -d '\r' <"$journal" 2>/dev/nu
   "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" 'GetISteamFriends 3 5 "SteamFriends015"' \
     'ActivateGameOverlay "Achievements"')"
 check "overlay of a page the platform does not name is 26 overlay-page-unknown" \
-  same "$(client overlay achievements | tr -d '\r')" "26 overlay-page-unknown"
+  same "$(client overlay Inventory | tr -d '\r')" "26 overlay-page-unknown"
 
 # Every ending of a score: the name the example prints, courier's status, the courier.exe to start
 # (in "$work") and the settings of the simulated platform (or the example's secret). Results that

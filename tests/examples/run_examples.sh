@@ -406,7 +406,7 @@ client_checks() {  # client_checks NAME COMMAND...
   check "$name: overlay journal, nothing stored" same "$(cat "$journal" 2>/dev/null)" \
     "$(overlay_journal Achievements)"
   check "$name: overlay of a page the platform does not name is 26" \
-    same "$(timeout 20 "$@" "$game/courier" overlay achievements 2>/dev/null)" \
+    same "$(timeout 20 "$@" "$game/courier" overlay Inventory 2>/dev/null)" \
     "26 overlay-page-unknown"
   leaderboard_checks "$name" "$@"
   check "$name: answer and batch files removed" same "$(ls -A "$TMPDIR")" ""

@@ -210,7 +210,7 @@ def achievement_and_overlay_cases():
              emulated_pc=False),
         Case("-overlay", ["-overlay", "Achievements"],
              [FRIENDS, 'ActivateGameOverlay "Achievements"']),
-        Case("-overlay, a page the platform does not name", ["-overlay", "achievements"], [],
+        Case("-overlay, a page the platform does not name", ["-overlay", "Inventory"], [],
              "overlay page unknown", emulated_pc=False),
     ]
 

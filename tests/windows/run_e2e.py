@@ -409,7 +409,7 @@ def cases(secret, overlay, init_line):
              init + [STATS, 'ClearAchievement "ACH_WON"'] + store, env=known),
         Case("-overlay opens a page, stores nothing", tail(b"-overlay Achievements"),
              init + [FRIENDS, 'ActivateGameOverlay "Achievements"']),
-        Case("-overlay of a page the platform does not name", tail(b"-overlay achievements"), init,
+        Case("-overlay of a page the platform does not name", tail(b"-overlay Inventory"), init,
              status=26),
         Case("verb in capitals is unrecognised", tail(b"-ACHV NAME"), init + store),
         Case("verb with a tab joined is unrecognised", tail(b"-achv\tNAME"), init + store),
