@@ -2,43 +2,13 @@
 
 #include <string>
 
-#include "app/callback_wait.h"
+#include "app/current_stats.h"
 #include "app/float_text.h"
 #include "app/path_element.h"
-#include "app/settings.h"
 #include "app/small_file.h"
 #include "platform/steam_platform.h"
 
 namespace {
-
-// Waits for the answer to RequestCurrentStats.
-class StatsArrival {
- public:
-  void OnReceived(UserStatsReceived_t* record) {
-    arrived_ = true;
-    result_ = record->m_eResult;
-  }
-  const bool* Arrived() const { return &arrived_; }
-  // OK, or Fail, which the platform answers for a player who has no statistics yet: the app's
-  // defaults are read then.
-  bool Usable() const { return result_ == k_EResultOK || result_ == k_EResultFail; }
-
- private:
-  bool arrived_ = false;
-  int32 result_ = 0;
-};
-
-// Asks for the player's statistics and pumps callbacks until they arrive or the time limit
-// passes; true when they can be read.
-bool ReceiveStats(const UserStats& stats) {
-  StatsArrival arrival;
-  CCallback<StatsArrival, UserStatsReceived_t> binding(&arrival, &StatsArrival::OnReceived);
-  binding.Register();
-  if (!stats.RequestCurrentStats()) {
-    return false;
-  }
-  return PumpCallbacksUntil(arrival.Arrived(), ResultTimeoutSeconds()) && arrival.Usable();
-}
 
 // The lines of one name.
 void AnswerFor(const UserStats& stats, const std::string& name, std::string* answer) {
@@ -64,17 +34,14 @@ void AnswerFor(const UserStats& stats, const std::string& name, std::string* ans
 
 // Every achievement of the app, in the platform's order.
 void AnswerForEveryAchievement(const UserStats& stats, std::string* answer) {
-  const uint32 count = stats.GetNumAchievements();
-  for (uint32 i = 0; i < count; ++i) {
-    const char* name = stats.GetAchievementName(i);
-    const std::string copy = name == nullptr ? std::string() : std::string(name);
+  ForEachAchievement(stats, [&stats, answer](const std::string& name) {
     bool achieved = false;
-    if (stats.GetAchievement(copy.c_str(), &achieved)) {
-      *answer += "achievement " + copy + (achieved ? " unlocked\n" : " locked\n");
+    if (stats.GetAchievement(name.c_str(), &achieved)) {
+      *answer += "achievement " + name + (achieved ? " unlocked\n" : " locked\n");
     } else {
-      *answer += "unknown " + copy + "\n";
+      *answer += "unknown " + name + "\n";
     }
-  }
+  });
 }
 
 }  // namespace
@@ -88,7 +55,7 @@ ExitStatus ReadBack(const ArgumentList& arguments) {
   if (!stats) {
     return kExitNoInterface;
   }
-  if (!ReceiveStats(stats)) {
+  if (!ReceiveCurrentStats(stats)) {
     return kExitStatsNotReceived;
   }
   std::string answer;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/achievement_list.h"
 #include "app/batch_run.h"
 #include "app/float_text.h"
 #include "app/leaderboard_arguments.h"
@@ -54,6 +55,11 @@ VerbEnding SetFloatStatistic(const ArgumentList& arguments) {
 
 // Only reads: nothing is stored after it.
 VerbEnding ReadStatistics(const ArgumentList& arguments) { return {ReadBack(arguments), false}; }
+
+// Only reads: nothing is stored after it.
+VerbEnding ListAchievementDetails(const ArgumentList& arguments) {
+  return {ListAchievements(arguments), false};
+}
 
 VerbEnding RunBatchFile(const ArgumentList& arguments) {
   bool store = false;
@@ -197,6 +203,7 @@ const Verb kVerbs[] = {
     {"-batch", RunBatchFile},
     {"-entries", DownloadEntries},
     {"-upload", UploadScore},
+    {"-achievements", ListAchievementDetails},
 };
 
 }  // namespace

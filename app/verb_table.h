@@ -12,11 +12,12 @@ struct VerbEnding {
 // CarryOutVerb()
 //
 // Carries out the verb that element 0 of arguments names ("-achv", "-stats", "-clear",
-// "-indicate", "-score", "-showleaderboards", "-statf", "-read", "-batch", "-entries", "-upload";
+// "-indicate", "-score", "-showleaderboards", "-statf", "-read", "-batch", "-entries", "-upload",
+// "-achievements";
 // compared byte for byte, case-sensitive, no prefix). An element 0 that names no verb does
 // nothing. The first six are followed by a store on every ending; "-statf" and "-batch" too,
-// unless their value or file could not be used (nothing was done then); "-read", "-entries" and
-// "-upload" never. A simple verb calls its accessor before
+// unless their value or file could not be used (nothing was done then); "-read", "-entries",
+// "-upload" and "-achievements" never. A simple verb calls its accessor before
 // it reads its elements, and reads them all before it converts any; "-score" checks its request
 // before it calls any accessor. Throws std::out_of_range when the verb needs an element that the
 // list does not have; no operation of the verb has been made then. The status: kExitDone when the

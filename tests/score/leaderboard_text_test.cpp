@@ -1,3 +1,4 @@
+#include "score/escaped_text.h"
 #include "score/leaderboard_text.h"
 
 #include <gtest/gtest.h>
