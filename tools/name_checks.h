@@ -20,7 +20,7 @@ struct NameQuestion {
     kLeaderboard,
     kBoardMadeOnDemand,  // a board -entries or -upload makes when it is missing (create:...)
     kAnyName,            // a name -read reads back: an achievement, a statistic, or both
-    kEveryAchievement,   // -read with no names: every achievement the platform names
+    kEveryAchievement,   // -read or -achievements with no names: every achievement named
     kReset,              // a batch file's -clear, which names nothing: only its line is said
   };
   Kind kind;
@@ -30,8 +30,9 @@ struct NameQuestion {
 
 // The names a courier command names, in its order: -achv NAME and -indicate NAME CURRENT MAX name
 // an achievement, -stats NAME VALUE an integer statistic, -statf NAME VALUE a float one, -score
-// SCORE LEADERBOARD CHECK a leaderboard, -read OUT NAME... names to read back (with no NAME, every
-// achievement; when OUT's quote is not closed, none), -entries and -upload their board (none when
+// SCORE LEADERBOARD CHECK a leaderboard, -read OUT NAME... names to read back and -achievements
+// OUT NAME... achievements (with no NAME, every achievement; when OUT's quote is not closed,
+// none), -entries and -upload their board (none when
 // courier would refuse an element: tools/leaderboard_command.h says which); -clear,
 // -showleaderboards, -batch FILE (its names are in the file: tools/command_files.h) and an empty
 // command name none. False, with the reason in *problem, for a word that is no verb of courier or a
