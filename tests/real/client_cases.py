@@ -458,6 +458,9 @@ def doctor_cases(initialiser, check_value):
                    ["taken as courier takes them", "upload check:",
                     'leaderboard "LOST": not found; courier would make it'],
                    dict(app, COURIER_CLIENT_FIND="notfound")),
+        DoctorCase("achievements to list", ["-achievements", "-", "ACH_WON", "Games"], 1,
+                   ["answer file: - (standard output)", 'achievement "ACH_WON": known, unlocked',
+                    'achievement "Games": not an achievement'], app),
     ]
 
 
