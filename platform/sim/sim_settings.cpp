@@ -234,9 +234,12 @@ void ReadAchievementDetails(SimSettings* settings) {
   }
   if (const char* value = std::getenv("COURIER_SIM_UNLOCK_TIMES")) {
     for (const auto& [name, time] : Items("COURIER_SIM_UNLOCK_TIMES", value)) {
-      settings->unlockTimes.emplace_back(
-          name, static_cast<uint32_t>(
-                    Number("COURIER_SIM_UNLOCK_TIMES", time.c_str(), 0, UINT32_MAX)));
+      if (time.empty() || time.size() > 10 ||
+          time.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoull(time) > UINT32_MAX) {
+        UsageError("COURIER_SIM_UNLOCK_TIMES", value);
+      }
+      settings->unlockTimes.emplace_back(name, static_cast<uint32_t>(std::stoull(time)));
     }
   }
   if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES")) {
