@@ -21,9 +21,9 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
 
 // CheckAnswerPath()
 //
-// For a -read OUT or -achievements OUT command (at least two elements): prints where courier would write its answer,
-// and whether it could. False when courier would write nothing there and end with status 17: OUT's
-// quote is not closed, OUT is a folder or a file that does not open for writing, or OUT does not
-// exist and its folder does not either or takes no new file. OUT that is a named pipe or a device
-// is said to be one, and is no fault: courier writes there as to a file.
+// For a -read OUT or -achievements OUT command (at least two elements): prints where courier would
+// write its answer, and whether it could. False when courier would write nothing there and end with
+// status 17: OUT's quote is not closed, OUT is a folder or a file that does not open for writing,
+// or OUT does not exist and its folder does not either or takes no new file. OUT that is a named
+// pipe or a device is said to be one, and is no fault: courier writes there as to a file.
 bool CheckAnswerPath(const ArgumentList& command);

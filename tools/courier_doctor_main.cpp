@@ -10,12 +10,13 @@
 // of FILE, which it first reads and checks exactly as courier does (tools/command_files.h); for
 // -statf it says whether VALUE is a number courier sets, and for -score whether CHECK is the value
 // that courier accepts, without showing the value it expects; for -read and -achievements whether
-// courier could write OUT (and, for -achievements, whether each name is an achievement); for -entries and -upload whether courier takes every element (status 23 or 17
-// otherwise) and, for -upload, its check value (5), and whether the board exists, by a find only:
-// a board courier would make is never made here. It calls nothing that changes the player's data
-// and writes no file (to check OUT's folder it makes an empty file of its own there and removes it
-// at once, tools/answer_place.h). A library that cannot be loaded is read for what it is, so one
-// of the other architecture is named as such (tools/library_kind.h).
+// courier could write OUT (and, for -achievements, whether each name is an achievement); for
+// -entries and -upload whether courier takes every element (status 23 or 17 otherwise) and, for
+// -upload, its check value (5), and whether the board exists, by a find only: a board courier would
+// make is never made here. It calls nothing that changes the player's data and writes no file (to
+// check OUT's folder it makes an empty file of its own there and removes it at once,
+// tools/answer_place.h). A library that cannot be loaded is read for what it is, so one of the
+// other architecture is named as such (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
@@ -30,9 +31,9 @@
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
-// 18, 19 or 15), -read's or -achievements' answer could not be written at OUT (17), -statf's value is no finite
-// number (15) or the check value does not match; 2 when the command is not one courier takes; 3
-// when there is no usable library (as courier's own status 3).
+// 18, 19 or 15), -read's or -achievements' answer could not be written at OUT (17), -statf's value
+// is no finite number (15) or the check value does not match; 2 when the command is not one courier
+// takes; 3 when there is no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>

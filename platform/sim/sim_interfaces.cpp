@@ -183,7 +183,7 @@ bool COURIER_THISCALL GetAchievementAndUnlockTime(void* /*self*/, const char* na
 // COURIER_SIM_HIDDEN, else "0"; any other key, or a name that is no achievement: "", as the
 // platform answers. The text stays valid until the next call.
 const char* COURIER_THISCALL GetAchievementDisplayAttribute(void* /*self*/, const char* name,
-                                                           const char* key) {
+                                                            const char* key) {
   JournalLine("GetAchievementDisplayAttribute").Text(name).Text(key).Write();
   static std::string text;
   const SimSettings settings = ReadSimSettings();

@@ -24,9 +24,9 @@ struct PendingCall {
   bool found = false;    // the find's answer
   bool success = false;  // the upload's answer
   uint64_t leaderboard = 0;
-  int32_t count = 0;  // the download's entries
+  int32_t count = 0;   // the download's entries
   int32_t result = 0;  // the percentages' answer
-  SimRecord record;   // what the binding is handed
+  SimRecord record;    // what the binding is handed
 };
 
 // A callback the platform posts to every binding registered for its identifier, not the result of

@@ -253,8 +253,8 @@ void ReadAchievementDetails(SimSettings* settings) {
   }
   if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES_REQUEST")) {
     static const char* const kChoices[] = {"ok", "fail", "refused", "never"};
-    settings->percentagesRequest = static_cast<PercentagesOutcome>(
-        Choice("COURIER_SIM_PERCENTAGES_REQUEST", value, kChoices));
+    settings->percentagesRequest =
+        static_cast<PercentagesOutcome>(Choice("COURIER_SIM_PERCENTAGES_REQUEST", value, kChoices));
   }
 }
 

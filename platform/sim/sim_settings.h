@@ -96,7 +96,8 @@ struct SimSettings {
   std::vector<std::string> hidden;
   std::vector<std::pair<std::string, uint32_t>> unlockTimes;
   std::vector<std::pair<std::string, float>> percentages;
-  PercentagesOutcome percentagesRequest = PercentagesOutcome::kOk;  // COURIER_SIM_PERCENTAGES_REQUEST
+  PercentagesOutcome percentagesRequest =
+      PercentagesOutcome::kOk;             // COURIER_SIM_PERCENTAGES_REQUEST
   uint64_t player = 76561197960265731ULL;  // COURIER_SIM_PLAYER: the current player's id
   // COURIER_SIM_UPLOADED: what a successful upload's result says.
   bool scoreChanged = false;

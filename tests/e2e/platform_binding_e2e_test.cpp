@@ -410,7 +410,10 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        "\"courier-check --upload 7 Best find force\"\n"},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
       {"a read with no path", {"-read"}, {}, 2, "-read takes 1 element after it"},
-      {"achievements with no path", {"-achievements"}, {}, 2,
+      {"achievements with no path",
+       {"-achievements"},
+       {},
+       2,
        "-achievements takes 1 element after it"},
       {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},
   };

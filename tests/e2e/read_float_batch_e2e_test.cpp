@@ -1,7 +1,8 @@
 // The verbs that go beyond one write per run: -statf (a float statistic), -read (the player's
 // achievements and statistics, read back into a file or onto standard output), -achievements
-// (what the platform says of each achievement) and -batch (a file of operations, one store). Each case runs the built courier on the simulated platform and
-// compares the whole journal, the status and what courier wrote.
+// (what the platform says of each achievement) and -batch (a file of operations, one store). Each
+// case runs the built courier on the simulated platform and compares the whole journal, the status
+// and what courier wrote.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -83,12 +84,11 @@ class Verbs : public ::testing::Test {
     const fs::path program = folder_ / "courier";
     fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
                   folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
-                         {"--result-timeout-seconds", "1", "--output", program.string(),
-                          COURIER_EXE},
-                         {})
-                  .status,
-              0);
+    EXPECT_EQ(
+        RunProcess(COURIER_CONFIGURE_EXE,
+                   {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
+            .status,
+        0);
     return program;
   }
 
@@ -319,19 +319,18 @@ TEST_F(Verbs, AchievementsWritesEachStateTimeShareAndEscapedTextAndStoresNothing
             "achievement Old unlocked 0 visible 1e+02\n"
             "title Old \n"
             "description Old   \n");
-  EXPECT_EQ(journal, Lines{kInit} + SharesAsked("1") + Described("A", true) +
-                         Described("B", true) + Lines{"GetAchievementAndUnlockTime \"Nope\""} +
-                         Described("Old", true))
+  EXPECT_EQ(journal, Lines{kInit} + SharesAsked("1") + Described("A", true) + Described("B", true) +
+                         Lines{"GetAchievementAndUnlockTime \"Nope\""} + Described("Old", true))
       << "no StoreStats, no share asked of an unknown name";
 
   // Without names: every achievement, in the platform's order; "-" is standard output.
   const ProcessResult listed = Run({"-achievements", "-"}, kDescribed, &journal);
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out.substr(0, 47), "achievement A unlocked 1700000000 visible 12.5\n");
-  const Lines everyOne = Lines{kInit} + SharesAsked("1") +
-                        Lines{"GetNumAchievements", "GetAchievementName 0"} + Described("A", true) +
-                        Lines{"GetAchievementName 1"} + Described("B", true) +
-                        Lines{"GetAchievementName 2"} + Described("Old", true);
+  const Lines everyOne =
+      Lines{kInit} + SharesAsked("1") + Lines{"GetNumAchievements", "GetAchievementName 0"} +
+      Described("A", true) + Lines{"GetAchievementName 1"} + Described("B", true) +
+      Lines{"GetAchievementName 2"} + Described("Old", true);
   EXPECT_EQ(journal, everyOne);
 }
 
@@ -345,38 +344,61 @@ TEST_F(Verbs, AchievementsWritesSharesNotInTimeAsUnknownAndFailsAsReadDoes) {
     const char* name;
     std::vector<std::string> args;
     Env env;
-    Lines journal;        // after the initialiser
+    Lines journal;  // after the initialiser
     int status;
     const char* written;  // null: the earlier answer left as it was
   } cases[] = {
-      {"shares that fail", {"-achievements", answer, "A"},
+      {"shares that fail",
+       {"-achievements", answer, "A"},
        {{"COURIER_SIM_PERCENTAGES_REQUEST", "fail"}},
-       SharesAsked("2") + Described("A", false), 0, unknownShare.c_str()},
-      {"shares not answered in time", {"-achievements", answer, "A"},
+       SharesAsked("2") + Described("A", false),
+       0,
+       unknownShare.c_str()},
+      {"shares not answered in time",
+       {"-achievements", answer, "A"},
        {{"COURIER_SIM_PERCENTAGES_REQUEST", "never"}},
-       SharesAsked("") + Lines{"SteamAPI_UnregisterCallResult 1110 1"} + Described("A", false), 0,
+       SharesAsked("") + Lines{"SteamAPI_UnregisterCallResult 1110 1"} + Described("A", false),
+       0,
        unknownShare.c_str()},
-      {"shares refused", {"-achievements", answer, "A"},
+      {"shares refused",
+       {"-achievements", answer, "A"},
        {{"COURIER_SIM_PERCENTAGES_REQUEST", "refused"}},
-       kReceived + Lines{"RequestGlobalAchievementPercentages -> 0"} + Described("A", false), 0,
+       kReceived + Lines{"RequestGlobalAchievementPercentages -> 0"} + Described("A", false),
+       0,
        unknownShare.c_str()},
-      {"a name with no share", {"-achievements", answer, "A"},
+      {"a name with no share",
+       {"-achievements", answer, "A"},
        {{"COURIER_SIM_PERCENTAGES", "B=3"}},
-       SharesAsked("1") + Described("A", true), 0, unknownShare.c_str()},
-      {"statistics not received", {"-achievements", answer, "A"},
+       SharesAsked("1") + Described("A", true),
+       0,
+       unknownShare.c_str()},
+      {"statistics not received",
+       {"-achievements", answer, "A"},
        {{"COURIER_SIM_REQUEST", "error"}},
        {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
         "deliver UserStatsReceived_t result=3", "SteamAPI_UnregisterCallback 1101"},
-       16, nullptr},
-      {"no interface", {"-achievements", answer}, {{"COURIER_SIM_INTERFACES", "nostats"}},
-       {kStats}, 1, nullptr},
+       16,
+       nullptr},
+      {"no interface",
+       {"-achievements", answer},
+       {{"COURIER_SIM_INTERFACES", "nostats"}},
+       {kStats},
+       1,
+       nullptr},
       {"no path", {"-achievements"}, {}, {}, 2, nullptr},
       {"a quote not closed", {"-achievements", "\"" + answer, "A"}, {}, {}, 17, nullptr},
       {"OUT not writable: a folder that does not exist",
-       {"-achievements", (Plain() / "none" / "answer.txt").string(), "A"}, {},
-       SharesAsked("1") + Described("A", true), 17, nullptr},
-      {"OUT not writable: a folder", {"-achievements", Plain().string(), "A"}, {},
-       SharesAsked("1") + Described("A", true), 17, nullptr},
+       {"-achievements", (Plain() / "none" / "answer.txt").string(), "A"},
+       {},
+       SharesAsked("1") + Described("A", true),
+       17,
+       nullptr},
+      {"OUT not writable: a folder",
+       {"-achievements", Plain().string(), "A"},
+       {},
+       SharesAsked("1") + Described("A", true),
+       17,
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

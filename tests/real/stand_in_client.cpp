@@ -133,8 +133,8 @@ constexpr int kDownloadSize = CLIENT_MSVC ? 24 : 20;
 constexpr int kEntrySize = CLIENT_MSVC ? 32 : 28;
 // isteamfriends.h 1.37, lines 407-413: the user (uint64) and the change flags (int, at 8).
 constexpr int kPersonaSize = CLIENT_MSVC ? 16 : 12;
-// isteamuserstats.h 1.37, lines 429-435: the game (uint64) and the result (EResult, at 8): 12 bytes,
-// 16 when packed to 8.
+// isteamuserstats.h 1.37, lines 429-435: the game (uint64) and the result (EResult, at 8): 12
+// bytes, 16 when packed to 8.
 constexpr int kPercentagesSize = CLIENT_MSVC ? 16 : 12;
 constexpr int kPercentagesResultAt = 8;
 
@@ -847,8 +847,8 @@ CLIENT_THISCALL bool IndicateAchievementProgress(Object* /*self*/, const char* n
 
 // line 112 (slot 9): GetAchievementAndUnlockTime(name, bool*, uint32*): the state as GetAchievement
 // gives it, the time of an unlocked one (0 for a locked one, or when none is given).
-CLIENT_THISCALL bool GetAchievementAndUnlockTime(Object* /*self*/, const char* name,
-                                                 bool* achieved, uint32_t* unlockTime) {
+CLIENT_THISCALL bool GetAchievementAndUnlockTime(Object* /*self*/, const char* name, bool* achieved,
+                                                 uint32_t* unlockTime) {
   Journal("GetAchievementAndUnlockTime " + Quote(name));
   const std::string key = name == nullptr ? "" : name;
   const auto found = Given().achievements.find(key);

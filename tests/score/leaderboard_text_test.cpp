@@ -1,9 +1,10 @@
-#include "score/escaped_text.h"
 #include "score/leaderboard_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "score/escaped_text.h"
 
 namespace {
 
