@@ -3,11 +3,9 @@
 #include <string>
 
 #include "app/callback_wait.h"
-#include "app/current_stats.h"
 #include "app/float_text.h"
-#include "app/path_element.h"
+#include "app/reading_verb.h"
 #include "app/settings.h"
-#include "app/small_file.h"
 #include "platform/steam_platform.h"
 #include "score/escaped_text.h"
 
@@ -75,27 +73,15 @@ void AnswerFor(const UserStats& stats, const std::string& name, bool percentages
 }  // namespace
 
 ExitStatus ListAchievements(const ArgumentList& arguments) {
-  const PathElement out = ReadPathElement(arguments, 1);
-  if (!out.wellFormed) {
-    return kExitAnswerNotWritten;
-  }
-  const UserStats stats = SteamUserStats();
-  if (!stats) {
-    return kExitNoInterface;
-  }
-  if (!ReceiveCurrentStats(stats)) {
-    return kExitStatsNotReceived;
-  }
-  const bool percentages = ReceivePercentages(stats);
-  std::string answer;
-  if (out.next >= arguments.Count()) {
-    ForEachAchievement(stats, [&stats, percentages, &answer](const std::string& name) {
-      AnswerFor(stats, name, percentages, &answer);
-    });
-  } else {
-    for (std::size_t i = out.next; i < arguments.Count(); ++i) {
-      AnswerFor(stats, arguments.At(i), percentages, &answer);
-    }
-  }
-  return WriteAnswer(out.path, answer) ? kExitDone : kExitAnswerNotWritten;
+  bool percentages = false;
+  ReadingVerb verb;
+  verb.prepare = [&percentages](const UserStats& stats) {
+    percentages = ReceivePercentages(stats);
+  };
+  verb.forGivenName = [&percentages](const UserStats& stats, const std::string& name,
+                                     std::string* answer) {
+    AnswerFor(stats, name, percentages, answer);
+  };
+  verb.forListedName = verb.forGivenName;
+  return RunReadingVerb(arguments, verb);
 }

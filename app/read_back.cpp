@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "app/current_stats.h"
 #include "app/float_text.h"
-#include "app/path_element.h"
-#include "app/small_file.h"
+#include "app/reading_verb.h"
 #include "platform/steam_platform.h"
 
 namespace {
@@ -32,39 +30,21 @@ void AnswerFor(const UserStats& stats, const std::string& name, std::string* ans
   }
 }
 
-// Every achievement of the app, in the platform's order.
-void AnswerForEveryAchievement(const UserStats& stats, std::string* answer) {
-  ForEachAchievement(stats, [&stats, answer](const std::string& name) {
-    bool achieved = false;
-    if (stats.GetAchievement(name.c_str(), &achieved)) {
-      *answer += "achievement " + name + (achieved ? " unlocked\n" : " locked\n");
-    } else {
-      *answer += "unknown " + name + "\n";
-    }
-  });
+// An achievement the platform lists: its state, or unknown when it cannot be read.
+void AnswerForListed(const UserStats& stats, const std::string& name, std::string* answer) {
+  bool achieved = false;
+  if (stats.GetAchievement(name.c_str(), &achieved)) {
+    *answer += "achievement " + name + (achieved ? " unlocked\n" : " locked\n");
+  } else {
+    *answer += "unknown " + name + "\n";
+  }
 }
 
 }  // namespace
 
 ExitStatus ReadBack(const ArgumentList& arguments) {
-  const PathElement out = ReadPathElement(arguments, 1);
-  if (!out.wellFormed) {
-    return kExitAnswerNotWritten;
-  }
-  const UserStats stats = SteamUserStats();
-  if (!stats) {
-    return kExitNoInterface;
-  }
-  if (!ReceiveCurrentStats(stats)) {
-    return kExitStatsNotReceived;
-  }
-  std::string answer;
-  if (out.next >= arguments.Count()) {
-    AnswerForEveryAchievement(stats, &answer);
-  } else {
-    for (std::size_t i = out.next; i < arguments.Count(); ++i) {
-      AnswerFor(stats, arguments.At(i), &answer);
-    }
-  }
-  return WriteAnswer(out.path, answer) ? kExitDone : kExitAnswerNotWritten;
+  ReadingVerb verb;
+  verb.forGivenName = AnswerFor;
+  verb.forListedName = AnswerForListed;
+  return RunReadingVerb(arguments, verb);
 }

@@ -76,6 +76,17 @@ class Verbs : public ::testing::Test {
     return elements;
   }
 
+  // VERB, the quoted path of FILE in the folder (over several elements), then ELEMENTS.
+  std::vector<std::string> WithQuotedPath(const std::string& verb, const std::string& file,
+                                          const std::vector<std::string>& elements) const {
+    std::vector<std::string> args = {verb};
+    for (const std::string& element : Quoted(file)) {
+      args.push_back(element);
+    }
+    args.insert(args.end(), elements.begin(), elements.end());
+    return args;
+  }
+
   // The folder above, whose path holds no space: a path there is one element as it stands.
   fs::path Plain() const { return folder_.parent_path(); }
 
@@ -146,14 +157,8 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
   const Env platform = {{"COURIER_SIM_ACHIEVEMENTS", "A=unlocked,B=locked,Both=unlocked"},
                         {"COURIER_SIM_STATS", "N=-12,F=float:1523.5,G=float:0.1,Both=7"}};
   const std::string name = "\"q\\\xe9\t";  // the bytes come back as the game passed them
-  std::vector<std::string> args = {"-read"};
-  for (const std::string& element : Quoted("answer one.txt")) {
-    args.push_back(element);
-  }
-  for (const std::string element : {"A", "B", "N", "F", "G", "Both", "X", "A"}) {
-    args.push_back(element);
-  }
-  args.push_back(name);
+  const std::vector<std::string> args =
+      WithQuotedPath("-read", "answer one.txt", {"A", "B", "N", "F", "G", "Both", "X", "A", name});
   Lines journal;
   const ProcessResult result = Run(args, platform, &journal);
   ASSERT_EQ(result.status, 0) << result.err;
@@ -296,13 +301,8 @@ Lines Described(const std::string& name, bool shares) {
 }
 
 TEST_F(Verbs, AchievementsWritesEachStateTimeShareAndEscapedTextAndStoresNothing) {
-  std::vector<std::string> args = {"-achievements"};
-  for (const std::string& element : Quoted("achievements answer.txt")) {
-    args.push_back(element);
-  }
-  for (const char* element : {"A", "B", "Nope", "Old"}) {
-    args.push_back(element);
-  }
+  const std::vector<std::string> args =
+      WithQuotedPath("-achievements", "achievements answer.txt", {"A", "B", "Nope", "Old"});
   Lines journal;
   const ProcessResult result = Run(args, kDescribed, &journal);
   ASSERT_EQ(result.status, 0) << result.err;
