@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/achievement_list.h"
 #include "app/batch_run.h"
 #include "app/float_text.h"
 #include "app/leaderboard_arguments.h"
@@ -58,6 +59,11 @@ VerbEnding SetFloatStatistic(const ArgumentList& arguments) {
 
 // Only reads: nothing is stored after it.
 VerbEnding ReadStatistics(const ArgumentList& arguments) { return {ReadBack(arguments), false}; }
+
+// Only reads: nothing is stored after it.
+VerbEnding ListAchievementDetails(const ArgumentList& arguments) {
+  return {ListAchievements(arguments), false};
+}
 
 VerbEnding RunBatchFile(const ArgumentList& arguments) {
   bool store = false;
@@ -220,6 +226,7 @@ const Verb kVerbs[] = {
     {"-upload", UploadScore},
     {"-clearachv", ThenStore<OnAchievement<&UserStats::ClearAchievement>>},
     {"-overlay", ShowOverlayPage},
+    {"-achievements", ListAchievementDetails},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/argument_list.h"
 #include "app/leaderboard_arguments.h"
 #include "app/numeric_text.h"
+#include "score/escaped_text.h"
 #include "score/leaderboard_text.h"
 
 namespace {

@@ -13,10 +13,10 @@
 //
 // Every run also has to end with a status that fits what the platform answered.
 //
-// The verbs that read or write a file ("-read", "-batch", "-entries", "-upload") run in a folder
-// of the fuzzer's own,
-// made when it starts in $TMPDIR: an input whose path is anything but a plain name in that folder
-// (or "-", standard output) is skipped, so no run touches a file outside it.
+// The verbs that read or write a file ("-read", "-batch", "-entries", "-upload", "-achievements")
+// run in a folder of the fuzzer's own, made when it starts in $TMPDIR: an input whose path is
+// anything but a plain name in that folder (or "-", standard output) is skipped, so no run touches
+// a file outside it.
 //
 // A submission's SteamLeaderboards object is never destroyed (the platform keeps its bindings),
 // so each accepted "-score" leaves one object behind on purpose: leak detection is off by
@@ -101,7 +101,8 @@ bool PathLeavesTheFolder(const std::string& tail) {
     return false;
   }
   const std::string& verb = arguments.At(0);
-  if (verb != "-read" && verb != "-batch" && verb != "-entries" && verb != "-upload") {
+  if (verb != "-read" && verb != "-batch" && verb != "-entries" && verb != "-upload" &&
+      verb != "-achievements") {
     return false;
   }
   const std::string path = ReadPathElement(arguments, 1).path;
@@ -168,6 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   unsetenv("COURIER_SIM_ENTRIES");
   unsetenv("COURIER_SIM_NAMES");
   unsetenv("COURIER_SIM_DOWNLOAD");
+  // Shares of achievements come at once: none is waited for until the time limit.
+  unsetenv("COURIER_SIM_PERCENTAGES_REQUEST");
   // The simulated library sits beside this program, where each run loads it.
   if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
     return 1;

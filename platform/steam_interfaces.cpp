@@ -72,6 +72,27 @@ bool UserStats::ClearAchievement(const char* name) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsClearAchievement, name);
 }
 
+bool UserStats::GetAchievementAndUnlockTime(const char* name, bool* achieved,
+                                            uint32* unlockTime) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetAchievementAndUnlockTime, name, achieved,
+                        unlockTime);
+}
+
+const char* UserStats::GetAchievementDisplayAttribute(const char* name, const char* key) const {
+  return CallSlot<const char*>(object_, steam_abi::kUserStatsGetAchievementDisplayAttribute, name,
+                               key);
+}
+
+SteamAPICall_t UserStats::RequestGlobalAchievementPercentages() const {
+  return CallSlot<SteamAPICall_t>(object_,
+                                  steam_abi::kUserStatsRequestGlobalAchievementPercentages);
+}
+
+bool UserStats::GetAchievementAchievedPercent(const char* name, float* percent) const {
+  // The platform writes a 4-byte float through the pointer.
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetAchievementAchievedPercent, name, percent);
+}
+
 bool UserStats::SetStat(const char* name, int32 value) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetStatInt32, name, value);
 }

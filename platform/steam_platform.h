@@ -46,6 +46,20 @@ class UserStats {
   bool SetAchievement(const char* name) const;
   // Takes the achievement back from the player: false when name is no achievement of this app.
   bool ClearAchievement(const char* name) const;
+  // Reads only: false when name is no achievement of this app; otherwise *achieved as
+  // GetAchievement gives it and *unlockTime the time it was unlocked, in Unix seconds (0 when
+  // locked, and for one unlocked before the platform kept times).
+  bool GetAchievementAndUnlockTime(const char* name, bool* achieved, uint32* unlockTime) const;
+  // An achievement's attribute: key "name" (its title) and "desc" (its description) in UTF-8,
+  // "hidden" "1" or "0"; the platform's text, valid until the next call, empty (or null) when
+  // the platform has none.
+  const char* GetAchievementDisplayAttribute(const char* name, const char* key) const;
+  // Asks for the share of the app's players who have each achievement; the answer comes as a
+  // GlobalAchievementPercentagesReady_t.
+  SteamAPICall_t RequestGlobalAchievementPercentages() const;
+  // The share (0 to 100) of players who have the achievement, once the shares have arrived; false
+  // when the platform has none for it.
+  bool GetAchievementAchievedPercent(const char* name, float* percent) const;
   // Reads only, the 32-bit integer form: false when name is no integer statistic of this app.
   bool GetStat(const char* name, int32* value) const;
   // Reads only, the float form: false when name is no float statistic of this app.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "score/board_calls.h"
+#include "score/escaped_text.h"
 #include "score/leaderboard_text.h"
 
 namespace {

@@ -48,21 +48,3 @@ std::string SortWord(int sort) { return sort >= 0 && sort < 3 ? kSorts[sort] : k
 std::string DisplayWord(int display) {
   return display >= 0 && display < 4 ? kDisplays[display] : kDisplays[0];
 }
-
-std::string EscapedName(const std::string& name) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string escaped;
-  for (const char c : name) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte == '\\') {
-      escaped += "\\\\";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      escaped += "\\x";
-      escaped += kHex[byte >> 4];
-      escaped += kHex[byte & 0x0F];
-    } else {
-      escaped += c;
-    }
-  }
-  return escaped;
-}

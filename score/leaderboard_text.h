@@ -6,7 +6,8 @@
 #include "score/leaderboard_request.h"
 
 // The words of the leaderboard verbs, both ways: what a game writes for a board, a sort method or
-// a display type, and how a board's properties and a player's name are written in an answer.
+// a display type, and how a board's properties are written in an answer (a player's name:
+// score/escaped_text.h).
 
 // "find", or "create:SORT:DISPLAY" with SORT ascending|descending and DISPLAY
 // numeric|seconds|milliseconds; false for any other text.
@@ -16,10 +17,3 @@ bool BoardChoiceFromText(const std::string& text, BoardChoice* how);
 // name for is written "none".
 std::string SortWord(int sort);
 std::string DisplayWord(int display);
-
-// EscapedName()
-//
-// A display name as an answer writes it: the platform's bytes unchanged, except '\' written "\\"
-// and every byte below 0x20, and 0x7F, written "\xNN" (two lower-case hex digits), so that a name
-// never ends its line or the line's fields early.
-std::string EscapedName(const std::string& name);

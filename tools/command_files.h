@@ -1,7 +1,8 @@
 #pragma once
 
 // courier-doctor's look at the files a courier command names: the batch file of -batch FILE, read
-// and checked exactly as courier reads it (app/batch_file.h), and the answer's path of -read OUT.
+// and checked exactly as courier reads it (app/batch_file.h), and the answer's path of -read OUT
+// and -achievements OUT.
 // Nothing is written; the only file made is CanMakeFileIn's probe (tools/answer_place.h), removed
 // at once. Paths are printed by tools/path_output.h.
 
@@ -20,9 +21,9 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
 
 // CheckAnswerPath()
 //
-// For a -read OUT command (at least two elements): prints where courier would write its answer,
-// and whether it could. False when courier would write nothing there and end with status 17: OUT's
-// quote is not closed, OUT is a folder or a file that does not open for writing, or OUT does not
-// exist and its folder does not either or takes no new file. OUT that is a named pipe or a device
-// is said to be one, and is no fault: courier writes there as to a file.
+// For a -read OUT or -achievements OUT command (at least two elements): prints where courier would
+// write its answer, and whether it could. False when courier would write nothing there and end with
+// status 17: OUT's quote is not closed, OUT is a folder or a file that does not open for writing,
+// or OUT does not exist and its folder does not either or takes no new file. OUT that is a named
+// pipe or a device is said to be one, and is no fault: courier writes there as to a file.
 bool CheckAnswerPath(const ArgumentList& command);

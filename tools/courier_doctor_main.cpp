@@ -5,18 +5,19 @@
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
 // LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ..., -clearachv NAME,
-// -overlay PAGE), it then asks the platform whether it knows the names there
-// (tools/name_checks.h), for -batch those of every line of FILE, which it first reads and checks
-// exactly as courier does (tools/command_files.h); for -overlay it says whether PAGE is one of
-// the overlay's pages that courier opens (status 26 otherwise); for -statf it says whether VALUE
-// is a number courier sets, and for -score whether CHECK is the value
-// that courier accepts, without showing the value it expects; for -read whether courier could
-// write OUT; for -entries and -upload whether courier takes every element (status 23 or 17
-// otherwise) and, for -upload, its check value (5), and whether the board exists, by a find only:
-// a board courier would make is never made here. It calls nothing that changes the player's data
-// and writes no file (to check OUT's folder it makes an empty file of its own there and removes it
-// at once, tools/answer_place.h). A library that cannot be loaded is read for what it is, so one
-// of the other architecture is named as such (tools/library_kind.h).
+// -overlay PAGE, -achievements OUT NAME...), it then asks the platform whether it knows the names
+// there (tools/name_checks.h), for -batch those of every line of FILE, which it first reads and
+// checks exactly as courier does (tools/command_files.h); for -overlay it says whether PAGE is one
+// of the overlay's pages that courier opens (status 26 otherwise); for -statf it says whether VALUE
+// is a number courier sets, and for -score whether CHECK is the value that courier accepts, without
+// showing the value it expects; for -read and -achievements whether courier could write OUT (and,
+// for -achievements, whether each name is an achievement); for -entries and -upload whether courier
+// takes every element (status 23 or 17 otherwise) and, for -upload, its check value (5), and
+// whether the board exists, by a find only: a board courier would make is never made here. It
+// calls nothing that changes the player's data and writes no file (to check OUT's folder it makes
+// an empty file of its own there and removes it at once, tools/answer_place.h). A library that
+// cannot be loaded is read for what it is, so one of the other architecture is named as such
+// (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
@@ -31,10 +32,10 @@
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
-// 18, 19 or 15), -read's answer could not be written at OUT (17), -statf's value is no finite
-// number (15), -overlay's page is none courier opens (26) or the check value does not match; 2 when
-// the command is not one courier takes; 3 when there is no usable library (as courier's own status
-// 3).
+// 18, 19 or 15), -read's or -achievements' answer could not be written at OUT (17), -statf's value
+// is no finite number (15), -overlay's page is none courier opens (26) or the check value does not
+// match; 2 when the command is not one courier takes; 3 when there is no usable library (as
+// courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
@@ -70,7 +71,8 @@ const char kUsage[] =
     "                       -read OUT [NAME ...] | -batch FILE | -clear | -showleaderboards |\n"
     "                       -entries OUT LEADERBOARD HOW RANGE... |\n"
     "                       -upload OUT SCORE LEADERBOARD HOW METHOD CHECK [DETAIL ...] |\n"
-    "                       -clearachv NAME | -overlay PAGE]\n"
+    "                       -clearachv NAME | -overlay PAGE |\n"
+    "                       -achievements OUT [NAME ...]]\n"
     "       courier-doctor --release\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
@@ -80,11 +82,12 @@ const char kUsage[] =
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
     "sets, for -overlay whether PAGE is an overlay page courier opens, for -score and -upload\n"
-    "whether CHECK is the value courier accepts, for -read whether courier could write OUT, for\n"
-    "-entries and -upload whether courier takes every element (and it only finds a board, never\n"
-    "makes it). It changes nothing of the player's data, writes no\n"
-    "file (it tries OUT's folder with an empty file of its own, removed at once) and never shows\n"
-    "the score check secret.\n"
+    "whether CHECK is the value courier accepts, for -read and -achievements whether courier "
+    "could\n"
+    "write OUT, for -entries and -upload whether courier takes every element (and it only finds a\n"
+    "board, never makes it). It changes nothing of the player's data, writes no file (it tries\n"
+    "OUT's folder with an empty file of its own, removed at once) and never shows the score check\n"
+    "secret.\n"
     "With --release it ends with status 1 while the courier beside it still has a development\n"
     "setting (the development score check secret or an example overlay page address), 3 when\n"
     "the library is not usable, and 0 otherwise, whether or not the platform's client runs here.\n";
@@ -222,12 +225,12 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return status;
   }
-  // NamesInCommand has made sure that -batch and -read have their path.
+  // NamesInCommand has made sure that -batch, -read and -achievements have their path.
   const std::string verb = command.Count() > 0 ? command.At(0) : std::string();
   if (verb == "-batch" && !CheckBatchFile(command, &questions) && status == 0) {
     status = 1;
   }
-  if (verb == "-read" && !CheckAnswerPath(command) && status == 0) {
+  if ((verb == "-read" || verb == "-achievements") && !CheckAnswerPath(command) && status == 0) {
     status = 1;
   }
   // NamesInCommand has made sure that -entries and -upload have every element courier reads.

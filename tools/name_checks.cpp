@@ -39,6 +39,7 @@ const Verb kVerbs[] = {
     {"-batch", 2, 0, NameQuestion::kAchievement},
     {"-clearachv", 2, 1, NameQuestion::kAchievement},
     {"-overlay", 2, 0, NameQuestion::kAchievement},
+    {"-achievements", 2, 0, NameQuestion::kAchievement},
 };
 
 // What begins an answer's line: the batch file's line that asked it, if any.
@@ -213,8 +214,10 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name, bool made
   }
 }
 
-// -read OUT NAME...: the names after OUT, or every achievement when there are none.
-void NamesToReadBack(const ArgumentList& command, std::vector<NameQuestion>* questions) {
+// -read OUT NAME... and -achievements OUT NAME...: the names after OUT, each a question of kind,
+// or every achievement when there are none.
+void NamesToReadBack(const ArgumentList& command, NameQuestion::Kind kind,
+                     std::vector<NameQuestion>* questions) {
   const PathElement out = ReadPathElement(command, 1);
   if (!out.wellFormed) {
     return;  // courier would read nothing (tools/command_files.h says why)
@@ -223,7 +226,7 @@ void NamesToReadBack(const ArgumentList& command, std::vector<NameQuestion>* que
     questions->push_back({NameQuestion::kEveryAchievement, std::string()});
   }
   for (std::size_t i = out.next; i < command.Count(); ++i) {
-    questions->push_back({NameQuestion::kAnyName, command.At(i)});
+    questions->push_back({kind, command.At(i)});
   }
 }
 
@@ -281,8 +284,8 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
     }
     if (verb.nameAt != 0) {
       questions->push_back({verb.kind, command.At(verb.nameAt)});
-    } else if (verb.kind == NameQuestion::kAnyName) {
-      NamesToReadBack(command, questions);
+    } else if (word == "-read" || word == "-achievements") {
+      NamesToReadBack(command, verb.kind, questions);
     }
     return true;
   }

@@ -20,7 +20,7 @@ struct NameQuestion {
     kLeaderboard,
     kBoardMadeOnDemand,  // a board -entries or -upload makes when it is missing (create:...)
     kAnyName,            // a name -read reads back: an achievement, a statistic, or both
-    kEveryAchievement,   // -read with no names: every achievement the platform names
+    kEveryAchievement,   // -read or -achievements with no names: every achievement named
     kReset,              // a batch file's -clear, which names nothing: only its line is said
   };
   Kind kind;
@@ -31,12 +31,12 @@ struct NameQuestion {
 // The names a courier command names, in its order: -achv NAME, -clearachv NAME and -indicate NAME
 // CURRENT MAX name an achievement, -stats NAME VALUE an integer statistic, -statf NAME VALUE a
 // float one, -score SCORE LEADERBOARD CHECK a leaderboard, -read OUT NAME... names to read back
-// (with no NAME, every achievement; when OUT's quote is not closed, none), -entries and -upload
-// their board (none when courier would refuse an element: tools/leaderboard_command.h says which);
-// -clear, -showleaderboards, -overlay PAGE (a page, not a name: courier-doctor checks it on its
-// own), -batch FILE (its names are in the file: tools/command_files.h) and an empty command name
-// none. False, with the reason in *problem, for a word that is no verb of courier or a verb given
-// fewer elements than courier needs.
+// and -achievements OUT NAME... achievements (with no NAME, every achievement; when OUT's quote is
+// not closed, none), -entries and -upload their board (none when courier would refuse an element:
+// tools/leaderboard_command.h says which); -clear, -showleaderboards, -overlay PAGE (a page, not a
+// name: courier-doctor checks it on its own), -batch FILE (its names are in the file:
+// tools/command_files.h) and an empty command name none. False, with the reason in *problem, for a
+// word that is no verb of courier or a verb given fewer elements than courier needs.
 bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* questions,
                     std::string* problem);
 

@@ -258,7 +258,10 @@ static int run_for_answer(const char *verb, const char *arguments,
   char element[3 * MAX_PATH + 3], command[8192], line[2048];
   int status = -1;
   if (!temporary_file(answer, element)) return -1;
-  int length = snprintf(command, sizeof command, "%s %s %s", verb, element, arguments);
+  /* No space after the path when there is nothing after it: courier would read an empty element
+   * there. */
+  int length = snprintf(command, sizeof command, "%s %s%s%s", verb, element,
+                        arguments[0] != '\0' ? " " : "", arguments);
   if (length > 0 && length < (int)sizeof command) status = run_courier(command);
   FILE *file = status == 0 ? _wfopen(answer, L"rb") : NULL;
   if (status == 0 && file == NULL) status = -1;
@@ -420,6 +423,69 @@ static void daily_board(char name[16]) {
   snprintf(name, 16, "Daily_%04d%02d%02d", (int)today.wYear, (int)today.wMonth, (int)today.wDay);
 }
 
+/* What the platform says of one achievement, as courier's answer to -achievements gives it. */
+typedef struct {
+  char name[129];
+  BOOL known; /* FALSE: the platform does not know the name, and nothing below is set */
+  BOOL unlocked, hidden;
+  unsigned long unlock_time; /* Unix seconds; 0 when locked, or unlocked before it kept times */
+  BOOL percent_known;        /* FALSE when the platform did not give the share */
+  float percent;             /* the share of players who have it, 0 to 100 */
+  char title[256], description[1024]; /* UTF-8, the escapes undone (cut to fit) */
+} courier_achievement;
+
+typedef struct {
+  courier_achievement *achievements;
+  int capacity, listed;
+} courier_achievement_list;
+
+static void read_achievement_line(char *line, void *context) {
+  courier_achievement_list *list = (courier_achievement_list *)context;
+  courier_achievement *last = list->listed > 0 ? &list->achievements[list->listed - 1] : NULL;
+  char state[16], hidden[16], percent[32];
+  char *name = strchr(line, ' ');
+  if (name == NULL) return;
+  char *text = strchr(name + 1, ' '); /* the rest of a title or description line */
+  if (strncmp(line, "title ", 6) == 0 || strncmp(line, "description ", 12) == 0) {
+    if (last == NULL || !last->known || text == NULL ||
+        strncmp(last->name, name + 1, (size_t)(text - name - 1)) != 0) return;
+    if (line[0] == 't') {
+      unescape_name(text + 1, last->title, sizeof last->title);
+    } else {
+      unescape_name(text + 1, last->description, sizeof last->description);
+    }
+    return;
+  }
+  if (list->listed == list->capacity) return;
+  courier_achievement *next = &list->achievements[list->listed];
+  memset(next, 0, sizeof *next);
+  if (strncmp(line, "unknown ", 8) == 0) {
+    snprintf(next->name, sizeof next->name, "%s", name + 1);
+    list->listed++;
+  } else if (sscanf(line, "achievement %128s %15s %lu %15s %31s", next->name, state,
+                    &next->unlock_time, hidden, percent) == 5) {
+    next->known = TRUE;
+    next->unlocked = strcmp(state, "unlocked") == 0;
+    next->hidden = strcmp(hidden, "hidden") == 0;
+    next->percent_known = strcmp(percent, "unknown") != 0;
+    next->percent = next->percent_known ? strtof(percent, NULL) : 0.0f;
+    list->listed++;
+  }
+}
+
+/* Asks courier what the platform says of the achievements NAMES (separated by single spaces; ""
+ * for every achievement of the game) and waits for the answer. Fills up to CAPACITY of
+ * ACHIEVEMENTS, one per name in the answer's order, and sets COUNT to how many. Returns courier's
+ * exit status, or -1 if it could not be started or wrote no answer (a courier older than 1.3.0
+ * ends with 0 and writes none). */
+static int list_achievements(const char *names, courier_achievement *achievements, int capacity,
+                             int *count) {
+  courier_achievement_list list = {achievements, capacity, 0};
+  int status = run_for_answer("-achievements", names, read_achievement_line, &list);
+  *count = list.listed;
+  return status == 0 && list.listed == 0 && names[0] != '\0' ? -1 : status;
+}
+
 /* The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
  * choose its own message; -1 is submit_score's "could not be started". */
 static const char *ending_name(int status) {
@@ -446,24 +512,35 @@ static const char *ending_name(int status) {
  *   courier_client [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
  *   courier_client [COURIER_PATH] clearachv NAME            prints the status and its ending
  *   courier_client [COURIER_PATH] overlay PAGE              prints the status and its ending
+ *   courier_client [COURIER_PATH] achievements [NAME...]
  *   courier_client daily                                    prints today's board's name
  *   courier_client check SCORE_TEXT                         prints the check value
  * read prints each value as true or false (an achievement), a number, or unknown; batch takes
  * each operation as one argument ("-stats NumGames 12"). entries prints the status and its
  * ending, then, on status 0, the board line, one line per entry (its details joined by commas, or
  * -, and its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none)
- * and the table; upload prints the status and its ending, then the platform's answer.
+ * and the table; upload prints the status and its ending, then the platform's answer;
+ * achievements prints the status and its ending, then one line per name: unknown, or its state,
+ * unlock time, hidden or visible, the share with two decimals (or unknown), and the title and
+ * the description as the hex digits of their UTF-8 bytes (- when empty).
  * COURIER_PATH defaults to courier.exe
  * beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
  * development secret, so that the tests can match a courier built with another one; a game has
  * its secret compiled in and reads no environment. */
 static int is_verb(const char *word) {
-  static const char *const verbs[] = {"achv",   "statf",     "score",   "read",  "batch", "entries",
-                                      "upload", "clearachv", "overlay", "daily", "check"};
+  static const char *const verbs[] = {"achv",      "statf",   "score",        "read",
+                                      "batch",     "entries", "upload",       "clearachv",
+                                      "overlay",   "achievements", "daily", "check"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
   return 0;
+}
+
+/* TEXT as the hex digits of its bytes, or - when it is empty. */
+static void print_hex(const char *text) {
+  if (*text == '\0') printf("-");
+  for (; *text != '\0'; ++text) printf("%02x", (unsigned char)*text);
 }
 
 /* The arguments from FIRST on, each followed by SEPARATOR, in TEXT; FALSE if they do not fit. */
@@ -581,6 +658,32 @@ int main(int argc, char **argv) {
     printf("%d %s\n", status, ending_name(status));
     return status == 0 ? 0 : 1;
   }
+  if (strcmp(verb, "achievements") == 0 &&
+      joined(argv, first + 1, argc, ' ', text, sizeof text)) {
+    static courier_achievement achievements[64];
+    if (rest > 0) text[strlen(text) - 1] = '\0'; /* no space after the last name */
+    status = list_achievements(text, achievements, 64, &count);
+    printf("%d %s\n", status, ending_name(status));
+    for (int i = 0; i < count; ++i) {
+      const courier_achievement *found = &achievements[i];
+      if (!found->known) {
+        printf("%s unknown\n", found->name);
+        continue;
+      }
+      printf("%s %s %lu %s ", found->name, found->unlocked ? "unlocked" : "locked",
+             found->unlock_time, found->hidden ? "hidden" : "visible");
+      if (found->percent_known) {
+        printf("%.2f ", found->percent);
+      } else {
+        printf("unknown ");
+      }
+      print_hex(found->title);
+      printf(" ");
+      print_hex(found->description);
+      printf("\n");
+    }
+    return status == 0 ? 0 : 1;
+  }
   char check[33];
   if (strcmp(verb, "daily") == 0 && rest == 0) {
     daily_board(check);
@@ -602,6 +705,7 @@ int main(int argc, char **argv) {
                   "[DETAIL...]\n"
                   "       courier_client [COURIER_PATH] clearachv NAME\n"
                   "       courier_client [COURIER_PATH] overlay PAGE\n"
+                  "       courier_client [COURIER_PATH] achievements [NAME...]\n"
                   "       courier_client daily\n"
                   "       courier_client check SCORE_TEXT\n");
   return 2;

@@ -196,7 +196,10 @@ public static class Courier
         string answer = Path.GetTempFileName();
         try
         {
-            int status = Run(verb + " " + PathElement(answer) + " " + arguments);
+            // No space after the path when there is nothing after it: courier would read an empty
+            // element there.
+            int status = Run(verb + " " + PathElement(answer) +
+                (arguments.Length > 0 ? " " + arguments : ""));
             if (status == 0)
                 lines = File.ReadAllText(answer, Encoding.UTF8).Split('\n');
             return status;
@@ -372,6 +375,53 @@ public static class Courier
         return "Daily_" + DateTime.UtcNow.ToString("yyyyMMdd", CultureInfo.InvariantCulture);
     }
 
+    // What the platform says of one achievement (-achievements).
+    public class Achievement
+    {
+        public string Name;
+        public bool Known; // false: the platform does not know the name, and nothing below is set
+        public bool Unlocked, Hidden;
+        public long UnlockTime; // Unix seconds; 0 when locked, or unlocked before it kept times
+        public float? Percent; // the share of players who have it, 0 to 100; null: not given
+        public string Title = "", Description = "";
+    }
+
+    // Asks courier what the platform says of the achievements NAMES (none: every achievement of
+    // the game) and waits for the answer. Returns courier's exit status, or -1 if it could not be
+    // started or wrote no answer (as DownloadEntries); on status 0 ACHIEVEMENTS holds one per name,
+    // in the answer's order, the texts with the escapes undone.
+    public static int ListAchievements(string[] names, out List<Achievement> achievements)
+    {
+        achievements = new List<Achievement>();
+        string[] lines;
+        int status = RunForAnswer("-achievements", string.Join(" ", names), out lines);
+        Achievement last = null;
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(new[] { ' ' }, 3);
+            if (part[0] == "achievement")
+            {
+                string[] value = part[2].Split(' ');
+                last = new Achievement
+                {
+                    Name = part[1], Known = true, Unlocked = value[0] == "unlocked",
+                    UnlockTime = long.Parse(value[1], CultureInfo.InvariantCulture),
+                    Hidden = value[2] == "hidden",
+                    Percent = value[3] == "unknown" ? (float?)null
+                        : float.Parse(value[3], NumberStyles.Float, CultureInfo.InvariantCulture),
+                };
+                achievements.Add(last);
+            }
+            else if (part[0] == "title" && last != null && last.Name == part[1])
+                last.Title = UnescapeName(part[2]);
+            else if (part[0] == "description" && last != null && last.Name == part[1])
+                last.Description = UnescapeName(part[2]);
+            else if (part[0] == "unknown")
+                achievements.Add(new Achievement { Name = part[1] });
+        }
+        return status == 0 && achievements.Count == 0 && names.Length > 0 ? -1 : status;
+    }
+
     // The name of each exit status of courier (docs/calling-courier.md), for the game's log or
     // to choose its own message; -1 is SubmitScore's "could not be started".
     static readonly string[] Endings =
@@ -404,6 +454,7 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
 //   CourierClient.exe [COURIER_PATH] clearachv NAME            prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
+//   CourierClient.exe [COURIER_PATH] achievements [NAME...]
 //   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
@@ -412,8 +463,10 @@ public static class Courier
 // one argument ("-stats NumGames 12"). entries prints the status and its ending, then, on
 // status 0, the board line, one line per entry (its details joined by commas, or -, and its name
 // as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the table;
-// upload prints the status and its ending, then the platform's answer. FIRST, LAST and DETAIL are
-// read as SCORE is. COURIER_PATH defaults to courier.exe
+// upload prints the status and its ending, then the platform's answer; achievements prints the
+// status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
+// visible, the share with two decimals (or unknown), and the title and the description as the hex
+// digits of their UTF-8 bytes (- when empty). FIRST, LAST and DETAIL are read as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -422,8 +475,15 @@ static class CourierClientExample
     static readonly string[] Verbs =
     {
         "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
-        "daily", "check",
+        "achievements", "daily", "check",
     };
+
+    // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
+    static string Hex(string text)
+    {
+        return text.Length == 0 ? "-" : BitConverter.ToString(Encoding.UTF8.GetBytes(text))
+            .Replace("-", "").ToLowerInvariant();
+    }
 
     // NUMBERS as ints, or false (after printing "refused: " and why) when one is text that an int
     // cannot hold.
@@ -537,6 +597,21 @@ static class CourierClientExample
             Console.WriteLine(status + " " + Courier.EndingName(status));
             return status == 0 ? 0 : 1;
         }
+        if (verb == "achievements")
+        {
+            List<Courier.Achievement> achievements;
+            int status = Courier.ListAchievements(rest, out achievements);
+            Console.WriteLine(status + " " + Courier.EndingName(status));
+            foreach (Courier.Achievement found in achievements)
+            {
+                Console.WriteLine(!found.Known ? found.Name + " unknown" : found.Name + " " +
+                    (found.Unlocked ? "unlocked" : "locked") + " " + found.UnlockTime + " " +
+                    (found.Hidden ? "hidden" : "visible") + " " + (found.Percent == null ? "unknown"
+                        : found.Percent.Value.ToString("F2", CultureInfo.InvariantCulture)) + " " +
+                    Hex(found.Title) + " " + Hex(found.Description));
+            }
+            return status == 0 ? 0 : 1;
+        }
         if (verb == "daily" && count == 0)
         {
             Console.WriteLine(Courier.DailyBoard());
@@ -580,6 +655,7 @@ static class CourierClientExample
             "[DETAIL...]\n" +
             "       CourierClient.exe [COURIER_PATH] clearachv NAME\n" +
             "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
+            "       CourierClient.exe [COURIER_PATH] achievements [NAME...]\n" +
             "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;

@@ -246,6 +246,35 @@ function dailyBoard() {
   return `Daily_${new Date().toISOString().slice(0, 10).replaceAll('-', '')}`;
 }
 
+// Asks courier what the platform says of the achievements NAMES (none: every achievement of the
+// game). Resolves, once it has ended, to { status, achievements }: courier's exit status (-1 if it
+// could not be started or wrote no answer, as downloadEntries) and, on status 0, a Map from each
+// name, in the answer's order, to null (a name the platform does not know) or { unlocked,
+// unlockTime (Unix seconds; 0 when locked, or unlocked before the platform kept times), hidden,
+// percent (the share of players who have it, 0 to 100, or null when the platform did not give
+// it), title, description } (the texts with the escapes undone).
+async function listAchievements(names = []) {
+  const answer = await runForAnswer(['-achievements', ...names]);
+  const achievements = new Map();
+  for (const line of answer.lines) {
+    const [kind, name] = line.split(' ', 2);
+    const rest = line.slice(kind.length + name.length + 2);
+    if (kind === 'achievement') {
+      const [state, unlockTime, hidden, percent] = rest.split(' ');
+      achievements.set(name, {
+        unlocked: state === 'unlocked', unlockTime: Number(unlockTime), hidden: hidden === 'hidden',
+        percent: percent === 'unknown' ? null : Number(percent), title: '', description: '',
+      });
+    } else if ((kind === 'title' || kind === 'description') && achievements.get(name)) {
+      achievements.get(name)[kind] = unescapeName(rest);
+    } else if (kind === 'unknown') {
+      achievements.set(name, null);
+    }
+  }
+  const none = answer.status === 0 && answer.lines.length === 0 && names.length > 0;
+  return { status: none ? -1 : answer.status, achievements };
+}
+
 // The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 // choose its own message; -1 is submitScore's "could not be started".
 const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
@@ -266,8 +295,8 @@ function endingName(status) {
 
 module.exports = {
   checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
-  downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, endingName, clearAchievement,
-  openOverlay,
+  downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, listAchievements, endingName,
+  clearAchievement, openOverlay,
 };
 
 // The example's own command line, for trying the functions above and for the tests:
@@ -280,6 +309,7 @@ module.exports = {
 //   courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
 //   courier_client.js [COURIER_PATH] clearachv NAME            prints the status and its ending
 //   courier_client.js [COURIER_PATH] overlay PAGE              prints the status and its ending
+//   courier_client.js [COURIER_PATH] achievements [NAME...]
 //   courier_client.js daily                                    prints today's board's name
 //   courier_client.js check SCORE_TEXT                         prints the check value
 // SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
@@ -288,8 +318,10 @@ module.exports = {
 // operation as one argument ("-stats NumGames 12"). entries prints the status and its ending,
 // then, on status 0, the board line, one line per entry (its details joined by commas, or -, and
 // its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the
-// table; upload prints the status and its ending, then the platform's answer. FIRST, LAST and
-// DETAIL are JSON as SCORE is. COURIER_PATH defaults to courier.exe
+// table; upload prints the status and its ending, then the platform's answer. achievements prints
+// the status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
+// visible, the share with two decimals (or unknown), and the title and the description as the hex
+// digits of their UTF-8 bytes (- when empty). FIRST, LAST and DETAIL are JSON as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the Node executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -301,7 +333,7 @@ function literal(text) {
 
 async function main(args) {
   if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload',
-    'clearachv', 'overlay', 'daily', 'check'].includes(args[0])) {
+    'clearachv', 'overlay', 'achievements', 'daily', 'check'].includes(args[0])) {
     courierPath = args.shift();
   }
   secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
@@ -370,6 +402,19 @@ async function main(args) {
     console.log(`${status} ${endingName(status)}`);
     return status === 0 ? 0 : 1;
   }
+  if (args.length > 0 && args[0] === 'achievements') {
+    const { status, achievements } = await listAchievements(args.slice(1));
+    console.log(`${status} ${endingName(status)}`);
+    const hex = (text) => Buffer.from(text).toString('hex') || '-';
+    for (const [name, found] of achievements) {
+      console.log(found === null ? `${name} unknown`
+        : `${name} ${found.unlocked ? 'unlocked' : 'locked'} ${found.unlockTime} ` +
+          `${found.hidden ? 'hidden' : 'visible'} ` +
+          `${found.percent === null ? 'unknown' : found.percent.toFixed(2)} ` +
+          `${hex(found.title)} ${hex(found.description)}`);
+    }
+    return status === 0 ? 0 : 1;
+  }
   if (args.length === 1 && args[0] === 'daily') {
     console.log(dailyBoard());
     return 0;
@@ -402,6 +447,7 @@ async function main(args) {
     '[DETAIL...]\n' +
     '       courier_client.js [COURIER_PATH] clearachv NAME\n' +
     '       courier_client.js [COURIER_PATH] overlay PAGE\n' +
+    '       courier_client.js [COURIER_PATH] achievements [NAME...]\n' +
     '       courier_client.js daily\n' +
     '       courier_client.js check SCORE_TEXT');
   return 2;

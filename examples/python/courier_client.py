@@ -255,6 +255,34 @@ def daily_board():
     return time.strftime("Daily_%Y%m%d", time.gmtime())
 
 
+def list_achievements(names=()):
+    """Asks courier what the platform says of the achievements NAMES (none: every achievement of
+    the game) and waits for the answer.
+
+    Returns courier's exit status (-1 if it could not be started, or wrote no answer: a courier
+    older than 1.3.0 ends with 0 and writes none) and, on status 0, a dictionary from each name,
+    in the answer's order, to None (a name the platform does not know) or a dictionary of
+    "unlocked", "unlock_time" (Unix seconds; 0 when locked, or unlocked before the platform kept
+    times), "hidden", "percent" (the share of players who have it, 0 to 100, or None when the
+    platform did not give it), "title" and "description" (with the escapes undone)."""
+    status, lines = _run_for_answer(["-achievements", *names])
+    achievements = {}
+    for line in lines:
+        part = line.split(" ", 2)
+        if part[0] == "achievement":
+            state, unlock_time, hidden, percent = part[2].split(" ")
+            achievements[part[1]] = {
+                "unlocked": state == "unlocked", "unlock_time": int(unlock_time),
+                "hidden": hidden == "hidden",
+                "percent": None if percent == "unknown" else float(percent),
+                "title": "", "description": ""}
+        elif part[0] in ("title", "description") and achievements.get(part[1]) is not None:
+            achievements[part[1]][part[0]] = _name(part[2])
+        elif part[0] == "unknown":
+            achievements[part[1]] = None
+    return (-1 if status == 0 and not lines and names else status), achievements
+
+
 # The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 # choose its own message; -1 is submit_score's "could not be started".
 ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
@@ -294,6 +322,7 @@ def main(args):
         courier_client.py [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
         courier_client.py [COURIER_PATH] clearachv NAME            prints the status and its ending
         courier_client.py [COURIER_PATH] overlay PAGE              prints the status and its ending
+        courier_client.py [COURIER_PATH] achievements [NAME...]
         courier_client.py daily                                    prints today's board's name
         courier_client.py check SCORE_TEXT                         prints the check value
 
@@ -303,14 +332,17 @@ def main(args):
     operation as one argument ("-stats NumGames 12"). entries prints the status and its ending,
     then, on status 0, the board line, one line per entry (its details joined by commas, or -, and
     its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the
-    table; upload prints the status and its ending, then the platform's answer. FIRST, LAST and
+    table; upload prints the status and its ending, then the platform's answer. achievements prints
+    the status and its ending, then one line per name: unknown, or its state, unlock time, hidden
+    or visible, the share with two decimals (or unknown), and the title and the description as the
+    hex digits of their UTF-8 bytes (- when empty). FIRST, LAST and
     DETAIL are literals as SCORE is. COURIER_PATH defaults to courier.exe
     (courier outside Windows) beside the Python executable. The environment variable
     COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
     courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET
     if args and args[0] not in ("achv", "statf", "score", "read", "batch", "entries", "upload",
-                                "clearachv", "overlay", "daily", "check"):
+                                "clearachv", "overlay", "achievements", "daily", "check"):
         COURIER = args.pop(0)
     SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
     if len(args) == 2 and args[0] == "achv":
@@ -361,6 +393,18 @@ def main(args):
         status = (clear_achievement if args[0] == "clearachv" else open_overlay)(args[1])
         print(status, ending_name(status))
         return 0 if status == 0 else 1
+    if args and args[0] == "achievements":
+        status, achievements = list_achievements(args[1:])
+        print(status, ending_name(status))
+        for name, found in achievements.items():
+            if found is None:
+                print(name, "unknown")
+                continue
+            percent = "unknown" if found["percent"] is None else f"{found['percent']:.2f}"
+            print(name, "unlocked" if found["unlocked"] else "locked", found["unlock_time"],
+                  "hidden" if found["hidden"] else "visible", percent,
+                  found["title"].encode().hex() or "-", found["description"].encode().hex() or "-")
+        return 0 if status == 0 else 1
     if args == ["daily"]:
         print(daily_board())
         return 0
@@ -388,6 +432,7 @@ def main(args):
           "[DETAIL...]\n"
           "       courier_client.py [COURIER_PATH] clearachv NAME\n"
           "       courier_client.py [COURIER_PATH] overlay PAGE\n"
+          "       courier_client.py [COURIER_PATH] achievements [NAME...]\n"
           "       courier_client.py daily\n"
           "       courier_client.py check SCORE_TEXT", file=sys.stderr)
     return 2

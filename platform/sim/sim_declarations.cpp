@@ -57,6 +57,12 @@ const std::vector<const char*>& UserStatsDeclarations() {
       "DownloadLeaderboardEntriesForUsers",
       "GetDownloadedLeaderboardEntry",
       "UploadLeaderboardScore",
+      "AttachLeaderboardUGC",
+      "GetNumberOfCurrentPlayers",
+      "RequestGlobalAchievementPercentages",
+      "GetMostAchievedAchievementInfo",
+      "GetNextMostAchievedAchievementInfo",
+      "GetAchievementAchievedPercent",
   };
   return declarations;
 }

@@ -160,6 +160,84 @@ bool COURIER_THISCALL GetStatFloat(void* /*self*/, const char* name, float* valu
   return false;
 }
 
+// An achievement's state and unlock time: COURIER_SIM_ACHIEVEMENTS and COURIER_SIM_UNLOCK_TIMES
+// (0 for a locked one, and for an unlocked one with no time given).
+bool COURIER_THISCALL GetAchievementAndUnlockTime(void* /*self*/, const char* name, bool* achieved,
+                                                  uint32* unlockTime) {
+  JournalLine("GetAchievementAndUnlockTime").Text(name).Write();
+  const SimSettings settings = ReadSimSettings();
+  for (const auto& [known, unlocked] : settings.achievements) {
+    if (name != nullptr && known == name) {
+      *achieved = unlocked;
+      *unlockTime = 0;
+      for (const auto& [timed, time] : settings.unlockTimes) {
+        *unlockTime = unlocked && timed == known ? time : *unlockTime;
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
+// "name" and "desc": COURIER_SIM_TITLES and COURIER_SIM_DESCRIPTIONS; "hidden": "1" for a name of
+// COURIER_SIM_HIDDEN, else "0"; any other key, or a name that is no achievement: "", as the
+// platform answers. The text stays valid until the next call.
+const char* COURIER_THISCALL GetAchievementDisplayAttribute(void* /*self*/, const char* name,
+                                                            const char* key) {
+  JournalLine("GetAchievementDisplayAttribute").Text(name).Text(key).Write();
+  static std::string text;
+  const SimSettings settings = ReadSimSettings();
+  const std::string asked = key == nullptr ? "" : key;
+  bool known = false;
+  for (const auto& achievement : settings.achievements) {
+    known = known || (name != nullptr && achievement.first == name);
+  }
+  text.clear();
+  if (known && asked == "hidden") {
+    text = "0";
+    for (const std::string& hidden : settings.hidden) {
+      text = hidden == name ? "1" : text;
+    }
+  }
+  const auto* texts = asked == "name"   ? &settings.titles
+                      : asked == "desc" ? &settings.descriptions
+                                        : nullptr;
+  for (std::size_t i = 0; known && texts != nullptr && i < texts->size(); ++i) {
+    text = (*texts)[i].first == name ? (*texts)[i].second : text;
+  }
+  return text.c_str();
+}
+
+// Answered by COURIER_SIM_PERCENTAGES_REQUEST: a call whose result says 1 (OK) or 2 (Fail), call
+// handle 0, or a call never answered.
+SteamAPICall_t COURIER_THISCALL RequestGlobalAchievementPercentages(void* /*self*/) {
+  const PercentagesOutcome outcome = ReadSimSettings().percentagesRequest;
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (outcome != PercentagesOutcome::kRefused) {
+    call = StartPercentagesCall(outcome == PercentagesOutcome::kFail ? 2 : 1,
+                                outcome != PercentagesOutcome::kNever);
+  }
+  JournalLine("RequestGlobalAchievementPercentages").Returns(call).Write();
+  return call;
+}
+
+// The share of COURIER_SIM_PERCENTAGES, once an OK answer to the request has been delivered;
+// false before, and for a name not listed.
+bool COURIER_THISCALL GetAchievementAchievedPercent(void* /*self*/, const char* name,
+                                                    float* percent) {
+  JournalLine("GetAchievementAchievedPercent").Text(name).Write();
+  if (!PercentagesArrived()) {
+    return false;
+  }
+  for (const auto& [known, share] : ReadSimSettings().percentages) {
+    if (name != nullptr && known == name) {
+      *percent = share;
+      return true;
+    }
+  }
+  return false;
+}
+
 uint32 COURIER_THISCALL GetNumAchievements(void* /*self*/) {
   JournalLine("GetNumAchievements").Write();
   return static_cast<uint32>(ReadSimSettings().achievements.size());
@@ -525,7 +603,7 @@ void* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, SteamIdBits* res
 SteamIdBits COURIER_THISCALL GetSteamIdInRegister(void* /*self*/) { return PlayerId(); }
 
 void* UserStatsObject() {
-  static const std::vector<Entry> table = LayOut<kUserStats, 32>({
+  static const std::vector<Entry> table = LayOut<kUserStats, 38>({
       {"RequestCurrentStats", 0, AsEntry(&RequestCurrentStats)},
       {"GetAchievement", 0, AsEntry(&GetAchievement)},
       {"GetStat", 0, AsEntry(&GetStatInt32)},  // the int32 form, declared first
@@ -547,6 +625,10 @@ void* UserStatsObject() {
       {"GetLeaderboardDisplayType", 0, AsEntry(&GetLeaderboardDisplayType)},
       {"DownloadLeaderboardEntries", 0, AsEntry(&DownloadLeaderboardEntries)},
       {"GetDownloadedLeaderboardEntry", 0, AsEntry(&GetDownloadedLeaderboardEntry)},
+      {"GetAchievementAndUnlockTime", 0, AsEntry(&GetAchievementAndUnlockTime)},
+      {"GetAchievementDisplayAttribute", 0, AsEntry(&GetAchievementDisplayAttribute)},
+      {"RequestGlobalAchievementPercentages", 0, AsEntry(&RequestGlobalAchievementPercentages)},
+      {"GetAchievementAchievedPercent", 0, AsEntry(&GetAchievementAchievedPercent)},
   });
   static SimObject object{table.data()};
   return &object;

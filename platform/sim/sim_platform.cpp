@@ -24,8 +24,9 @@ struct PendingCall {
   bool found = false;    // the find's answer
   bool success = false;  // the upload's answer
   uint64_t leaderboard = 0;
-  int32_t count = 0;  // the download's entries
-  SimRecord record;   // what the binding is handed
+  int32_t count = 0;   // the download's entries
+  int32_t result = 0;  // the percentages' answer
+  SimRecord record;    // what the binding is handed
 };
 
 // A callback the platform posts to every binding registered for its identifier, not the result of
@@ -46,6 +47,7 @@ struct CallState {
   std::vector<PostedCallback> posted;
   std::vector<void*> callbackBindings;  // in the order registered
   std::set<uint64_t> learnt;            // users whose persona change has been delivered
+  bool percentages = false;             // an OK answer to the percentages has been delivered
 };
 
 CallState& State() {
@@ -71,6 +73,11 @@ void Deliver(PendingCall& call, void* binding) {
         .Unsigned(call.handle)
         .Word(std::string("found=") + Word(call.found))
         .Word("leaderboard=" + std::to_string(call.leaderboard));
+  } else if (call.callbackId == kSimPercentagesReadyId) {
+    line.Word("GlobalAchievementPercentagesReady_t")
+        .Unsigned(call.handle)
+        .Word("result=" + std::to_string(call.result));
+    State().percentages = State().percentages || call.result == 1;
   } else if (call.callbackId == kSimDownloadResultId) {
     line.Word("LeaderboardScoresDownloaded_t")
         .Unsigned(call.handle)
@@ -242,6 +249,16 @@ SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }
+
+SteamAPICall_t StartPercentagesCall(int32_t result, bool delivered) {
+  PendingCall call;
+  call.callbackId = kSimPercentagesReadyId;
+  call.result = result;
+  call.record = PercentagesReadyRecord(kSimGameId, result);
+  return Start(call, delivered);
+}
+
+bool PercentagesArrived() { return State().percentages; }
 
 void RegisterBinding(void* binding, SteamAPICall_t call) {
   const int32_t callbackId = CallbackIdOf(binding);

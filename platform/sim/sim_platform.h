@@ -19,6 +19,11 @@ SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score
 SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t count,
                                  bool ioFailure, bool delivered);
 
+// A request for the players' shares of each achievement, answered with this result; once an OK
+// one (1) has been delivered, PercentagesArrived() is true.
+SteamAPICall_t StartPercentagesCall(int32_t result, bool delivered);
+bool PercentagesArrived();
+
 // Registers a binding for a call, after asking the binding the size of the record it takes, as
 // the library may: a size other than the platform's for its callback identifier is journaled as
 // "unexpected" and ends the process with kSimUnexpectedCall.

@@ -31,6 +31,9 @@ constexpr std::size_t kReceivedSize = kReceivedUser + 8;
 constexpr std::size_t kStoredGame = 0;
 constexpr std::size_t kStoredResult = 8;
 constexpr std::size_t kStoredSize = kPackedTo8 ? 16 : 12;
+constexpr std::size_t kPercentagesGame = 0;
+constexpr std::size_t kPercentagesResult = 8;
+constexpr std::size_t kPercentagesSize = kPackedTo8 ? 16 : 12;
 constexpr std::size_t kDownloadBoard = 0;
 constexpr std::size_t kDownloadEntries = 8;
 constexpr std::size_t kDownloadCount = 16;
@@ -121,7 +124,18 @@ SimRecord StatsStoredRecord(uint64_t gameId, int32_t result) {
   return record;
 }
 
+SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result) {
+  SimRecord record;
+  record.size = kPercentagesSize;
+  Put(&record, kPercentagesGame, gameId);
+  Put(&record, kPercentagesResult, result);
+  return record;
+}
+
 std::size_t RecordSize(int32_t callbackId) {
+  if (callbackId == kSimPercentagesReadyId) {
+    return kPercentagesSize;
+  }
   if (callbackId == kSimFindResultId) {
     return kFindSize;
   }

@@ -8,12 +8,13 @@
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
 
-inline constexpr int32_t kSimFindResultId = 1104;      // LeaderboardFindResult_t
-inline constexpr int32_t kSimUploadResultId = 1106;    // LeaderboardScoreUploaded_t
-inline constexpr int32_t kSimStatsReceivedId = 1101;   // UserStatsReceived_t
-inline constexpr int32_t kSimStatsStoredId = 1102;     // UserStatsStored_t
-inline constexpr int32_t kSimDownloadResultId = 1105;  // LeaderboardScoresDownloaded_t
-inline constexpr int32_t kSimPersonaChangeId = 304;    // PersonaStateChange_t
+inline constexpr int32_t kSimFindResultId = 1104;        // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;      // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimStatsReceivedId = 1101;     // UserStatsReceived_t
+inline constexpr int32_t kSimStatsStoredId = 1102;       // UserStatsStored_t
+inline constexpr int32_t kSimDownloadResultId = 1105;    // LeaderboardScoresDownloaded_t
+inline constexpr int32_t kSimPersonaChangeId = 304;      // PersonaStateChange_t
+inline constexpr int32_t kSimPercentagesReadyId = 1110;  // GlobalAchievementPercentagesReady_t
 
 struct SimRecord {
   unsigned char bytes[32] = {};
@@ -42,6 +43,9 @@ SimRecord StatsReceivedRecord(uint64_t gameId, int32_t result, uint64_t user);
 
 // The answer to StoreStats: the game's id at 0, the result at 8.
 SimRecord StatsStoredRecord(uint64_t gameId, int32_t result);
+
+// The answer to RequestGlobalAchievementPercentages: the game's id at 0, the result at 8.
+SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result);
 
 // The size in bytes of the record with this callback identifier; 0 for any other identifier.
 std::size_t RecordSize(int32_t callbackId);

@@ -156,7 +156,7 @@ std::vector<SimSettings::Entry> Entries(const char* value) {
 
 // A name's text: the bytes as given, \\ for a backslash and \xNN for any byte (a comma, a control
 // byte); anything else after a backslash is a usage error.
-std::string NameText(const std::string& text, const char* value) {
+std::string NameText(const std::string& text, const char* variable, const char* value) {
   std::string name;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\\') {
@@ -169,12 +169,12 @@ std::string NameText(const std::string& text, const char* value) {
                std::isxdigit(static_cast<unsigned char>(text[i + 3])) != 0) {
       const unsigned long byte = std::strtoul(text.substr(i + 2, 2).c_str(), nullptr, 16);
       if (byte == 0) {
-        UsageError("COURIER_SIM_NAMES", value);  // the platform's names are C strings
+        UsageError(variable, value);  // the platform's texts are C strings
       }
       name += static_cast<char>(byte);
       i += 3;
     } else {
-      UsageError("COURIER_SIM_NAMES", value);
+      UsageError(variable, value);
     }
   }
   return name;
@@ -191,7 +191,7 @@ std::vector<SimSettings::Name> Names(const char* value) {
     }
     const std::string who = item.substr(0, equals);
     const std::size_t at = who.find('@');
-    SimSettings::Name name{0, NameText(item.substr(equals + 1), value), 0};
+    SimSettings::Name name{0, NameText(item.substr(equals + 1), "COURIER_SIM_NAMES", value), 0};
     if (!UserId(who.substr(0, at), &name.user)) {
       UsageError("COURIER_SIM_NAMES", value);
     }
@@ -205,6 +205,57 @@ std::vector<SimSettings::Name> Names(const char* value) {
     names.push_back(name);
   }
   return names;
+}
+
+// COURIER_SIM_TITLES and COURIER_SIM_DESCRIPTIONS: NAME=TEXT, TEXT as a user's name is given.
+std::vector<std::pair<std::string, std::string>> Texts(const char* variable, const char* value) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const auto& [name, text] : Items(variable, value)) {
+    texts.emplace_back(name, NameText(text, variable, value));
+  }
+  return texts;
+}
+
+// Reads the settings of what the platform says of each achievement besides its state.
+void ReadAchievementDetails(SimSettings* settings) {
+  if (const char* value = std::getenv("COURIER_SIM_TITLES")) {
+    settings->titles = Texts("COURIER_SIM_TITLES", value);
+  }
+  if (const char* value = std::getenv("COURIER_SIM_DESCRIPTIONS")) {
+    settings->descriptions = Texts("COURIER_SIM_DESCRIPTIONS", value);
+  }
+  if (const char* value = std::getenv("COURIER_SIM_HIDDEN")) {
+    for (const std::string& name : Parts(value, ',')) {
+      if (name.empty()) {
+        UsageError("COURIER_SIM_HIDDEN", value);
+      }
+      settings->hidden.push_back(name);
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_UNLOCK_TIMES")) {
+    for (const auto& [name, time] : Items("COURIER_SIM_UNLOCK_TIMES", value)) {
+      if (time.empty() || time.size() > 10 ||
+          time.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoull(time) > UINT32_MAX) {
+        UsageError("COURIER_SIM_UNLOCK_TIMES", value);
+      }
+      settings->unlockTimes.emplace_back(name, static_cast<uint32_t>(std::stoull(time)));
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES")) {
+    for (const auto& [name, percent] : Items("COURIER_SIM_PERCENTAGES", value)) {
+      float share = 0;
+      if (!FloatNumber(percent, &share)) {
+        UsageError("COURIER_SIM_PERCENTAGES", value);
+      }
+      settings->percentages.emplace_back(name, share);
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES_REQUEST")) {
+    static const char* const kChoices[] = {"ok", "fail", "refused", "never"};
+    settings->percentagesRequest =
+        static_cast<PercentagesOutcome>(Choice("COURIER_SIM_PERCENTAGES_REQUEST", value, kChoices));
+  }
 }
 
 }  // namespace
@@ -319,6 +370,7 @@ SimSettings ReadSimSettings() {
   if (const char* value = std::getenv("COURIER_SIM_NAMES")) {
     settings.names = Names(value);
   }
+  ReadAchievementDetails(&settings);
   if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
     settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
   }

@@ -28,6 +28,11 @@ enum class StoredOutcome { kOk, kInvalidParam, kFail, kNever };
 // comes (kNever).
 enum class DownloadOutcome { kOk, kIoError, kNoCall, kNever };
 
+// What RequestGlobalAchievementPercentages does: hands out a call whose result says OK (kOk) or
+// Fail (kFail), hands back call handle 0 (kRefused), or hands out a call whose result never comes
+// (kNever).
+enum class PercentagesOutcome { kOk, kFail, kRefused, kNever };
+
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
   InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
@@ -82,6 +87,17 @@ struct SimSettings {
     uint32_t pump;
   };
   std::vector<Name> names;
+  // What the platform says of each achievement besides its state: its title and description
+  // (COURIER_SIM_TITLES, COURIER_SIM_DESCRIPTIONS; none: empty), whether it is hidden
+  // (COURIER_SIM_HIDDEN), when it was unlocked (COURIER_SIM_UNLOCK_TIMES; none: 0) and the share
+  // of players who have it (COURIER_SIM_PERCENTAGES; none: the platform has no share for it).
+  std::vector<std::pair<std::string, std::string>> titles;
+  std::vector<std::pair<std::string, std::string>> descriptions;
+  std::vector<std::string> hidden;
+  std::vector<std::pair<std::string, uint32_t>> unlockTimes;
+  std::vector<std::pair<std::string, float>> percentages;
+  PercentagesOutcome percentagesRequest =
+      PercentagesOutcome::kOk;             // COURIER_SIM_PERCENTAGES_REQUEST
   uint64_t player = 76561197960265731ULL;  // COURIER_SIM_PLAYER: the current player's id
   // COURIER_SIM_UPLOADED: what a successful upload's result says.
   bool scoreChanged = false;

@@ -84,7 +84,11 @@ inline constexpr Slot kUserStatsGetAchievement = {6, 6};  // line 105: GetAchiev
 inline constexpr Slot kUserStatsSetAchievement = {7, 7};
 // line 107: ClearAchievement(name); 1.60 and 1.62 declare it right after SetAchievement too.
 inline constexpr Slot kUserStatsClearAchievement = {8, 8};
+// line 112: GetAchievementAndUnlockTime(name, bool*, uint32*): the time in Unix seconds.
+inline constexpr Slot kUserStatsGetAchievementAndUnlockTime = {9, 9};
 inline constexpr Slot kUserStatsStoreStats = {10, 10};
+// line 134: GetAchievementDisplayAttribute(name, key), key "name", "desc" or "hidden".
+inline constexpr Slot kUserStatsGetAchievementDisplayAttribute = {12, 12};
 inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
 inline constexpr Slot kUserStatsGetNumAchievements = {14, 14};  // line 142: GetNumAchievements()
 inline constexpr Slot kUserStatsGetAchievementName = {15, 15};  // line 144: GetAchievementName(i)
@@ -98,6 +102,13 @@ inline constexpr Slot kUserStatsGetLeaderboardDisplayType = {27, 27};      // li
 inline constexpr Slot kUserStatsDownloadLeaderboardEntries = {28, 28};     // line 198
 inline constexpr Slot kUserStatsGetDownloadedLeaderboardEntry = {30, 30};  // line 221
 inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};         // line 228
+// Lines 245-258: the players' shares of each achievement. The only overloads before them are the
+// int32/float pairs of GetStat, SetStat and GetUserStat, each pair swapped within its own two
+// slots by MSVC, so both compilers agree. The same slots in SDK 1.60 and 1.62 (lines 255-270 of
+// their header), whose newer interface versions keep every declaration up to them in place.
+inline constexpr Slot kUserStatsRequestGlobalAchievementPercentages = {34, 34};  // line 245
+// line 258: GetAchievementAchievedPercent(name, float*): a 4-byte float, not a double.
+inline constexpr Slot kUserStatsGetAchievementAchievedPercent = {37, 37};
 
 // ISteamFriends, version 015 (SDK 1.37, public/steam/isteamfriends.h; no overloads up to the last
 // slot courier calls). Both functions below take a CSteamID by value.
@@ -132,6 +143,10 @@ inline constexpr unsigned kUserStatsReceivedSize = kMsvcLayout ? 24 : 20;
 // UserStatsStored_t, the answer to StoreStats (SDK 1.37, isteamuserstats.h lines 326-331): a 64-bit
 // game id and a 32-bit result at 8, the record rounded up to its packing.
 inline constexpr unsigned kUserStatsStoredSize = kMsvcLayout ? 16 : 12;
+// GlobalAchievementPercentagesReady_t, the result of RequestGlobalAchievementPercentages
+// (isteamuserstats.h lines 429-435; unchanged in 1.60 and 1.62): a 64-bit game id and a 32-bit
+// result at 8, the record rounded up to its packing.
+inline constexpr unsigned kGlobalAchievementPercentagesReadySize = kMsvcLayout ? 16 : 12;
 // LeaderboardScoresDownloaded_t (isteamuserstats.h line 367): two 64-bit handles and an int.
 inline constexpr unsigned kLeaderboardScoresDownloadedSize = kMsvcLayout ? 24 : 20;
 // LeaderboardEntry_t (isteamuserstats.h line 73): a CSteamID, three int32s and a 64-bit handle,

@@ -98,6 +98,14 @@ struct UserStatsStored_t {
                      // failure
 };
 
+// Result of RequestGlobalAchievementPercentages: once it says OK, GetAchievementAchievedPercent
+// answers for the app's achievements.
+struct GlobalAchievementPercentagesReady_t {
+  enum { k_iCallback = 1110 };
+  uint64 m_nGameID;  // the game the shares are of
+  int32 m_eResult;   // EResult: 1 the shares have arrived, others a failure
+};
+
 // Result of DownloadLeaderboardEntries.
 struct LeaderboardScoresDownloaded_t {
   enum { k_iCallback = 1105 };
@@ -138,6 +146,9 @@ static_assert(sizeof(UserStatsReceived_t) == steam_abi::kUserStatsReceivedSize,
               "the platform's statistics-received record");
 static_assert(sizeof(UserStatsStored_t) == steam_abi::kUserStatsStoredSize,
               "the platform's statistics-stored record");
+static_assert(sizeof(GlobalAchievementPercentagesReady_t) ==
+                  steam_abi::kGlobalAchievementPercentagesReadySize,
+              "the platform's achievement percentages record");
 static_assert(sizeof(LeaderboardScoresDownloaded_t) == steam_abi::kLeaderboardScoresDownloadedSize,
               "the platform's download result record");
 static_assert(sizeof(LeaderboardEntry_t) == steam_abi::kLeaderboardEntrySize,

@@ -689,7 +689,14 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_BOARD", "ascending:numeric:-1"},
                                        {"COURIER_SIM_DOWNLOAD", "lost"},
                                        {"COURIER_SIM_PLAYER", "0"},
-                                       {"COURIER_SIM_UPLOADED", "changed:1"}}) {
+                                       {"COURIER_SIM_UPLOADED", "changed:1"},
+                                       {"COURIER_SIM_TITLES", "A=\\q"},
+                                       {"COURIER_SIM_DESCRIPTIONS", "A"},
+                                       {"COURIER_SIM_HIDDEN", "A,,B"},
+                                       {"COURIER_SIM_UNLOCK_TIMES", "A=4294967296"},
+                                       {"COURIER_SIM_UNLOCK_TIMES", "A=-1"},
+                                       {"COURIER_SIM_PERCENTAGES", "A=nan"},
+                                       {"COURIER_SIM_PERCENTAGES_REQUEST", "nocall"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);
     const ProcessResult result =
         RunProcess(GetParam().program, {"-score", "7", "B", Check("7")}, {{name, value}});

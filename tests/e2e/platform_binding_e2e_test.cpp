@@ -298,6 +298,23 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {},
        1,
        "  it is a folder; courier would write nothing and end with status 17\n"},
+      {"achievements to list: its answer file and names, only as achievements",
+       {"-achievements", "\"" + answer + ".d/answer.txt\"", "ACH_LATER", "NumGames"},
+       {},
+       1,
+       "answer file: " + answer + ".d/answer.txt\n  its folder " + answer +
+           ".d/ does not exist; courier would write nothing and end with status 17\n"
+           "names (asked without changing anything):\n"
+           "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"
+           "  achievement \"NumGames\": not an achievement of this app; not published, spelt "
+           "differently (names are case-sensitive), or the player's data not yet received from "
+           "the platform\n"},
+      {"achievements to list, with no names: every achievement",
+       {"-achievements", "-"},
+       {},
+       0,
+       "answer file: - (standard output)\nnames (asked without changing anything):\n"
+       "  achievements of this app: 2\n"},
       {"a found leaderboard",
        {"-score", "7", "Best", rightCheck},
        {},
@@ -424,6 +441,11 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
       {"-overlay with no page", {"-overlay"}, {}, 2, "-overlay takes 1 element after it"},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
       {"a read with no path", {"-read"}, {}, 2, "-read takes 1 element after it"},
+      {"achievements with no path",
+       {"-achievements"},
+       {},
+       2,
+       "-achievements takes 1 element after it"},
       {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},
   };
   for (const Row& row : rows) {

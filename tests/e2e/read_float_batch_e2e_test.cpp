@@ -1,11 +1,13 @@
 // The verbs that go beyond one write per run: -statf (a float statistic), -read (the player's
-// achievements and statistics, read back into a file or onto standard output) and -batch (a file
-// of operations, one store). Each case runs the built courier on the simulated platform and
-// compares the whole journal, the status and what courier wrote.
+// achievements and statistics, read back into a file or onto standard output), -achievements
+// (what the platform says of each achievement) and -batch (a file of operations, one store). Each
+// case runs the built courier on the simulated platform and compares the whole journal, the status
+// and what courier wrote.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -74,8 +76,32 @@ class Verbs : public ::testing::Test {
     return elements;
   }
 
+  // VERB, the quoted path of FILE in the folder (over several elements), then ELEMENTS.
+  std::vector<std::string> WithQuotedPath(const std::string& verb, const std::string& file,
+                                          const std::vector<std::string>& elements) const {
+    std::vector<std::string> args = {verb};
+    for (const std::string& element : Quoted(file)) {
+      args.push_back(element);
+    }
+    args.insert(args.end(), elements.begin(), elements.end());
+    return args;
+  }
+
   // The folder above, whose path holds no space: a path there is one element as it stands.
   fs::path Plain() const { return folder_.parent_path(); }
+
+  // A courier that waits one second for a result, beside its own simulated platform.
+  fs::path OneSecondCourier() const {
+    const fs::path program = folder_ / "courier";
+    fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
+                  folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(
+        RunProcess(COURIER_CONFIGURE_EXE,
+                   {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
+            .status,
+        0);
+    return program;
+  }
 
   fs::path folder_;
 };
@@ -131,14 +157,8 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
   const Env platform = {{"COURIER_SIM_ACHIEVEMENTS", "A=unlocked,B=locked,Both=unlocked"},
                         {"COURIER_SIM_STATS", "N=-12,F=float:1523.5,G=float:0.1,Both=7"}};
   const std::string name = "\"q\\\xe9\t";  // the bytes come back as the game passed them
-  std::vector<std::string> args = {"-read"};
-  for (const std::string& element : Quoted("answer one.txt")) {
-    args.push_back(element);
-  }
-  for (const std::string element : {"A", "B", "N", "F", "G", "Both", "X", "A"}) {
-    args.push_back(element);
-  }
-  args.push_back(name);
+  const std::vector<std::string> args =
+      WithQuotedPath("-read", "answer one.txt", {"A", "B", "N", "F", "G", "Both", "X", "A", name});
   Lines journal;
   const ProcessResult result = Run(args, platform, &journal);
   ASSERT_EQ(result.status, 0) << result.err;
@@ -194,15 +214,7 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
 }
 
 TEST_F(Verbs, ReadWritesNothingWhenTheStatisticsDoNotArriveOrTheAnswerCannotBeWritten) {
-  // A courier that waits one second for a result.
-  const fs::path program = folder_ / "courier";
-  fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
-                folder_ / "libsteam_api.so");
-  ASSERT_EQ(
-      RunProcess(COURIER_CONFIGURE_EXE,
-                 {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
-          .status,
-      0);
+  const fs::path program = OneSecondCourier();
   const std::string answer = (Plain() / "answer.txt").string();
   WriteBytes(answer, "an earlier answer\n");
   const struct {
@@ -251,6 +263,158 @@ TEST_F(Verbs, ReadWritesNothingWhenTheStatisticsDoNotArriveOrTheAnswerCannotBeWr
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(journal, Lines{kInit} + c.journal);
     EXPECT_EQ(ReadFile(answer), "an earlier answer\n") << "left as it was";
+  }
+}
+
+// What the platform says of the achievements, beyond -read's state: titles and descriptions that
+// hold spaces, control bytes, backslashes and UTF-8, hidden or not, unlock times and shares.
+const Env kDescribed = {
+    {"COURIER_SIM_ACHIEVEMENTS", "A=unlocked,B=locked,Old=unlocked"},
+    {"COURIER_SIM_TITLES", "A=First win,B=Tab\\x09and \\\\ and \\x7f and \\xc3\\xa9t\\xc3\\xa9"},
+    {"COURIER_SIM_DESCRIPTIONS", "A=Win one game\\x0aon any level,Old=  "},
+    {"COURIER_SIM_HIDDEN", "B"},
+    {"COURIER_SIM_UNLOCK_TIMES", "A=1700000000,B=1600000000"},
+    {"COURIER_SIM_PERCENTAGES", "A=12.5,B=0.1,Old=100"}};
+
+// The requests -achievements makes before it reads: the statistics, then the shares.
+Lines SharesAsked(const std::string& delivered) {
+  Lines lines = kReceived + Lines{"RequestGlobalAchievementPercentages -> 1",
+                                  "SteamAPI_RegisterCallResult 1110 1"};
+  if (!delivered.empty()) {
+    lines.push_back("deliver GlobalAchievementPercentagesReady_t 1 result=" + delivered +
+                    " ioFailure=false");
+  }
+  return lines;
+}
+
+// The reads of one known achievement.
+Lines Described(const std::string& name, bool shares) {
+  const std::string quoted = "\"" + name + "\"";
+  Lines lines = {"GetAchievementAndUnlockTime " + quoted,
+                 "GetAchievementDisplayAttribute " + quoted + " \"name\"",
+                 "GetAchievementDisplayAttribute " + quoted + " \"desc\"",
+                 "GetAchievementDisplayAttribute " + quoted + " \"hidden\""};
+  if (shares) {
+    lines.push_back("GetAchievementAchievedPercent " + quoted);
+  }
+  return lines;
+}
+
+TEST_F(Verbs, AchievementsWritesEachStateTimeShareAndEscapedTextAndStoresNothing) {
+  const std::vector<std::string> args =
+      WithQuotedPath("-achievements", "achievements answer.txt", {"A", "B", "Nope", "Old"});
+  Lines journal;
+  const ProcessResult result = Run(args, kDescribed, &journal);
+  ASSERT_EQ(result.status, 0) << result.err;
+  // B is locked: its time is 0 whatever the platform kept. Old is unlocked with no time: 0 too;
+  // its share, 100, in courier's float notation (the shortest that reads back): 1e+02.
+  EXPECT_EQ(ReadFile((folder_ / "achievements answer.txt").string()),
+            "achievement A unlocked 1700000000 visible 12.5\n"
+            "title A First win\n"
+            "description A Win one game\\x0aon any level\n"
+            "achievement B locked 0 hidden 0.1\n"
+            "title B Tab\\x09and \\\\ and \\x7f and \xc3\xa9t\xc3\xa9\n"
+            "description B \n"
+            "unknown Nope\n"
+            "achievement Old unlocked 0 visible 1e+02\n"
+            "title Old \n"
+            "description Old   \n");
+  EXPECT_EQ(journal, Lines{kInit} + SharesAsked("1") + Described("A", true) + Described("B", true) +
+                         Lines{"GetAchievementAndUnlockTime \"Nope\""} + Described("Old", true))
+      << "no StoreStats, no share asked of an unknown name";
+
+  // Without names: every achievement, in the platform's order; "-" is standard output.
+  const ProcessResult listed = Run({"-achievements", "-"}, kDescribed, &journal);
+  EXPECT_EQ(listed.status, 0);
+  EXPECT_EQ(listed.out.substr(0, 47), "achievement A unlocked 1700000000 visible 12.5\n");
+  const Lines everyOne =
+      Lines{kInit} + SharesAsked("1") + Lines{"GetNumAchievements", "GetAchievementName 0"} +
+      Described("A", true) + Lines{"GetAchievementName 1"} + Described("B", true) +
+      Lines{"GetAchievementName 2"} + Described("Old", true);
+  EXPECT_EQ(journal, everyOne);
+}
+
+TEST_F(Verbs, AchievementsWritesSharesNotInTimeAsUnknownAndFailsAsReadDoes) {
+  const fs::path program = OneSecondCourier();
+  const std::string answer = (Plain() / "answer.txt").string();
+  const std::string unknownShare =
+      "achievement A unlocked 1700000000 visible unknown\ntitle A First win\n"
+      "description A Win one game\\x0aon any level\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    Env env;
+    Lines journal;  // after the initialiser
+    int status;
+    const char* written;  // null: the earlier answer left as it was
+  } cases[] = {
+      {"shares that fail",
+       {"-achievements", answer, "A"},
+       {{"COURIER_SIM_PERCENTAGES_REQUEST", "fail"}},
+       SharesAsked("2") + Described("A", false),
+       0,
+       unknownShare.c_str()},
+      {"shares not answered in time",
+       {"-achievements", answer, "A"},
+       {{"COURIER_SIM_PERCENTAGES_REQUEST", "never"}},
+       SharesAsked("") + Lines{"SteamAPI_UnregisterCallResult 1110 1"} + Described("A", false),
+       0,
+       unknownShare.c_str()},
+      {"shares refused",
+       {"-achievements", answer, "A"},
+       {{"COURIER_SIM_PERCENTAGES_REQUEST", "refused"}},
+       kReceived + Lines{"RequestGlobalAchievementPercentages -> 0"} + Described("A", false),
+       0,
+       unknownShare.c_str()},
+      {"a name with no share",
+       {"-achievements", answer, "A"},
+       {{"COURIER_SIM_PERCENTAGES", "B=3"}},
+       SharesAsked("1") + Described("A", true),
+       0,
+       unknownShare.c_str()},
+      {"statistics not received",
+       {"-achievements", answer, "A"},
+       {{"COURIER_SIM_REQUEST", "error"}},
+       {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
+        "deliver UserStatsReceived_t result=3", "SteamAPI_UnregisterCallback 1101"},
+       16,
+       nullptr},
+      {"no interface",
+       {"-achievements", answer},
+       {{"COURIER_SIM_INTERFACES", "nostats"}},
+       {kStats},
+       1,
+       nullptr},
+      {"no path", {"-achievements"}, {}, {}, 2, nullptr},
+      {"a quote not closed", {"-achievements", "\"" + answer, "A"}, {}, {}, 17, nullptr},
+      {"OUT not writable: a folder that does not exist",
+       {"-achievements", (Plain() / "none" / "answer.txt").string(), "A"},
+       {},
+       SharesAsked("1") + Described("A", true),
+       17,
+       nullptr},
+      {"OUT not writable: a folder",
+       {"-achievements", Plain().string(), "A"},
+       {},
+       SharesAsked("1") + Described("A", true),
+       17,
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(answer, "an earlier answer\n");
+    Env env = kDescribed;
+    for (const auto& setting : c.env) {
+      env.erase(std::remove_if(env.begin(), env.end(),
+                               [&setting](const auto& s) { return s.first == setting.first; }),
+                env.end());
+      env.push_back(setting);
+    }
+    Lines journal;
+    const ProcessResult result = Run(c.args, env, &journal, program.string());
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(journal, Lines{kInit} + c.journal);
+    EXPECT_EQ(ReadFile(answer), c.written == nullptr ? "an earlier answer\n" : c.written);
   }
 }
 

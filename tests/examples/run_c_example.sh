@@ -18,6 +18,8 @@
 #   - leaderboards: a board's entries parsed (around the player, the top 10, an empty board), an
 #     upload with force-replace and details learning its rank, a daily board made by its first
 #     upload (the answers and the journals), a failed download, and 65 details refused;
+#   - achievements: named ones (an unknown one among them) and every one parsed, the texts with
+#     their escapes undone, and shares that never come written unknown with status 0;
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
 #     courier.exe beside itself and starts it;
@@ -62,6 +64,8 @@ unset DISPLAY WAYLAND_DISPLAY
 source "$(dirname "$0")/../lib/check.sh"
 # shellcheck source=tests/examples/leaderboard_cases.sh
 source "$(dirname "$0")/leaderboard_cases.sh"
+# shellcheck source=tests/examples/achievement_cases.sh
+source "$(dirname "$0")/achievement_cases.sh"
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -271,6 +275,16 @@ output="$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" timeout 120 "$wine" \
   "$game/courier_client.exe" upload 1 Highscores find force $(seq 65) | tr -d '\r')"
 check "65 details are refused, courier not started" \
   test "$output" = "-1 not-started" -a ! -e "$journal"
+
+# Achievements (tests/examples/achievement_cases.sh): named ones and every one parsed, texts with
+# their escapes undone; shares that never come (the copy set to one second) are unknown.
+check "achievements listed and parsed" same "$(with_achievements client achievements ACH_WIN \
+  ACH_TYPO ACH_SECRET | tr -d '\r')" "$(achievements_answer)"
+check "every achievement listed" same "$(with_achievements client achievements | tr -d '\r')" \
+  "$(achievements_every_answer)"
+check "achievements whose shares never come: each unknown, status 0" \
+  same "$(COURIER_SIM_PERCENTAGES_REQUEST=never with_achievements client "$slow" achievements \
+    ACH_WIN ACH_TYPO ACH_SECRET | tr -d '\r')" "$(achievements_unshared_answer)"
 
 # From a folder whose name the ANSI code page cannot spell, courier.exe is found beside the
 # example and started (Wine reads the Unix names as UTF-8).

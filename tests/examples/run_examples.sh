@@ -19,6 +19,9 @@
 #     statistics never come is a status with no values;
 #   - clearachv and overlay are waited for (the whole journals), and their refusals (13, 26) named
 #     from their statuses;
+#   - achievements listed and parsed (titles and descriptions with escapes undone, hidden, unlock
+#     times, shares; an unknown name; every achievement without names), shares that never come
+#     (unknown, status 0) and statistics that are not delivered (16);
 #   - a batch is carried out in one run (the whole journal: its operations, one store), and a
 #     batch with a value that is no number or a line that is no operation is named by its status;
 #     the answer and the batch files are in the client's temporary folder, whose name has a
@@ -50,6 +53,8 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/../lib/check.sh"
 # shellcheck source=tests/examples/leaderboard_cases.sh
 source "$(dirname "$0")/leaderboard_cases.sh"
+# shellcheck source=tests/examples/achievement_cases.sh
+source "$(dirname "$0")/achievement_cases.sh"
 
 # The clients use the development secret unless told the build's own.
 secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -377,6 +382,19 @@ client_checks() {  # client_checks NAME COMMAND...
   check "$name: read whose statistics are not delivered is 16, with no values" \
     same "$(with_app env COURIER_SIM_REQUEST=error timeout 20 "$@" "$game/courier" \
       read NumGames 2>&1)" "$(printf '%s\n' "16 stats-not-received" "NumGames missing")"
+
+  check "$name: achievements listed and parsed (texts with escapes undone, shares)" \
+    same "$(with_achievements timeout 20 "$@" "$game/courier" achievements ACH_WIN ACH_TYPO \
+      ACH_SECRET 2>&1)" "$(achievements_answer)"
+  check "$name: every achievement listed" same "$(with_achievements timeout 20 "$@" \
+    "$game/courier" achievements 2>&1)" "$(achievements_every_answer)"
+  check "$name: achievements whose shares never come: each unknown, status 0" \
+    same "$(with_achievements env COURIER_SIM_PERCENTAGES_REQUEST=never timeout 20 "$@" \
+      "$game/courier-1s" achievements ACH_WIN ACH_TYPO ACH_SECRET 2>&1)" \
+    "$(achievements_unshared_answer)"
+  check "$name: achievements whose statistics are not delivered is 16, with none" \
+    same "$(with_achievements env COURIER_SIM_REQUEST=error timeout 20 "$@" "$game/courier" \
+      achievements ACH_WIN 2>&1)" "16 stats-not-received"
 
   journal="$out/batch.journal"
   check "$name: batch ends with 0" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" \

@@ -64,7 +64,9 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "GetLeaderboardEntryCount", "GetLeaderboardSortMethod", "GetLeaderboardDisplayType",
               "DownloadLeaderboardEntries", "GetDownloadedLeaderboardEntry",
               "RequestUserInformation", "GetFriendPersonaName", "ClearAchievement",
-              "ActivateGameOverlay"}
+              "ActivateGameOverlay", "GetAchievementAndUnlockTime",
+              "GetAchievementDisplayAttribute", "RequestGlobalAchievementPercentages",
+              "GetAchievementAchievedPercent"}
 FAULTS = ("unserved", "unexpected")
 # The operations that change nothing: courier-doctor asks no other.
 READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
@@ -197,7 +199,8 @@ def cases(check_value, overlay):
              {"COURIER_CLIENT_FIND": "never"}, slow=True),
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
-    ] + achievement_and_overlay_cases() + float_cases() + read_cases() + batch_cases() + store_cases(seven) \
+    ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
+      + batch_cases() + store_cases(seven) \
         + leaderboard_cases(check_value)
 
 
@@ -256,6 +259,61 @@ def read_cases():
         Case("-read, the statistics never delivered", ["-read", "answer.txt", "Games"],
              [STATS, "RequestCurrentStats"], "stats not received",
              dict(PLAYER, COURIER_CLIENT_REQUEST="never"), slow=True, emulated_pc=False),
+    ]
+
+
+# What the platform says of PLAYER's achievements besides their state: a title with a space, a tab,
+# a backslash and UTF-8 bytes (escaped in the settings, which Wine hands over in the ANSI code
+# page), a hidden one, an unlock time, shares (0.1: no float holds it exactly).
+DESCRIBED = dict(PLAYER, COURIER_CLIENT_TITLES="ACH_ZED=Zed \\x09\\\\ \\xc3\\xa9t\\xc3\\xa9",
+                 COURIER_CLIENT_DESCRIPTIONS="ACH_ZED=Win,ACH_ALPHA=First steps",
+                 COURIER_CLIENT_HIDDEN="ACH_ALPHA=1", COURIER_CLIENT_UNLOCK_TIMES="ACH_ZED=1700000000",
+                 COURIER_CLIENT_PERCENTAGES="ACH_ZED=0.1,ACH_ALPHA=12.5")
+
+
+def achievement_cases():
+    def described(name, shares=True):  # the reads of one achievement
+        return ([f'GetAchievementAndUnlockTime "{name}"']
+                + [f'GetAchievementDisplayAttribute "{name}" "{key}"'
+                   for key in ("name", "desc", "hidden")]
+                + ([f'GetAchievementAchievedPercent "{name}"'] if shares else []))
+
+    def shares(result=1):
+        return ["RequestGlobalAchievementPercentages -> 1"] + (
+            [f"deliver GlobalAchievementPercentagesReady_t 1 result={result} ioFailure=false"]
+            if result else [])
+
+    zed = (b"achievement ACH_ZED unlocked 1700000000 visible %s\n"
+           b"title ACH_ZED Zed \\x09\\\\ \xc3\xa9t\xc3\xa9\ndescription ACH_ZED Win\n")
+    alpha = (b"achievement ACH_ALPHA locked 0 hidden 12.5\ntitle ACH_ALPHA \n"
+             b"description ACH_ALPHA First steps\n")
+    unknown = zed % b"unknown"
+    return [
+        Case("-achievements", ["-achievements", "answer.txt", "ACH_ZED", "ACH_TYPO", "ACH_ALPHA"],
+             request() + shares() + described("ACH_ZED") + ['GetAchievementAndUnlockTime '
+                                                            '"ACH_TYPO"'] + described("ACH_ALPHA"),
+             env=DESCRIBED, answer=("answer.txt", zed % b"0.1" + b"unknown ACH_TYPO\n" + alpha)),
+        Case("-achievements, every achievement", ["-achievements", "-"],
+             request() + shares() + ["GetNumAchievements", "GetAchievementName 0"]
+             + described("ACH_ZED") + ["GetAchievementName 1"] + described("ACH_ALPHA"),
+             env=DESCRIBED, answer=("-", zed % b"0.1" + alpha), emulated_pc=False),
+        Case("-achievements, the shares failed", ["-achievements", "-", "ACH_ZED"],
+             request() + shares(2) + described("ACH_ZED", shares=False),
+             env=dict(DESCRIBED, COURIER_CLIENT_PERCENTAGES_REQUEST="fail"),
+             answer=("-", unknown), emulated_pc=False),
+        Case("-achievements, the shares not asked", ["-achievements", "-", "ACH_ZED"],
+             request() + ["RequestGlobalAchievementPercentages -> 0"]
+             + described("ACH_ZED", shares=False),
+             env=dict(DESCRIBED, COURIER_CLIENT_PERCENTAGES_REQUEST="nocall"),
+             answer=("-", unknown), emulated_pc=False),
+        Case("-achievements, the shares never answered", ["-achievements", "-", "ACH_ZED"],
+             request() + shares(0) + described("ACH_ZED", shares=False),
+             env=dict(DESCRIBED, COURIER_CLIENT_PERCENTAGES_REQUEST="never"), slow=True,
+             answer=("-", unknown), emulated_pc=False),
+        Case("-achievements, the statistics never delivered", ["-achievements", "answer.txt"],
+             [STATS, "RequestCurrentStats"], "stats not received",
+             dict(DESCRIBED, COURIER_CLIENT_REQUEST="never"), slow=True,
+             files={"answer.txt": b"an earlier answer\n"}, emulated_pc=False),
     ]
 
 
@@ -425,6 +483,9 @@ def doctor_cases(initialiser, check_value):
                    ["taken as courier takes them", "upload check:",
                     'leaderboard "LOST": not found; courier would make it'],
                    dict(app, COURIER_CLIENT_FIND="notfound")),
+        DoctorCase("achievements to list", ["-achievements", "-", "ACH_WON", "Games"], 1,
+                   ["answer file: - (standard output)", 'achievement "ACH_WON": known, unlocked',
+                    'achievement "Games": not an achievement'], app),
     ]
 
 

@@ -54,6 +54,13 @@ FLAT = {
     "kFriendsGetFriendPersonaName": "SteamAPI_ISteamFriends_GetFriendPersonaName",
     "kFriendsRequestUserInformation": "SteamAPI_ISteamFriends_RequestUserInformation",
     "kUserGetSteamID": "SteamAPI_ISteamUser_GetSteamID",
+    "kUserStatsGetAchievementAndUnlockTime": "SteamAPI_ISteamUserStats_GetAchievementAndUnlockTime",
+    "kUserStatsGetAchievementDisplayAttribute":
+        "SteamAPI_ISteamUserStats_GetAchievementDisplayAttribute",
+    "kUserStatsRequestGlobalAchievementPercentages":
+        "SteamAPI_ISteamUserStats_RequestGlobalAchievementPercentages",
+    "kUserStatsGetAchievementAchievedPercent":
+        "SteamAPI_ISteamUserStats_GetAchievementAchievedPercent",
 }
 LIBRARIES = [  # file, compiler column, bits
     ("sdk-1.37/win32/steam_api.dll", "msvc", 32),

@@ -32,6 +32,14 @@
 //   COURIER_CLIENT_UPLOADED      CHANGED:NEW:PREVIOUS (numbers) a successful upload's answer
 //                                                                               (0:0:0)
 //   COURIER_CLIENT_PLAYER        the player's 64-bit id               (76561197960287930)
+//   COURIER_CLIENT_TITLES        NAME=TEXT,...  achievements' titles ("name"; TEXT as NAMES')
+//   COURIER_CLIENT_DESCRIPTIONS  NAME=TEXT,...  achievements' descriptions ("desc")
+//   COURIER_CLIENT_HIDDEN        NAME=1,...     hidden achievements ("hidden" "1", else "0")
+//   COURIER_CLIENT_UNLOCK_TIMES  NAME=SECONDS,...  unlocked achievements' times (none: 0)
+//   COURIER_CLIENT_PERCENTAGES   NAME=PERCENT,...  players' shares (a C-locale float)
+//   COURIER_CLIENT_PERCENTAGES_REQUEST  ok|fail|nocall|never                   (ok)
+//                                the shares asked for: GlobalAchievementPercentagesReady_t with
+//                                result 1 (OK) or 2 (a failure), call handle 0, or no result
 //
 // A value it does not know ends the process with status 70. A call through a slot it does not
 // serve is journalled as "unserved INTERFACE slot N" and ends the process with status 71, and so
@@ -96,6 +104,9 @@ constexpr int kUploadResultId = 1106;
 // isteamfriends.h 1.37 line 409: PersonaStateChange_t is k_iSteamFriendsCallbacks (300) + 4.
 constexpr int kDownloadResultId = 1105;
 constexpr int kPersonaChangeId = 304;
+// isteamuserstats.h 1.37 line 431 (1.60 and 1.62: line 442): GlobalAchievementPercentagesReady_t
+// is k_iSteamUserStatsCallbacks + 10.
+constexpr int kPercentagesReadyId = 1110;
 
 // The result records' sizes and fields (isteamuserstats.h 1.37, lines 355-360 and 380-389):
 // a 64-bit field after a byte starts at 8 when packed to 8 and at 4 when packed to 4.
@@ -122,6 +133,10 @@ constexpr int kDownloadSize = CLIENT_MSVC ? 24 : 20;
 constexpr int kEntrySize = CLIENT_MSVC ? 32 : 28;
 // isteamfriends.h 1.37, lines 407-413: the user (uint64) and the change flags (int, at 8).
 constexpr int kPersonaSize = CLIENT_MSVC ? 16 : 12;
+// isteamuserstats.h 1.37, lines 429-435: the game (uint64) and the result (EResult, at 8): 12
+// bytes, 16 when packed to 8.
+constexpr int kPercentagesSize = CLIENT_MSVC ? 16 : 12;
+constexpr int kPercentagesResultAt = 8;
 
 // ---------------------------------------------------------------------------------------------
 // Settings and journal
@@ -295,6 +310,7 @@ struct State {
   std::vector<std::size_t> downloaded;        // the entries of the last download
   std::set<uint64_t> learnt;                  // users whose name change has been posted
   std::array<unsigned char, 32> handedOut{};  // the record of the message handed out last
+  bool percentages = false;                   // an OK answer to the shares has been handed out
 };
 
 State& Shared() {
@@ -570,6 +586,21 @@ struct Answers {
       OneOf("COURIER_CLIENT_DOWNLOAD", "ok", {"ok", "ioerror", "nocall", "never"});
   std::vector<int64_t> uploaded = Numbers("COURIER_CLIENT_UPLOADED", "0:0:0", 3);
   uint64_t player = Numbers("COURIER_CLIENT_PLAYER", "76561197960287930", 1)[0];
+  std::map<std::string, std::string> titles = Texts("COURIER_CLIENT_TITLES");
+  std::map<std::string, std::string> descriptions = Texts("COURIER_CLIENT_DESCRIPTIONS");
+  std::map<std::string, std::string> hidden = Texts("COURIER_CLIENT_HIDDEN");
+  std::map<std::string, std::string> unlockTimes = Texts("COURIER_CLIENT_UNLOCK_TIMES");
+  std::map<std::string, std::string> percentages = Texts("COURIER_CLIENT_PERCENTAGES");
+  std::string percentagesRequest =
+      OneOf("COURIER_CLIENT_PERCENTAGES_REQUEST", "ok", {"ok", "fail", "nocall", "never"});
+
+  static std::map<std::string, std::string> Texts(const char* name) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, text] : ReadPairs(name)) {
+      texts[key] = Unescaped(text);
+    }
+    return texts;
+  }
 
   // Colon-separated decimal numbers, signed or not (a 64-bit id is one), exactly `count` of them
   // (0: at least one).
@@ -819,6 +850,66 @@ CLIENT_THISCALL bool IndicateAchievementProgress(Object* /*self*/, const char* n
       KnownAchievement(name));
 }
 
+// line 112 (slot 9): GetAchievementAndUnlockTime(name, bool*, uint32*): the state as GetAchievement
+// gives it, the time of an unlocked one (0 for a locked one, or when none is given).
+CLIENT_THISCALL bool GetAchievementAndUnlockTime(Object* /*self*/, const char* name, bool* achieved,
+                                                 uint32_t* unlockTime) {
+  Journal("GetAchievementAndUnlockTime " + Quote(name));
+  const std::string key = name == nullptr ? "" : name;
+  const auto found = Given().achievements.find(key);
+  if (found == Given().achievements.end()) {
+    return false;
+  }
+  *achieved = found->second == "unlocked";
+  const auto time = Given().unlockTimes.find(key);
+  *unlockTime = *achieved && time != Given().unlockTimes.end()
+                    ? static_cast<uint32_t>(std::strtoul(time->second.c_str(), nullptr, 10))
+                    : 0;
+  return true;
+}
+
+// line 134 (slot 12): GetAchievementDisplayAttribute(name, key): "name", "desc" (UTF-8) or
+// "hidden" ("1" or "0"); "" for any other key or a name that is no achievement.
+CLIENT_THISCALL const char* GetAchievementDisplayAttribute(Object* /*self*/, const char* name,
+                                                           const char* key) {
+  Journal("GetAchievementDisplayAttribute " + Quote(name) + " " + Quote(key));
+  const Answers& given = Given();
+  const std::string achievement = name == nullptr ? "" : name;
+  const std::string asked = key == nullptr ? "" : key;
+  if (given.achievements.count(achievement) == 0) {
+    return "";
+  }
+  if (asked == "hidden") {
+    return given.hidden.count(achievement) != 0 ? "1" : "0";
+  }
+  const auto& texts = asked == "name" ? given.titles : given.descriptions;
+  const auto found = texts.find(achievement);
+  return (asked != "name" && asked != "desc") || found == texts.end() ? "" : found->second.c_str();
+}
+
+// line 245 (slot 34): RequestGlobalAchievementPercentages() -> SteamAPICall_t, its result a
+// GlobalAchievementPercentagesReady_t.
+CLIENT_THISCALL uint64_t RequestGlobalAchievementPercentages(Object* /*self*/) {
+  const std::string& request = Given().percentagesRequest;
+  const uint64_t call =
+      request == "nocall" ? 0 : StartCall(kPercentagesReadyId, request == "never");
+  Journal("RequestGlobalAchievementPercentages -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// line 258 (slot 37): GetAchievementAchievedPercent(name, float*): 4 bytes written, once the
+// shares have come; false before, and for a name with no share given.
+CLIENT_THISCALL bool GetAchievementAchievedPercent(Object* /*self*/, const char* name,
+                                                   float* percent) {
+  Journal("GetAchievementAchievedPercent " + Quote(name));
+  const auto found = Given().percentages.find(name == nullptr ? "" : name);
+  if (!Shared().percentages || found == Given().percentages.end()) {
+    return false;
+  }
+  *percent = std::strtof(found->second.c_str(), nullptr);
+  return true;
+}
+
 // line 142: GetNumAchievements(): the achievements given, none without a list.
 CLIENT_THISCALL uint32_t GetNumAchievements(Object* /*self*/) {
   Journal("GetNumAchievements");
@@ -979,7 +1070,11 @@ Object* UserStats() {
                                     {27, F(&GetLeaderboardDisplayType)},
                                     {28, F(&DownloadLeaderboardEntries)},
                                     {30, F(&GetDownloadedLeaderboardEntry)},
-                                    {31, F(&UploadLeaderboardScore)}});
+                                    {31, F(&UploadLeaderboardScore)},
+                                    {9, F(&GetAchievementAndUnlockTime)},
+                                    {12, F(&GetAchievementDisplayAttribute)},
+                                    {34, F(&RequestGlobalAchievementPercentages)},
+                                    {37, F(&GetAchievementAchievedPercent)}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1038,6 +1133,9 @@ int ResultSize(int callback) {
   if (callback == kFindResultId) {
     return kFindSize;
   }
+  if (callback == kPercentagesReadyId) {
+    return kPercentagesSize;
+  }
   return callback == kDownloadResultId ? kDownloadSize : kUploadSize;
 }
 
@@ -1045,7 +1143,16 @@ int ResultSize(int callback) {
 std::array<unsigned char, 32> Record(uint64_t call, int callback, bool* failed, std::string* line) {
   std::array<unsigned char, 32> bytes{};
   const Answers& given = Given();
-  if (callback == kDownloadResultId) {
+  if (callback == kPercentagesReadyId) {
+    const int32_t result = given.percentagesRequest == "ok" ? 1 : 2;
+    const uint64_t game = kAppId;
+    *failed = false;
+    Shared().percentages = Shared().percentages || result == 1;
+    std::memcpy(bytes.data(), &game, sizeof game);
+    std::memcpy(bytes.data() + kPercentagesResultAt, &result, sizeof result);
+    *line = "deliver GlobalAchievementPercentagesReady_t " + Num(static_cast<int64_t>(call)) +
+            " result=" + Num(result);
+  } else if (callback == kDownloadResultId) {
     const int32_t count = static_cast<int32_t>(Shared().downloaded.size());
     *failed = given.download == "ioerror";
     std::memcpy(bytes.data(), &given.leaderboard, sizeof given.leaderboard);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "score/escaped_text.h"
+
 namespace {
 
 TEST(EscapedName, WritesBackslashesAndControlBytesSoTheLineStaysOneLine) {

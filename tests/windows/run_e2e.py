@@ -256,6 +256,12 @@ def file_cases(init):
     def batch(name, text):
         return {f"Batch Files/{name}": text}
 
+    def described(name):  # -achievements' reads of one achievement, its share among them
+        return ([f'GetAchievementAndUnlockTime "{name}"']
+                + [f'GetAchievementDisplayAttribute "{name}" "{key}"'
+                   for key in ("name", "desc", "hidden")]
+                + [f'GetAchievementAchievedPercent "{name}"'])
+
     return [
         Case("-statf rounds to the nearest float and stores", tail(b"-statf Ratio 0.1"),
              init + [STATS, 'SetStat "Ratio" float 0.1'] + store, env=game),
@@ -291,6 +297,21 @@ def file_cases(init):
              env=dict(game, COURIER_SIM_REQUEST="refused"), answer=(ANSWER, None)),
         Case("-read with an unterminated quote", tail(b'-read "{work}\\Read Back\\x.txt X'), init,
              status=17, env=game),
+        Case("-achievements to a quoted path: each name's lines, escaped texts, shares",
+             tail(b"-achievements " + quoted(ANSWER) + b" ACH_WON X ACH_LOCKED"),
+             init + received + ["RequestGlobalAchievementPercentages -> 1",
+                                "SteamAPI_RegisterCallResult 1110 1",
+                                "deliver GlobalAchievementPercentagesReady_t 1 result=1 "
+                                "ioFailure=false"]
+             + described("ACH_WON") + ['GetAchievementAndUnlockTime "X"'] + described("ACH_LOCKED"),
+             env=dict(game, COURIER_SIM_TITLES="ACH_WON=Won \\x09\\\\ \\xc3\\xa9",
+                      COURIER_SIM_DESCRIPTIONS="ACH_LOCKED=Not yet", COURIER_SIM_HIDDEN="ACH_LOCKED",
+                      COURIER_SIM_UNLOCK_TIMES="ACH_WON=1700000000",
+                      COURIER_SIM_PERCENTAGES="ACH_WON=0.1,ACH_LOCKED=12.5"),
+             answer=(ANSWER, b"achievement ACH_WON unlocked 1700000000 visible 0.1\n"
+                             b"title ACH_WON Won \\x09\\\\ \xc3\xa9\ndescription ACH_WON \n"
+                             b"unknown X\nachievement ACH_LOCKED locked 0 hidden 12.5\n"
+                             b"title ACH_LOCKED \ndescription ACH_LOCKED Not yet\n")),
         Case("-batch: CR LF, a comment, every operation in order, one store",
              tail(b"-batch " + quoted(LEVEL_END) + b" ignored"),
              init + [STATS] + LEVEL_END_JOURNAL + store, env=game,

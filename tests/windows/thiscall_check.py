@@ -12,8 +12,9 @@ function called. So:
     SetStat hands on its float in the 4 bytes it came in, with no conversion on the way;
   - each function of a binding that the library calls must pop its own arguments:
     Run(record) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
-    report the record's size as the Windows library packs it: 16 bytes for the find result (a
-    call-result binding), 24 for UserStatsReceived_t (a binding for a posted callback). A Run that
+    report the record's size as the Windows library packs it: 16 bytes for the find result and
+    for GlobalAchievementPercentagesReady_t (call-result bindings), 24 for UserStatsReceived_t (a
+    binding for a posted callback). A Run that
     ends in a tail jump to the handler pops what the handler pops: a member taking the record,
     which must itself end with `ret $4`.
 """
@@ -43,6 +44,13 @@ OPERATIONS = {  # assembly label -> abi.h entry
         "kUserStatsUploadLeaderboardScore",
     "__ZNK7Friends28ActivateGameOverlayToWebPageEPKc": "kFriendsActivateGameOverlayToWebPage",
     "__ZNK7Friends19ActivateGameOverlayEPKc": "kFriendsActivateGameOverlay",
+    "__ZNK9UserStats27GetAchievementAndUnlockTimeEPKcPbPj": "kUserStatsGetAchievementAndUnlockTime",
+    "__ZNK9UserStats30GetAchievementDisplayAttributeEPKcS1_":
+        "kUserStatsGetAchievementDisplayAttribute",
+    "__ZNK9UserStats35RequestGlobalAchievementPercentagesEv":
+        "kUserStatsRequestGlobalAchievementPercentages",
+    "__ZNK9UserStats29GetAchievementAchievedPercentEPKcPf":
+        "kUserStatsGetAchievementAchievedPercent",
 }
 FLOAT_SET = "__ZNK9UserStats7SetStatEPKcf"
 # x87 and SSE instructions: a float converted or moved on its way to the library.
@@ -52,6 +60,8 @@ BINDINGS = {  # label prefix -> the record's size as the Windows library packs i
         (16, "__ZN8Receiver7OnFoundEP23LeaderboardFindResult_tb"),
     "__ZN9CCallbackI8Receiver19UserStatsReceived_tE":
         (24, "__ZN8Receiver10OnReceivedEP19UserStatsReceived_t"),
+    "__ZN11CCallResultI8Receiver35GlobalAchievementPercentagesReady_tE":
+        (16, "__ZN8Receiver7OnReadyEP35GlobalAchievementPercentagesReady_tb"),
 }
 BINDING_RETURNS = {  # function -> the return that pops its stack arguments
     "3RunEPvS3_": "ret\t$4",
@@ -62,9 +72,14 @@ BINDING_SOURCE = """#include "steam/call_result.h"
 struct Receiver {
   void OnFound(LeaderboardFindResult_t*, bool) {}
   void OnReceived(UserStatsReceived_t*) {}
+  void OnReady(GlobalAchievementPercentagesReady_t*, bool) {}
 };
 CCallbackBase* Make() {
   static CCallResult<Receiver, LeaderboardFindResult_t> binding;
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakeShares() {
+  static CCallResult<Receiver, GlobalAchievementPercentagesReady_t> binding;
   return binding.AsCallbackBase();
 }
 CCallbackBase* MakePosted(Receiver* receiver) {

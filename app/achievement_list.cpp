@@ -1,0 +1,87 @@
+#include "app/achievement_list.h"
+
+#include <string>
+
+#include "app/callback_wait.h"
+#include "app/float_text.h"
+#include "app/reading_verb.h"
+#include "app/settings.h"
+#include "platform/steam_platform.h"
+#include "score/escaped_text.h"
+
+namespace {
+
+// Waits for the answer to RequestGlobalAchievementPercentages.
+class PercentagesArrival {
+ public:
+  void OnReady(GlobalAchievementPercentagesReady_t* record, bool ioFailure) {
+    arrived_ = true;
+    ready_ = !ioFailure && record->m_eResult == k_EResultOK;
+  }
+  const bool* Arrived() const { return &arrived_; }
+  bool Ready() const { return ready_; }
+
+ private:
+  bool arrived_ = false;
+  bool ready_ = false;
+};
+
+// Asks for the players' shares and waits for them at most the result time limit; true when they
+// arrived. A refused request, a failure or no answer in time is false, never an ending of the run.
+bool ReceivePercentages(const UserStats& stats) {
+  const SteamAPICall_t call = stats.RequestGlobalAchievementPercentages();
+  if (call == k_uAPICallInvalid) {
+    return false;
+  }
+  PercentagesArrival arrival;
+  CCallResult<PercentagesArrival, GlobalAchievementPercentagesReady_t> binding;
+  binding.Set(call, &arrival, &PercentagesArrival::OnReady);
+  if (!PumpCallbacksUntil(arrival.Arrived(), ResultTimeoutSeconds())) {
+    binding.Cancel();
+    return false;
+  }
+  return arrival.Ready();
+}
+
+// The platform's text for one attribute; null is empty.
+std::string Attribute(const UserStats& stats, const std::string& name, const char* key) {
+  const char* text = stats.GetAchievementDisplayAttribute(name.c_str(), key);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+// The lines of one name. Shares are asked only when they arrived.
+void AnswerFor(const UserStats& stats, const std::string& name, bool percentages,
+               std::string* answer) {
+  bool achieved = false;
+  uint32 unlockTime = 0;
+  if (!stats.GetAchievementAndUnlockTime(name.c_str(), &achieved, &unlockTime)) {
+    *answer += "unknown " + name + "\n";
+    return;
+  }
+  const std::string title = Attribute(stats, name, "name");
+  const std::string description = Attribute(stats, name, "desc");
+  const bool hidden = Attribute(stats, name, "hidden") == "1";
+  float percent = 0;
+  const bool shared = percentages && stats.GetAchievementAchievedPercent(name.c_str(), &percent);
+  *answer += "achievement " + name + (achieved ? " unlocked " : " locked ") +
+             std::to_string(unlockTime) + (hidden ? " hidden " : " visible ") +
+             (shared ? TextOfFloat(percent) : std::string("unknown")) + "\n";
+  *answer += "title " + name + " " + EscapedName(title) + "\n";
+  *answer += "description " + name + " " + EscapedName(description) + "\n";
+}
+
+}  // namespace
+
+ExitStatus ListAchievements(const ArgumentList& arguments) {
+  bool percentages = false;
+  ReadingVerb verb;
+  verb.prepare = [&percentages](const UserStats& stats) {
+    percentages = ReceivePercentages(stats);
+  };
+  verb.forGivenName = [&percentages](const UserStats& stats, const std::string& name,
+                                     std::string* answer) {
+    AnswerFor(stats, name, percentages, answer);
+  };
+  verb.forListedName = verb.forGivenName;
+  return RunReadingVerb(arguments, verb);
+}

@@ -1,0 +1,69 @@
+#include "app/reading_verb.h"
+
+#include "app/callback_wait.h"
+#include "app/path_element.h"
+#include "app/settings.h"
+#include "app/small_file.h"
+
+namespace {
+
+// Waits for the answer to RequestCurrentStats.
+class StatsArrival {
+ public:
+  void OnReceived(UserStatsReceived_t* record) {
+    arrived_ = true;
+    result_ = record->m_eResult;
+  }
+  const bool* Arrived() const { return &arrived_; }
+  // OK, or Fail, which the platform answers for a player who has no statistics yet: the app's
+  // defaults are read then.
+  bool Usable() const { return result_ == k_EResultOK || result_ == k_EResultFail; }
+
+ private:
+  bool arrived_ = false;
+  int32 result_ = 0;
+};
+
+// Asks for the player's statistics and pumps callbacks until they arrive or the time limit
+// passes; true when they can be read.
+bool ReceiveStats(const UserStats& stats) {
+  StatsArrival arrival;
+  CCallback<StatsArrival, UserStatsReceived_t> binding(&arrival, &StatsArrival::OnReceived);
+  binding.Register();
+  if (!stats.RequestCurrentStats()) {
+    return false;
+  }
+  return PumpCallbacksUntil(arrival.Arrived(), ResultTimeoutSeconds()) && arrival.Usable();
+}
+
+}  // namespace
+
+ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb) {
+  const PathElement out = ReadPathElement(arguments, 1);
+  if (!out.wellFormed) {
+    return kExitAnswerNotWritten;
+  }
+  const UserStats stats = SteamUserStats();
+  if (!stats) {
+    return kExitNoInterface;
+  }
+  if (!ReceiveStats(stats)) {
+    return kExitStatsNotReceived;
+  }
+  if (verb.prepare) {
+    verb.prepare(stats);
+  }
+  std::string answer;
+  if (out.next >= arguments.Count()) {
+    const uint32 count = stats.GetNumAchievements();
+    for (uint32 i = 0; i < count; ++i) {
+      const char* name = stats.GetAchievementName(i);
+      verb.forListedName(stats, name == nullptr ? std::string() : std::string(name), &answer);
+    }
+  } else {
+    for (std::size_t i = out.next; i < arguments.Count(); ++i) {
+      verb.forGivenName(stats, arguments.At(i), &answer);
+    }
+  }
+  return WriteAnswer(out.path, answer) ? kExitDone : kExitAnswerNotWritten;
+}

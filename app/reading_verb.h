@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/argument_list.h"
+#include "app/exit_status.h"
+#include "platform/steam_platform.h"
+
+// The course that the verbs that only read and answer in a file share (-read, -achievements).
+
+// The lines of one name, appended to *answer.
+typedef std::function<void(const UserStats& stats, const std::string& name, std::string* answer)>
+    NameAnswer;
+
+struct ReadingVerb {
+  // Called once the player's statistics have arrived, before any name is read; may be empty.
+  std::function<void(const UserStats& stats)> prepare;
+  NameAnswer forGivenName;   // each name the game passed after OUT
+  NameAnswer forListedName;  // each achievement the platform lists when the game passed none
+};
+
+// RunReadingVerb()
+//
+// Reads OUT at element 1 (app/path_element.h; 17 when its quote is not closed), fetches the
+// statistics interface (1 without it), asks the platform for the player's current statistics
+// (RequestCurrentStats) and waits for UserStatsReceived_t at most the result time limit (16 when
+// the request is refused, fails or is not answered in time; a player with no statistics yet is
+// read with the game's defaults), then calls verb.prepare, then verb.forGivenName for each name
+// after OUT in order, or, when there is none, verb.forListedName for every achievement of the app
+// in the platform's order (GetNumAchievements, then GetAchievementName for each just before its
+// lines; a name the platform does not give is empty). The answer is written to OUT whole, once
+// everything is read (17 when it cannot be). Throws std::out_of_range when OUT is missing.
+ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb);
