@@ -77,6 +77,7 @@ ExitStatus ListAchievements(const ArgumentList& arguments) {
   ReadingVerb verb;
   verb.prepare = [&percentages](const UserStats& stats) {
     percentages = ReceivePercentages(stats);
+    return kExitDone;
   };
   verb.forGivenName = [&percentages](const UserStats& stats, const std::string& name,
                                      std::string* answer) {

@@ -12,6 +12,10 @@
 // -overlay checks its page before anything is called: 3, 4, 2, then 26 (not a page the platform
 // names), then 1; nothing is stored after it.
 //
+// -icons ends in -read's order, FOLDER checked (27) right after OUT: 3, 4, 2, 17 (OUT's quote),
+// 27, 1 (either interface), 16, then 28 (an icon file not written), and last 17 (the answer not
+// written).
+//
 // -entries and -upload end in their own order: 3, 4, 2, then 23 (an element refused), 5 (the
 // check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
 // (8, 10, 12), and last 17 (the answer not written).
@@ -87,4 +91,10 @@ enum ExitStatus : int {
   // -overlay, lasting: the page is not one the platform names for its overlay. Nothing was called,
   // nothing stored.
   kExitOverlayPageUnknown = 26,
+  // -icons, lasting: FOLDER is not a folder (missing, a file, or its quote not closed). Nothing
+  // was called, nothing written.
+  kExitIconFolderUnusable = 27,
+  // -icons, passing: an icon file could not be written (a full disk, a file in use); the answer
+  // names which ("unwritten") and holds every other icon, each file written whole.
+  kExitIconNotWritten = 28,
 };

@@ -43,6 +43,13 @@ ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb
   if (!out.wellFormed) {
     return kExitAnswerNotWritten;
   }
+  std::size_t next = out.next;
+  if (verb.readElements) {
+    const ExitStatus status = verb.readElements(arguments, &next);
+    if (status != kExitDone) {
+      return status;
+    }
+  }
   const UserStats stats = SteamUserStats();
   if (!stats) {
     return kExitNoInterface;
@@ -51,19 +58,23 @@ ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb
     return kExitStatsNotReceived;
   }
   if (verb.prepare) {
-    verb.prepare(stats);
+    const ExitStatus status = verb.prepare(stats);
+    if (status != kExitDone) {
+      return status;
+    }
   }
   std::string answer;
-  if (out.next >= arguments.Count()) {
+  if (next >= arguments.Count()) {
     const uint32 count = stats.GetNumAchievements();
     for (uint32 i = 0; i < count; ++i) {
       const char* name = stats.GetAchievementName(i);
       verb.forListedName(stats, name == nullptr ? std::string() : std::string(name), &answer);
     }
   } else {
-    for (std::size_t i = out.next; i < arguments.Count(); ++i) {
+    for (std::size_t i = next; i < arguments.Count(); ++i) {
       verb.forGivenName(stats, arguments.At(i), &answer);
     }
   }
-  return WriteAnswer(out.path, answer) ? kExitDone : kExitAnswerNotWritten;
+  const ExitStatus status = verb.finish ? verb.finish(&answer) : kExitDone;
+  return WriteAnswer(out.path, answer) ? status : kExitAnswerNotWritten;
 }

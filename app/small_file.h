@@ -24,3 +24,10 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::str
 // a full device, a pipe whose reader has gone (courier never dies of it) or a failed flush is
 // false.
 bool WriteAnswer(const std::string& path, const std::string& text);
+
+// Writes bytes to the file name in folder (app/file_system.h joins them) whole or not at all: first
+// into a file of its own beside it ("." before the name, ".part" after it), which then takes the
+// name's place in one step. A reader sees the old file or the new one, never a part of it. False
+// when any of it failed; the file of its own is removed then, and a file already there stays as it
+// was.
+bool WriteWholeFile(const std::string& folder, const std::string& name, const std::string& bytes);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/achievement_list.h"
+#include "app/icon_list.h"
 #include "app/batch_run.h"
 #include "app/float_text.h"
 #include "app/leaderboard_arguments.h"
@@ -63,6 +64,10 @@ VerbEnding ReadStatistics(const ArgumentList& arguments) { return {ReadBack(argu
 // Only reads: nothing is stored after it.
 VerbEnding ListAchievementDetails(const ArgumentList& arguments) {
   return {ListAchievements(arguments), false};
+}
+
+VerbEnding SaveIcons(const ArgumentList& arguments) {
+  return {SaveAchievementIcons(arguments), false};
 }
 
 VerbEnding RunBatchFile(const ArgumentList& arguments) {
@@ -227,6 +232,7 @@ const Verb kVerbs[] = {
     {"-clearachv", ThenStore<OnAchievement<&UserStats::ClearAchievement>>},
     {"-overlay", ShowOverlayPage},
     {"-achievements", ListAchievementDetails},
+    {"-icons", SaveIcons},
 };
 
 }  // namespace

@@ -1,0 +1,154 @@
+#include "app/icon_list.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/callback_wait.h"
+#include "app/file_system.h"
+#include "app/icon_file_name.h"
+#include "app/path_element.h"
+#include "app/png_image.h"
+#include "app/reading_verb.h"
+#include "app/settings.h"
+#include "app/small_file.h"
+#include "platform/steam_platform.h"
+
+namespace {
+
+// The platform's achievement icons are 64 pixels a side; a larger image than this is refused
+// rather than read into memory.
+constexpr uint32 kLargestIconSide = 1024;
+
+// One name the game asked for, and what the platform has answered for it so far.
+struct IconRequest {
+  std::string name;
+  bool known = false;    // an achievement of the app
+  bool pending = false;  // its icon is being fetched: UserAchievementIconFetched_t brings it
+  int handle = 0;        // the image's handle; 0 for none
+};
+
+// The icons' requests, and the fetched icons as the platform announces them.
+class IconRequests {
+ public:
+  void Add(const UserStats& stats, const std::string& name) {
+    IconRequest request;
+    request.name = name;
+    bool achieved = false;
+    request.known = stats.GetAchievement(name.c_str(), &achieved);
+    if (request.known) {
+      request.handle = stats.GetAchievementIcon(name.c_str());
+      request.pending = request.handle == 0;
+      pending_ += request.pending ? 1 : 0;
+    }
+    requests_.push_back(request);
+  }
+
+  void OnFetched(UserAchievementIconFetched_t* record) {
+    const char* text = record->m_rgchAchievementName;
+    const std::string name(text, strnlen(text, sizeof record->m_rgchAchievementName));
+    for (IconRequest& request : requests_) {
+      if (request.pending && request.name == name) {
+        request.pending = false;
+        request.handle = record->m_nIconHandle;
+        --pending_;
+      }
+    }
+    allArrived_ = pending_ == 0;
+  }
+
+  // Waits for the icons still being fetched, at most seconds.
+  void WaitForPending(int seconds) {
+    allArrived_ = pending_ == 0;
+    if (!allArrived_) {
+      PumpCallbacksUntil(&allArrived_, seconds);
+    }
+  }
+
+  const std::vector<IconRequest>& All() const { return requests_; }
+
+ private:
+  std::vector<IconRequest> requests_;
+  std::size_t pending_ = 0;
+  bool allArrived_ = false;
+};
+
+// The icon's pixels as a PNG file's bytes; false when the platform has no image courier can read.
+bool IconPng(const Utils& utils, int handle, std::string* png) {
+  uint32 width = 0;
+  uint32 height = 0;
+  if (handle == 0 || !utils.GetImageSize(handle, &width, &height) || width == 0 || height == 0 ||
+      width > kLargestIconSide || height > kLargestIconSide) {
+    return false;
+  }
+  std::vector<uint8> pixels(std::size_t{4} * width * height);
+  return utils.GetImageRGBA(handle, pixels.data(), static_cast<int>(pixels.size())) &&
+         EncodePng(pixels.data(), width, height, png);
+}
+
+}  // namespace
+
+ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
+  std::string folder;
+  Utils utils(nullptr);
+  IconRequests requests;
+  CCallback<IconRequests, UserAchievementIconFetched_t> binding(&requests,
+                                                                &IconRequests::OnFetched);
+  ReadingVerb verb;
+  verb.readElements = [&folder](const ArgumentList& elements, std::size_t* next) {
+    const PathElement element = ReadPathElement(elements, *next);
+    if (!element.wellFormed || !IsFolder(element.path)) {
+      return kExitIconFolderUnusable;
+    }
+    folder = element.path;
+    *next = element.next;
+    return kExitDone;
+  };
+  verb.prepare = [&utils, &binding](const UserStats& /*stats*/) {
+    utils = SteamUtils();
+    if (!utils) {
+      return kExitNoInterface;
+    }
+    binding.Register();
+    return kExitDone;
+  };
+  verb.forGivenName = [&requests](const UserStats& stats, const std::string& name,
+                                  std::string* /*answer*/) { requests.Add(stats, name); };
+  verb.forListedName = verb.forGivenName;
+  verb.finish = [&](std::string* answer) {
+    requests.WaitForPending(ResultTimeoutSeconds());
+    binding.Unregister();
+    std::vector<std::string> known;
+    for (const IconRequest& request : requests.All()) {
+      if (request.known) {
+        known.push_back(request.name);
+      }
+    }
+    const std::vector<std::string> files = IconFileNames(known);
+    ExitStatus status = kExitDone;
+    std::size_t index = 0;
+    for (const IconRequest& request : requests.All()) {
+      if (!request.known) {
+        *answer += "unknown " + request.name + "\n";
+        continue;
+      }
+      const std::string& file = files[index++];
+      std::string png;
+      std::string outcome;
+      if (request.pending) {
+        outcome = "pending";
+      } else if (!IconPng(utils, request.handle, &png)) {
+        outcome = "none";
+      } else if (WriteWholeFile(folder, file, png)) {
+        outcome = file;
+      } else {
+        outcome = "unwritten";
+        status = kExitIconNotWritten;
+      }
+      *answer += "icon " + request.name + " " + outcome + "\n";
+    }
+    return status;
+  };
+  return RunReadingVerb(arguments, verb);
+}
