@@ -13,10 +13,10 @@
 //
 // Every run also has to end with a status that fits what the platform answered.
 //
-// The verbs that read or write a file ("-read", "-batch", "-entries", "-upload", "-achievements")
-// run in a folder of the fuzzer's own, made when it starts in $TMPDIR: an input whose path is
-// anything but a plain name in that folder (or "-", standard output) is skipped, so no run touches
-// a file outside it.
+// The verbs that read or write a file ("-read", "-batch", "-entries", "-upload", "-achievements",
+// "-icons") run in a folder of the fuzzer's own, made when it starts in $TMPDIR: an input whose path
+// is anything but a plain name in that folder (or "-", standard output; for -icons' FOLDER, "."
+// too) is skipped, so no run touches a file outside it.
 //
 // A submission's SteamLeaderboards object is never destroyed (the platform keeps its bindings),
 // so each accepted "-score" leaves one object behind on purpose: leak detection is off by
@@ -102,21 +102,33 @@ bool PathLeavesTheFolder(const std::string& tail) {
   }
   const std::string& verb = arguments.At(0);
   if (verb != "-read" && verb != "-batch" && verb != "-entries" && verb != "-upload" &&
-      verb != "-achievements") {
+      verb != "-achievements" && verb != "-icons") {
     return false;
   }
-  const std::string path = ReadPathElement(arguments, 1).path;
-  return path.find_first_of("/\\") != std::string::npos || path == "." || path == ".." ||
-         path.find(':') != std::string::npos;
+  const auto outside = [](const std::string& path) {
+    return path.find_first_of("/\\") != std::string::npos || path == "." || path == ".." ||
+           path.find(':') != std::string::npos;
+  };
+  const PathElement out = ReadPathElement(arguments, 1);
+  if (outside(out.path)) {
+    return true;
+  }
+  if (verb != "-icons" || out.next >= arguments.Count()) {
+    return false;
+  }
+  const std::string folder = ReadPathElement(arguments, out.next).path;
+  return folder != "." && outside(folder);
 }
 
 // The statuses only the newer verbs give, from what they are given rather than from the platform:
 // a value that is no finite number, an answer not written, a batch file unreadable or refused, a
-// leaderboard verb's element refused, an overlay page the platform does not name.
+// leaderboard verb's element refused, an overlay page the platform does not name, an icon folder
+// that is none.
 bool InputEnding(int status) {
   return status == kExitNotAFiniteNumber || status == kExitAnswerNotWritten ||
          status == kExitBatchUnreadable || status == kExitBatchLineRefused ||
-         status == kExitLeaderboardArgumentRefused || status == kExitOverlayPageUnknown;
+         status == kExitLeaderboardArgumentRefused || status == kExitOverlayPageUnknown ||
+         status == kExitIconFolderUnusable;
 }
 
 // Without the platform nothing happens (status 4); without a command nothing happens either;

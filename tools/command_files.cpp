@@ -6,6 +6,7 @@
 #include "app/batch_file.h"
 #include "app/exit_status.h"
 #include "app/file_open.h"
+#include "app/file_system.h"
 #include "app/path_element.h"
 #include "app/small_file.h"
 #include "tools/answer_place.h"
@@ -135,4 +136,37 @@ bool CheckAnswerPath(const ArgumentList& command) {
   return CanMakeFileIn(folder) ||
          NotWritten("its folder ", folder.empty() ? std::string("(the working folder)") : folder,
                     " takes no new file from courier");
+}
+
+bool CheckIconFolder(const ArgumentList& command) {
+  const PathElement out = ReadPathElement(command, 1);
+  std::printf("icon folder: ");
+  if (out.next >= command.Count()) {
+    std::printf("\n  none after OUT (its quotes hold every element); courier would end with status "
+                "%d\n",
+                kExitTooFewElements);
+    return false;
+  }
+  const PathElement folder = ReadPathElement(command, out.next);
+  if (!folder.wellFormed) {
+    std::printf("\n  its path has no closing quote; courier would call nothing and end with status "
+                "%d\n",
+                kExitIconFolderUnusable);
+    return false;
+  }
+  PrintPath(folder.path);
+  std::printf("\n");
+  if (!IsFolder(folder.path)) {
+    std::printf("  not a folder that exists; courier would call nothing and end with status %d\n",
+                kExitIconFolderUnusable);
+    return false;
+  }
+  if (!CanMakeFileIn(folder.path)) {
+    std::printf("  it takes no new file from courier; courier would save no icon and end with "
+                "status %d\n",
+                kExitIconNotWritten);
+    return false;
+  }
+  std::printf("  a folder courier can save icons in\n");
+  return true;
 }

@@ -27,3 +27,11 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
 // or OUT does not exist and its folder does not either or takes no new file. OUT that is a named
 // pipe or a device is said to be one, and is no fault: courier writes there as to a file.
 bool CheckAnswerPath(const ArgumentList& command);
+
+// CheckIconFolder()
+//
+// For an -icons OUT FOLDER command whose OUT is well formed (at least three elements): prints
+// FOLDER and whether courier could save icons there. False when it could not: there is no FOLDER
+// after OUT (status 2), FOLDER's quote is not closed or it is no folder (courier would end with status 27 before calling anything), or it
+// takes no new file (courier would answer "unwritten" for each icon and end with status 28).
+bool CheckIconFolder(const ArgumentList& command);

@@ -5,13 +5,14 @@
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
 // LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ..., -clearachv NAME,
-// -overlay PAGE, -achievements OUT NAME...), it then asks the platform whether it knows the names
+// -overlay PAGE, -achievements OUT NAME..., -icons OUT FOLDER NAME...), it then asks the platform whether it knows the names
 // there (tools/name_checks.h), for -batch those of every line of FILE, which it first reads and
 // checks exactly as courier does (tools/command_files.h); for -overlay it says whether PAGE is one
 // of the overlay's pages that courier opens (status 26 otherwise); for -statf it says whether VALUE
 // is a number courier sets, and for -score whether CHECK is the value that courier accepts, without
-// showing the value it expects; for -read and -achievements whether courier could write OUT (and,
-// for -achievements, whether each name is an achievement); for -entries and -upload whether courier
+// showing the value it expects; for -read, -achievements and -icons whether courier could write OUT
+// (and, for -achievements and -icons, whether each name is an achievement; for -icons whether
+// FOLDER is a folder that takes new files); for -entries and -upload whether courier
 // takes every element (status 23 or 17 otherwise) and, for -upload, its check value (5), and
 // whether the board exists, by a find only: a board courier would make is never made here. It
 // calls nothing that changes the player's data and writes no file (to check OUT's folder it makes
@@ -32,8 +33,8 @@
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
-// 18, 19 or 15), -read's or -achievements' answer could not be written at OUT (17), -statf's value
-// is no finite number (15), -overlay's page is none courier opens (26) or the check value does not
+// 18, 19 or 15), -read's, -achievements' or -icons' answer could not be written at OUT (17), -icons'
+// FOLDER is no folder (27) or takes no new file (28), -statf's value is no finite number (15), -overlay's page is none courier opens (26) or the check value does not
 // match; 2 when the command is not one courier takes; 3 when there is no usable library (as
 // courier's own status 3).
 
@@ -48,6 +49,7 @@
 #include "app/exit_status.h"
 #include "app/float_text.h"
 #include "app/overlay_page.h"
+#include "app/path_element.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
 #include "tools/command_files.h"
@@ -72,7 +74,7 @@ const char kUsage[] =
     "                       -entries OUT LEADERBOARD HOW RANGE... |\n"
     "                       -upload OUT SCORE LEADERBOARD HOW METHOD CHECK [DETAIL ...] |\n"
     "                       -clearachv NAME | -overlay PAGE |\n"
-    "                       -achievements OUT [NAME ...]]\n"
+    "                       -achievements OUT [NAME ...] | -icons OUT FOLDER [NAME ...]]\n"
     "       courier-doctor --release\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
@@ -82,12 +84,11 @@ const char kUsage[] =
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
     "sets, for -overlay whether PAGE is an overlay page courier opens, for -score and -upload\n"
-    "whether CHECK is the value courier accepts, for -read and -achievements whether courier "
-    "could\n"
-    "write OUT, for -entries and -upload whether courier takes every element (and it only finds a\n"
-    "board, never makes it). It changes nothing of the player's data, writes no file (it tries\n"
-    "OUT's folder with an empty file of its own, removed at once) and never shows the score check\n"
-    "secret.\n"
+    "whether CHECK is the value courier accepts, for -read, -achievements and -icons whether\n"
+    "courier could write OUT (and, for -icons, save files in FOLDER), for -entries and -upload\n"
+    "whether courier takes every element (and it only finds a board, never makes it). It changes\n"
+    "nothing of the player's data, writes no file (it tries OUT's folder and FOLDER with an empty\n"
+    "file of its own, removed at once) and never shows the score check secret.\n"
     "With --release it ends with status 1 while the courier beside it still has a development\n"
     "setting (the development score check secret or an example overlay page address), 3 when\n"
     "the library is not usable, and 0 otherwise, whether or not the platform's client runs here.\n";
@@ -225,12 +226,19 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     return status;
   }
-  // NamesInCommand has made sure that -batch, -read and -achievements have their path.
+  // NamesInCommand has made sure that -batch, -read, -achievements and -icons have their paths (an
+  // -icons whose OUT quote runs on may lack its FOLDER: courier would end at OUT then).
   const std::string verb = command.Count() > 0 ? command.At(0) : std::string();
   if (verb == "-batch" && !CheckBatchFile(command, &questions) && status == 0) {
     status = 1;
   }
-  if ((verb == "-read" || verb == "-achievements") && !CheckAnswerPath(command) && status == 0) {
+  const bool answers = verb == "-read" || verb == "-achievements" || verb == "-icons";
+  const bool outTaken = answers && CheckAnswerPath(command);
+  if (answers && !outTaken && status == 0) {
+    status = 1;
+  }
+  if (verb == "-icons" && ReadPathElement(command, 1).wellFormed && !CheckIconFolder(command) &&
+      status == 0) {
     status = 1;
   }
   // NamesInCommand has made sure that -entries and -upload have every element courier reads.

@@ -40,6 +40,7 @@ const Verb kVerbs[] = {
     {"-clearachv", 2, 1, NameQuestion::kAchievement},
     {"-overlay", 2, 0, NameQuestion::kAchievement},
     {"-achievements", 2, 0, NameQuestion::kAchievement},
+    {"-icons", 3, 0, NameQuestion::kAchievement},
 };
 
 // What begins an answer's line: the batch file's line that asked it, if any.
@@ -214,11 +215,17 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name, bool made
   }
 }
 
-// -read OUT NAME... and -achievements OUT NAME...: the names after OUT, each a question of kind,
-// or every achievement when there are none.
+// -read OUT NAME..., -achievements OUT NAME... and -icons OUT FOLDER NAME...: the names after the
+// paths, each a question of kind, or every achievement when there are none.
 void NamesToReadBack(const ArgumentList& command, NameQuestion::Kind kind,
                      std::vector<NameQuestion>* questions) {
-  const PathElement out = ReadPathElement(command, 1);
+  PathElement out = ReadPathElement(command, 1);
+  if (out.wellFormed && command.At(0) == "-icons") {
+    if (out.next >= command.Count()) {
+      return;  // no FOLDER: courier would end with status 2
+    }
+    out = ReadPathElement(command, out.next);
+  }
   if (!out.wellFormed) {
     return;  // courier would read nothing (tools/command_files.h says why)
   }
@@ -284,7 +291,7 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
     }
     if (verb.nameAt != 0) {
       questions->push_back({verb.kind, command.At(verb.nameAt)});
-    } else if (word == "-read" || word == "-achievements") {
+    } else if (word == "-read" || word == "-achievements" || word == "-icons") {
       NamesToReadBack(command, verb.kind, questions);
     }
     return true;
