@@ -28,10 +28,8 @@ struct Interface {
 };
 
 const Interface kInterfaces[] = {
-    {"ISteamClient", &ClientDeclarations()},
-    {"ISteamUserStats", &UserStatsDeclarations()},
-    {"ISteamFriends", &FriendsDeclarations()},
-    {"ISteamUser", &UserDeclarations()},
+    {"ISteamClient", &ClientDeclarations()},   {"ISteamUserStats", &UserStatsDeclarations()},
+    {"ISteamFriends", &FriendsDeclarations()}, {"ISteamUser", &UserDeclarations()},
     {"ISteamUtils", &UtilsDeclarations()},
 };
 

@@ -34,7 +34,7 @@ struct PendingCall {
 struct PostedCallback {
   int32_t callbackId = 0;
   uint64_t duePump = 0;
-  std::string line;   // its journal line, after "deliver"
+  std::string line;         // its journal line, after "deliver"
   uint64_t user = 0;        // a persona change's user
   std::string achievement;  // an icon fetched's achievement
   SimRecord record;

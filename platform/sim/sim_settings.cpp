@@ -318,8 +318,8 @@ SimSettings ReadSimSettings() {
     settings.init = static_cast<InitOutcome>(Choice("COURIER_SIM_INIT", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_INTERFACES")) {
-    static const char* const kChoices[] = {"ok",     "missing", "nostats",
-                                           "nofriends", "nouser", "noutils"};
+    static const char* const kChoices[] = {"ok",        "missing", "nostats",
+                                           "nofriends", "nouser",  "noutils"};
     const std::size_t choice = Choice("COURIER_SIM_INTERFACES", value, kChoices);
     settings.statsServed = choice == 0 || choice == 3 || choice == 4 || choice == 5;
     settings.friendsServed = choice == 0 || choice == 2 || choice == 4 || choice == 5;

@@ -62,6 +62,7 @@
 // (declaration order, records packed to 4). This file shares nothing with courier's own
 // declarations: it is a second reading of the headers, not a copy of courier's table.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -212,6 +213,17 @@ void Journal(const std::string& line) {
 std::string Num(int64_t value) { return std::to_string(value); }
 std::string Bool(bool value) { return value ? "true" : "false"; }
 
+// The items of a list separated by commas, empty ones included; an empty list has none.
+std::vector<std::string> CommaItems(const std::string& list) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    items.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
 // NAME=VALUE,NAME=VALUE,... in the order given; a name given twice is refused.
 std::vector<std::pair<std::string, std::string>> ReadPairs(const char* name) {
   std::vector<std::pair<std::string, std::string>> pairs;
@@ -330,13 +342,13 @@ struct State {
   std::deque<Pending> ready;          // messages waiting for Steam_BGetCallback
   std::map<uint64_t, int> callbacks;  // every call handed out, and the result it brings
   std::map<uint64_t, int32_t> scores;
-  std::set<uint64_t> made;                    // finds that make a missing board
-  std::vector<std::size_t> downloaded;        // the entries of the last download
-  std::set<uint64_t> learnt;                  // users whose name change has been posted
-  RecordBytes handedOut{};  // the record of the message handed out last
-  bool percentages = false;                   // an OK answer to the shares has been handed out
-  std::set<std::string> iconsAsked;           // achievements whose icon has been posted
-  std::set<std::string> iconsFetched;         // ... and handed out
+  std::set<uint64_t> made;              // finds that make a missing board
+  std::vector<std::size_t> downloaded;  // the entries of the last download
+  std::set<uint64_t> learnt;            // users whose name change has been posted
+  RecordBytes handedOut{};              // the record of the message handed out last
+  bool percentages = false;             // an OK answer to the shares has been handed out
+  std::set<std::string> iconsAsked;     // achievements whose icon has been posted
+  std::set<std::string> iconsFetched;   // ... and handed out
 };
 
 State& Shared() {
@@ -528,10 +540,8 @@ CLIENT_THISCALL bool GetImageRGBA(Object* self, int image, uint8_t* destination,
 
 Object* Utils(Interface which) {
   // 1.37 lines 72 and 77, 1.62 lines 81 and 86 (slots 5 and 6): GetImageSize, GetImageRGBA.
-  const std::initializer_list<Served> served = {{5, F(&GetImageSize)},
-                                                {6, F(&GetImageRGBA)},
-                                                {9, F(&GetAppID)},
-                                                {14, F(&UtilsRunFrame)}};
+  const std::initializer_list<Served> served = {
+      {5, F(&GetImageSize)}, {6, F(&GetImageRGBA)}, {9, F(&GetAppID)}, {14, F(&UtilsRunFrame)}};
   return which == kUtils008 ? MakeObject<kUtils008>(served) : MakeObject<kUtils010>(served);
 }
 
@@ -634,23 +644,17 @@ struct Answers {
     uint32_t height;
   };
   std::map<std::string, Icon> icons = ReadIcons();
-  std::string iconFetch =
-      OneOf("COURIER_CLIENT_ICON_FETCH", "ready", {"ready", "later", "never"});
+  std::string iconFetch = OneOf("COURIER_CLIENT_ICON_FETCH", "ready", {"ready", "later", "never"});
   std::set<std::string> brokenIcons = ReadNameList("COURIER_CLIENT_ICON_BROKEN");
 
   // NAME,NAME,...
   static std::set<std::string> ReadNameList(const char* name) {
     std::set<std::string> names;
-    const std::string list = Env(name, "");
-    std::size_t start = 0;
-    while (start < list.size()) {
-      std::size_t end = list.find(',', start);
-      end = end == std::string::npos ? list.size() : end;
-      if (end == start) {
-        Refuse(name, list);
+    for (const std::string& item : CommaItems(Env(name, ""))) {
+      if (item.empty()) {
+        Refuse(name, Env(name, ""));
       }
-      names.insert(list.substr(start, end - start));
-      start = end + 1;
+      names.insert(item);
     }
     return names;
   }
@@ -659,11 +663,7 @@ struct Answers {
   static std::map<std::string, Icon> ReadIcons() {
     std::map<std::string, Icon> icons;
     const std::string list = Env("COURIER_CLIENT_ICONS", "");
-    std::size_t start = 0;
-    while (start < list.size()) {
-      std::size_t end = list.find(',', start);
-      end = end == std::string::npos ? list.size() : end;
-      const std::string item = list.substr(start, end - start);
+    for (const std::string& item : CommaItems(list)) {
       const std::size_t colon = item.rfind(':');
       const std::size_t times = item.find('x', colon == std::string::npos ? 0 : colon);
       if (colon == std::string::npos || colon == 0 || times == std::string::npos) {
@@ -678,7 +678,6 @@ struct Answers {
       }
       icons[item.substr(0, colon)] = {static_cast<uint32_t>(width[0]),
                                       static_cast<uint32_t>(height[0])};
-      start = end + 1;
     }
     return icons;
   }
@@ -1086,9 +1085,8 @@ CLIENT_THISCALL bool GetImageRGBA(Object* /*self*/, int image, uint8_t* destinat
   std::size_t place = 0;
   bool achieved = false;
   Answers::Icon size{0, 0};
-  const uint64_t pixels = IconOf(image, &place, &achieved, &size)
-                              ? uint64_t{size.width} * size.height
-                              : 0;
+  const uint64_t pixels =
+      IconOf(image, &place, &achieved, &size) ? uint64_t{size.width} * size.height : 0;
   const bool given = pixels != 0 && destination != nullptr && destinationSize > 0 &&
                      pixels <= INT32_MAX / 4 &&
                      pixels * 4 == static_cast<uint64_t>(destinationSize) &&
