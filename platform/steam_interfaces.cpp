@@ -18,19 +18,32 @@ Result CallSlot(void* object, steam_abi::Slot slot, Arguments... arguments) {
   return reinterpret_cast<Function>(table[slot.Index()])(object, arguments...);
 }
 
+// The platform's client object, or null.
+void* ClientObject() {
+  const EntryPoints& entries = CurrentPlatformBinding().entries;
+  return entries.client == nullptr ? nullptr : entries.client();
+}
+
 // Asks the platform's client for one interface by version, for the current user and pipe.
 void* ClientInterface(steam_abi::Slot accessor, const char* version) {
-  const EntryPoints& entries = CurrentPlatformBinding().entries;
-  if (entries.client == nullptr) {
-    return nullptr;
-  }
-  void* client = entries.client();
+  void* client = ClientObject();
   if (client == nullptr) {
     return nullptr;
   }
+  const EntryPoints& entries = CurrentPlatformBinding().entries;
   const HSteamUser user = entries.getUser();
   const HSteamPipe pipe = entries.getPipe();
   return CallSlot<void*>(client, accessor, user, pipe, version);
+}
+
+// The same for an interface the client serves per pipe, not per user.
+void* ClientPipeInterface(steam_abi::Slot accessor, const char* version) {
+  void* client = ClientObject();
+  if (client == nullptr) {
+    return nullptr;
+  }
+  const HSteamPipe pipe = CurrentPlatformBinding().entries.getPipe();
+  return CallSlot<void*>(client, accessor, pipe, version);
 }
 
 }  // namespace
@@ -46,6 +59,10 @@ Friends SteamFriends() {
 
 User SteamUser() {
   return User(ClientInterface(steam_abi::kClientGetISteamUser, steam_abi::kUserVersion));
+}
+
+Utils SteamUtils() {
+  return Utils(ClientPipeInterface(steam_abi::kClientGetISteamUtils, steam_abi::kUtilsVersion));
 }
 
 bool UserStats::RequestCurrentStats() const {
@@ -124,6 +141,10 @@ bool UserStats::StoreStats() const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsStoreStats);
 }
 
+int UserStats::GetAchievementIcon(const char* name) const {
+  return CallSlot<int>(object_, steam_abi::kUserStatsGetAchievementIcon, name);
+}
+
 SteamAPICall_t UserStats::FindLeaderboard(const char* name) const {
   return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsFindLeaderboard, name);
 }
@@ -194,4 +215,13 @@ SteamIdBits User::GetSteamID() const {
     return id;
   }
   return CallSlot<SteamIdBits>(object_, steam_abi::kUserGetSteamID);
+}
+
+bool Utils::GetImageSize(int image, uint32* width, uint32* height) const {
+  return CallSlot<bool>(object_, steam_abi::kUtilsGetImageSize, image, width, height);
+}
+
+bool Utils::GetImageRGBA(int image, uint8* destination, int destinationSize) const {
+  return CallSlot<bool>(object_, steam_abi::kUtilsGetImageRGBA, image, destination,
+                        destinationSize);
 }

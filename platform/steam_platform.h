@@ -75,6 +75,10 @@ class UserStats {
   bool ResetAllStats(bool achievementsToo) const;
   bool IndicateAchievementProgress(const char* name, int32 current, int32 maximum) const;
   bool StoreStats() const;
+  // The image handle of the achievement's icon for the player's current state (for Utils); 0 when
+  // the achievement has none, when name is no achievement of this app, or while the platform is
+  // still fetching it: UserAchievementIconFetched_t is posted once it has.
+  int GetAchievementIcon(const char* name) const;
   SteamAPICall_t FindLeaderboard(const char* name) const;
   // Finds the board, or makes it with this sort method and display type when the app has none of
   // that name; the answer comes as a LeaderboardFindResult_t.
@@ -134,7 +138,25 @@ class User {
   void* object_;
 };
 
+// The platform's utilities: the images it hands out by handle.
+class Utils {
+ public:
+  explicit Utils(void* object) : object_(object) {}
+  explicit operator bool() const { return object_ != nullptr; }
+
+  // The image's size in pixels; false for a handle that names no image.
+  bool GetImageSize(int image, uint32* width, uint32* height) const;
+  // Copies the image into destination: RGBA, 4 bytes a pixel, rows top to bottom, so
+  // destinationSize must be 4 * width * height; false for a handle that names no image, a size
+  // the platform refuses, or an image it cannot give.
+  bool GetImageRGBA(int image, uint8* destination, int destinationSize) const;
+
+ private:
+  void* object_;
+};
+
 // Fetch an interface right before each use; never keep one.
 UserStats SteamUserStats();
 Friends SteamFriends();
 User SteamUser();
+Utils SteamUtils();

@@ -118,6 +118,20 @@ const std::vector<const char*>& UserDeclarations() {
   return declarations;
 }
 
+// Version 008, up to the image's pixels.
+const std::vector<const char*>& UtilsDeclarations() {
+  static const std::vector<const char*> declarations = {
+      "GetSecondsSinceAppActive",
+      "GetSecondsSinceComputerActive",
+      "GetConnectedUniverse",
+      "GetServerRealTime",
+      "GetIPCountry",
+      "GetImageSize",
+      "GetImageRGBA",
+  };
+  return declarations;
+}
+
 // A call-result binding: Run(result), then Run(result, I/O failure, call), then
 // GetCallbackSizeBytes().
 const std::vector<const char*>& CallbackDeclarations() {

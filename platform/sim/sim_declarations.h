@@ -14,5 +14,7 @@ const std::vector<const char*>& UserStatsDeclarations();
 const std::vector<const char*>& FriendsDeclarations();
 // ISteamUser, version 019.
 const std::vector<const char*>& UserDeclarations();
+// ISteamUtils, version 008.
+const std::vector<const char*>& UtilsDeclarations();
 // A call-result binding (CCallbackBase).
 const std::vector<const char*>& CallbackDeclarations();

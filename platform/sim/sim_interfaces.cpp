@@ -9,6 +9,7 @@
 
 #include "sim/journal.h"
 #include "sim/sim_declarations.h"
+#include "sim/sim_icons.h"
 #include "sim/sim_layout.h"
 #include "sim/sim_platform.h"
 #include "sim/sim_records.h"
@@ -19,7 +20,7 @@ namespace {
 
 typedef void (*Entry)();
 
-enum InterfaceId { kClient, kUserStats, kFriends, kUser };
+enum InterfaceId { kClient, kUserStats, kFriends, kUser, kUtils };
 
 struct Interface {
   const char* name;
@@ -27,10 +28,9 @@ struct Interface {
 };
 
 const Interface kInterfaces[] = {
-    {"ISteamClient", &ClientDeclarations()},
-    {"ISteamUserStats", &UserStatsDeclarations()},
-    {"ISteamFriends", &FriendsDeclarations()},
-    {"ISteamUser", &UserDeclarations()},
+    {"ISteamClient", &ClientDeclarations()},   {"ISteamUserStats", &UserStatsDeclarations()},
+    {"ISteamFriends", &FriendsDeclarations()}, {"ISteamUser", &UserDeclarations()},
+    {"ISteamUtils", &UtilsDeclarations()},
 };
 
 [[noreturn]] void Unexpected(int interface, std::size_t declaration) {
@@ -236,6 +236,29 @@ bool COURIER_THISCALL GetAchievementAchievedPercent(void* /*self*/, const char* 
     }
   }
   return false;
+}
+
+// The icon of the achievement's current state (COURIER_SIM_ACHIEVEMENTS): its handle at once
+// (COURIER_SIM_ICON_FETCH ready), 0 until its UserAchievementIconFetched_t has been delivered
+// (later), or 0 for ever (never); 0 for an achievement with no icon, and for a name that is no
+// achievement, for which nothing is posted.
+int COURIER_THISCALL GetAchievementIcon(void* /*self*/, const char* name) {
+  const SimSettings settings = ReadSimSettings();
+  std::size_t place = 0;
+  int handle = 0;
+  if (SimAchievementPlace(settings, name, &place)) {
+    const bool achieved = settings.achievements[place].second;
+    handle = SimIconHandle(settings, place, achieved);
+    if (settings.iconFetch == IconFetch::kNever ||
+        (settings.iconFetch == IconFetch::kLater && !IconFetched(name))) {
+      if (settings.iconFetch == IconFetch::kLater) {
+        PostIconFetched(name, achieved, handle);
+      }
+      handle = 0;
+    }
+  }
+  JournalLine("GetAchievementIcon").Text(name).Word("->").Signed(handle).Write();
+  return handle;
 }
 
 uint32 COURIER_THISCALL GetNumAchievements(void* /*self*/) {
@@ -602,6 +625,41 @@ void* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, SteamIdBits* res
 
 SteamIdBits COURIER_THISCALL GetSteamIdInRegister(void* /*self*/) { return PlayerId(); }
 
+// ISteamUtils: the icons' images (sim/sim_icons.h).
+
+bool COURIER_THISCALL GetImageSize(void* /*self*/, int image, uint32* width, uint32* height) {
+  SimIcon icon;
+  JournalLine line("GetImageSize");
+  line.Signed(image).Word("->");
+  if (!SimIconOf(ReadSimSettings(), image, &icon) || width == nullptr || height == nullptr) {
+    line.Bool(false).Write();
+    return false;
+  }
+  line.Unsigned(icon.width).Unsigned(icon.height).Write();
+  *width = icon.width;
+  *height = icon.height;
+  return true;
+}
+
+// Written pixel by pixel into the caller's buffer, which must hold exactly the image, as the
+// platform refuses a buffer of another size; nothing is allocated, whatever the image's size.
+bool COURIER_THISCALL GetImageRGBA(void* /*self*/, int image, uint8* destination,
+                                   int destinationSize) {
+  SimIcon icon;
+  bool given = SimIconOf(ReadSimSettings(), image, &icon) && !icon.broken &&
+               destination != nullptr && destinationSize > 0;
+  if (given) {
+    const uint64_t pixels = uint64_t{icon.width} * icon.height;
+    given = pixels <= static_cast<uint64_t>(INT32_MAX) / 4 &&
+            pixels * 4 == static_cast<uint64_t>(destinationSize);
+  }
+  JournalLine("GetImageRGBA").Signed(image).Signed(destinationSize).Word("->").Bool(given).Write();
+  if (given) {
+    WriteSimIconPixels(icon, destination);
+  }
+  return given;
+}
+
 void* UserStatsObject() {
   static const std::vector<Entry> table = LayOut<kUserStats, 38>({
       {"RequestCurrentStats", 0, AsEntry(&RequestCurrentStats)},
@@ -629,6 +687,7 @@ void* UserStatsObject() {
       {"GetAchievementDisplayAttribute", 0, AsEntry(&GetAchievementDisplayAttribute)},
       {"RequestGlobalAchievementPercentages", 0, AsEntry(&RequestGlobalAchievementPercentages)},
       {"GetAchievementAchievedPercent", 0, AsEntry(&GetAchievementAchievedPercent)},
+      {"GetAchievementIcon", 0, AsEntry(&GetAchievementIcon)},
   });
   static SimObject object{table.data()};
   return &object;
@@ -650,6 +709,15 @@ void* UserObject() {
       {"GetSteamID", 0,
        steam_abi::kMsvcLayout ? AsEntry(&GetSteamIdThroughPointer)
                               : AsEntry(&GetSteamIdInRegister)},
+  });
+  static SimObject object{table.data()};
+  return &object;
+}
+
+void* UtilsObject() {
+  static const std::vector<Entry> table = LayOut<kUtils, 7>({
+      {"GetImageSize", 0, AsEntry(&GetImageSize)},
+      {"GetImageRGBA", 0, AsEntry(&GetImageRGBA)},
   });
   static SimObject object{table.data()};
   return &object;
@@ -682,13 +750,22 @@ void* COURIER_THISCALL GetISteamUser(void* /*self*/, HSteamUser user, HSteamPipe
   return served ? UserObject() : nullptr;
 }
 
+// Served per pipe: no user.
+void* COURIER_THISCALL GetISteamUtils(void* /*self*/, HSteamPipe pipe, const char* version) {
+  JournalLine("GetISteamUtils").Signed(pipe).Text(version).Write();
+  const bool served = version != nullptr && std::strcmp(version, "SteamUtils008") == 0 &&
+                      ReadSimSettings().utilsServed;
+  return served ? UtilsObject() : nullptr;
+}
+
 }  // namespace
 
 void* SimClient() {
   static const std::vector<Entry> table =
       LayOut<kClient, 14>({{"GetISteamUserStats", 0, AsEntry(&GetISteamUserStats)},
                            {"GetISteamFriends", 0, AsEntry(&GetISteamFriends)},
-                           {"GetISteamUser", 0, AsEntry(&GetISteamUser)}});
+                           {"GetISteamUser", 0, AsEntry(&GetISteamUser)},
+                           {"GetISteamUtils", 0, AsEntry(&GetISteamUtils)}});
   static SimObject object{table.data()};
   return &object;
 }

@@ -34,8 +34,9 @@ struct PendingCall {
 struct PostedCallback {
   int32_t callbackId = 0;
   uint64_t duePump = 0;
-  std::string line;   // its journal line, after "deliver"
-  uint64_t user = 0;  // a persona change's user
+  std::string line;         // its journal line, after "deliver"
+  uint64_t user = 0;        // a persona change's user
+  std::string achievement;  // an icon fetched's achievement
   SimRecord record;
 };
 
@@ -47,6 +48,8 @@ struct CallState {
   std::vector<PostedCallback> posted;
   std::vector<void*> callbackBindings;  // in the order registered
   std::set<uint64_t> learnt;            // users whose persona change has been delivered
+  std::set<std::string> iconsAsked;     // achievements whose icon fetch has been posted
+  std::set<std::string> iconsFetched;   // ... and delivered
   bool percentages = false;             // an OK answer to the percentages has been delivered
 };
 
@@ -129,6 +132,9 @@ void DeliverPostedCallbacks() {
     if (callback.callbackId == kSimPersonaChangeId) {
       state.learnt.insert(callback.user);
     }
+    if (callback.callbackId == kSimIconFetchedId) {
+      state.iconsFetched.insert(callback.achievement);
+    }
     // A handler may unregister its binding: walk a copy.
     const std::vector<void*> bindings = state.callbackBindings;
     for (void* binding : bindings) {
@@ -181,6 +187,26 @@ void PostPersonaChange(uint64_t user, uint32_t pumps) {
 }
 
 bool NameLearnt(uint64_t user) { return State().learnt.count(user) != 0; }
+
+void PostIconFetched(const char* name, bool achieved, int32_t handle) {
+  CallState& state = State();
+  const std::string achievement = name == nullptr ? "" : name;
+  if (!state.iconsAsked.insert(achievement).second) {
+    return;
+  }
+  PostedCallback callback;
+  callback.callbackId = kSimIconFetchedId;
+  callback.duePump = state.pumpCount + 1;
+  callback.line = "UserAchievementIconFetched_t " + QuoteForJournal(name) +
+                  " achieved=" + (achieved ? "1" : "0") + " icon=" + std::to_string(handle);
+  callback.achievement = achievement;
+  callback.record = IconFetchedRecord(kSimGameId, name, achieved, handle);
+  state.posted.push_back(callback);
+}
+
+bool IconFetched(const char* name) {
+  return name != nullptr && State().iconsFetched.count(name) != 0;
+}
 
 void RegisterCallbackBinding(void* binding, int callbackId) {
   JournalLine("SteamAPI_RegisterCallback").Unsigned(static_cast<uint32_t>(callbackId)).Write();

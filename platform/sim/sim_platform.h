@@ -41,6 +41,12 @@ void PostStatsStored(int32_t result);
 void PostPersonaChange(uint64_t user, uint32_t pumps);
 bool NameLearnt(uint64_t user);
 
+// Posts UserAchievementIconFetched_t for the achievement (its icon's state and handle, 0 for none),
+// due at the next pump, unless one has been posted for it already; from its delivery on,
+// IconFetched(name) is true.
+void PostIconFetched(const char* name, bool achieved, int32_t handle);
+bool IconFetched(const char* name);
+
 // Registers and unregisters a binding for posted callbacks, as SteamAPI_RegisterCallback and
 // SteamAPI_UnregisterCallback do (the size check as for RegisterBinding).
 void RegisterCallbackBinding(void* binding, int callbackId);

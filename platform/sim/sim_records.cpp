@@ -49,6 +49,15 @@ constexpr std::size_t kEntryScore = 12;
 constexpr std::size_t kEntryDetails = 16;
 constexpr std::size_t kEntryContent = kPackedTo8 ? 24 : 20;
 constexpr std::size_t kEntrySize = kEntryContent + 8;
+// The game's id is a class packed to 1 byte and the name 128 bytes, so the bool is at 136 and the
+// int after it at 140 under either packing: 144 bytes.
+constexpr std::size_t kIconGame = 0;
+constexpr std::size_t kIconName = 8;
+constexpr std::size_t kIconNameSize = 128;
+constexpr std::size_t kIconAchieved = kIconName + kIconNameSize;
+constexpr std::size_t kIconHandle = kIconAchieved + 4;
+constexpr std::size_t kIconSize = kIconHandle + 4;
+static_assert(kIconSize <= sizeof(SimRecord::bytes), "the icon record fits");
 
 template <typename Value>
 void Put(SimRecord* record, std::size_t offset, Value value) {
@@ -132,7 +141,22 @@ SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result) {
   return record;
 }
 
+SimRecord IconFetchedRecord(uint64_t gameId, const char* name, bool achieved, int32_t handle) {
+  SimRecord record;
+  record.size = kIconSize;
+  Put(&record, kIconGame, gameId);
+  const std::size_t length = name == nullptr ? 0 : std::strlen(name);
+  std::memcpy(record.bytes + kIconName, name == nullptr ? "" : name,
+              length < kIconNameSize ? length : kIconNameSize - 1);
+  Put(&record, kIconAchieved, static_cast<uint8_t>(achieved ? 1 : 0));
+  Put(&record, kIconHandle, handle);
+  return record;
+}
+
 std::size_t RecordSize(int32_t callbackId) {
+  if (callbackId == kSimIconFetchedId) {
+    return kIconSize;
+  }
   if (callbackId == kSimPercentagesReadyId) {
     return kPercentagesSize;
   }

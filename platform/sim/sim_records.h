@@ -15,9 +15,10 @@ inline constexpr int32_t kSimStatsStoredId = 1102;       // UserStatsStored_t
 inline constexpr int32_t kSimDownloadResultId = 1105;    // LeaderboardScoresDownloaded_t
 inline constexpr int32_t kSimPersonaChangeId = 304;      // PersonaStateChange_t
 inline constexpr int32_t kSimPercentagesReadyId = 1110;  // GlobalAchievementPercentagesReady_t
+inline constexpr int32_t kSimIconFetchedId = 1109;       // UserAchievementIconFetched_t
 
 struct SimRecord {
-  unsigned char bytes[32] = {};
+  unsigned char bytes[144] = {};  // the largest record's size
   std::size_t size = 0;
 };
 
@@ -46,6 +47,10 @@ SimRecord StatsStoredRecord(uint64_t gameId, int32_t result);
 
 // The answer to RequestGlobalAchievementPercentages: the game's id at 0, the result at 8.
 SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result);
+
+// An icon fetched: the game's id at 0, the achievement's name at 8 (128 bytes, zero-terminated,
+// cut to 127), whether it is the unlocked state's icon at 136, the image handle at 140.
+SimRecord IconFetchedRecord(uint64_t gameId, const char* name, bool achieved, int32_t handle);
 
 // The size in bytes of the record with this callback identifier; 0 for any other identifier.
 std::size_t RecordSize(int32_t callbackId);

@@ -216,6 +216,17 @@ std::vector<std::pair<std::string, std::string>> Texts(const char* variable, con
   return texts;
 }
 
+// A list of achievement names separated by commas, none of them empty.
+std::vector<std::string> NameList(const char* variable, const char* value) {
+  std::vector<std::string> names = Parts(value, ',');
+  for (const std::string& name : names) {
+    if (name.empty()) {
+      UsageError(variable, value);
+    }
+  }
+  return names;
+}
+
 // Reads the settings of what the platform says of each achievement besides its state.
 void ReadAchievementDetails(SimSettings* settings) {
   if (const char* value = std::getenv("COURIER_SIM_TITLES")) {
@@ -225,12 +236,7 @@ void ReadAchievementDetails(SimSettings* settings) {
     settings->descriptions = Texts("COURIER_SIM_DESCRIPTIONS", value);
   }
   if (const char* value = std::getenv("COURIER_SIM_HIDDEN")) {
-    for (const std::string& name : Parts(value, ',')) {
-      if (name.empty()) {
-        UsageError("COURIER_SIM_HIDDEN", value);
-      }
-      settings->hidden.push_back(name);
-    }
+    settings->hidden = NameList("COURIER_SIM_HIDDEN", value);
   }
   if (const char* value = std::getenv("COURIER_SIM_UNLOCK_TIMES")) {
     for (const auto& [name, time] : Items("COURIER_SIM_UNLOCK_TIMES", value)) {
@@ -258,6 +264,45 @@ void ReadAchievementDetails(SimSettings* settings) {
   }
 }
 
+// A plain decimal number from 1 to 4294967295 (the platform's uint32); false for anything else.
+bool Dimension(const std::string& text, uint32_t* number) {
+  if (text.empty() || text.size() > 10 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const unsigned long long value = std::stoull(text);
+  if (value < 1 || value > UINT32_MAX) {
+    return false;
+  }
+  *number = static_cast<uint32_t>(value);
+  return true;
+}
+
+// Reads the settings of the achievements' icons.
+void ReadIcons(SimSettings* settings) {
+  if (const char* value = std::getenv("COURIER_SIM_ICONS")) {
+    // NAME:WxH, the name up to the last colon.
+    for (const std::string& item : Parts(value, ',')) {
+      const std::size_t colon = item.rfind(':');
+      const std::size_t times = item.find('x', colon == std::string::npos ? 0 : colon);
+      SimSettings::Icon icon{item.substr(0, colon), 0, 0};
+      if (colon == std::string::npos || colon == 0 || times == std::string::npos ||
+          !Dimension(item.substr(colon + 1, times - colon - 1), &icon.width) ||
+          !Dimension(item.substr(times + 1), &icon.height)) {
+        UsageError("COURIER_SIM_ICONS", value);
+      }
+      settings->icons.push_back(icon);
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_ICON_FETCH")) {
+    static const char* const kChoices[] = {"ready", "later", "never"};
+    settings->iconFetch = static_cast<IconFetch>(Choice("COURIER_SIM_ICON_FETCH", value, kChoices));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_ICON_BROKEN")) {
+    settings->brokenIcons = NameList("COURIER_SIM_ICON_BROKEN", value);
+  }
+}
+
 }  // namespace
 
 SimSettings ReadSimSettings() {
@@ -273,11 +318,13 @@ SimSettings ReadSimSettings() {
     settings.init = static_cast<InitOutcome>(Choice("COURIER_SIM_INIT", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_INTERFACES")) {
-    static const char* const kChoices[] = {"ok", "missing", "nostats", "nofriends", "nouser"};
+    static const char* const kChoices[] = {"ok",        "missing", "nostats",
+                                           "nofriends", "nouser",  "noutils"};
     const std::size_t choice = Choice("COURIER_SIM_INTERFACES", value, kChoices);
-    settings.statsServed = choice == 0 || choice == 3 || choice == 4;
-    settings.friendsServed = choice == 0 || choice == 2 || choice == 4;
+    settings.statsServed = choice == 0 || choice == 3 || choice == 4 || choice == 5;
+    settings.friendsServed = choice == 0 || choice == 2 || choice == 4 || choice == 5;
     settings.userServed = choice != 1 && choice != 4;
+    settings.utilsServed = choice != 1 && choice != 5;
   }
   if (const char* value = std::getenv("COURIER_SIM_FIND")) {
     static const char* const kChoices[] = {"found",    "notfound", "ioerror",
@@ -371,6 +418,7 @@ SimSettings ReadSimSettings() {
     settings.names = Names(value);
   }
   ReadAchievementDetails(&settings);
+  ReadIcons(&settings);
   if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
     settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
   }

@@ -33,12 +33,18 @@ enum class DownloadOutcome { kOk, kIoError, kNoCall, kNever };
 // (kNever).
 enum class PercentagesOutcome { kOk, kFail, kRefused, kNever };
 
+// What GetAchievementIcon does: answers the icon's handle at once (kReady); answers 0 for an
+// achievement until its UserAchievementIconFetched_t, posted at the first call, has been delivered
+// at the next pump (kLater); or answers 0 and posts nothing (kNever).
+enum class IconFetch { kReady, kLater, kNever };
+
 struct SimSettings {
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
   InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
   bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
   bool friendsServed = true;                  // COURIER_SIM_INTERFACES: ok or nostats
   bool userServed = true;                     // COURIER_SIM_INTERFACES: all but nouser
+  bool utilsServed = true;                    // COURIER_SIM_INTERFACES: all but noutils
   FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
@@ -99,6 +105,15 @@ struct SimSettings {
   PercentagesOutcome percentagesRequest =
       PercentagesOutcome::kOk;             // COURIER_SIM_PERCENTAGES_REQUEST
   uint64_t player = 76561197960265731ULL;  // COURIER_SIM_PLAYER: the current player's id
+  // COURIER_SIM_ICONS: the achievements that have an icon, and its size in pixels.
+  struct Icon {
+    std::string name;
+    uint32_t width;
+    uint32_t height;
+  };
+  std::vector<Icon> icons;
+  IconFetch iconFetch = IconFetch::kReady;  // COURIER_SIM_ICON_FETCH
+  std::vector<std::string> brokenIcons;     // COURIER_SIM_ICON_BROKEN: no pixels to be had
   // COURIER_SIM_UPLOADED: what a successful upload's result says.
   bool scoreChanged = false;
   int32_t rankNew = 0;

@@ -66,10 +66,14 @@ inline constexpr char kUserStatsVersion[] = "STEAMUSERSTATS_INTERFACE_VERSION011
 inline constexpr char kFriendsVersion[] = "SteamFriends015";
 // SDK 1.37, public/steam/isteamuser.h line 189: the version of ISteamUser that release declares.
 inline constexpr char kUserVersion[] = "SteamUser019";
+// SDK 1.37, public/steam/isteamutils.h line 164: the version of ISteamUtils that release declares.
+inline constexpr char kUtilsVersion[] = "SteamUtils008";
 
 // ISteamClient (the same slots in every release).
 inline constexpr Slot kClientGetISteamUser = {5, 5};  // isteamclient.h line 146
 inline constexpr Slot kClientGetISteamFriends = {8, 8};
+// line 159: GetISteamUtils(pipe, version): the pipe alone, no user.
+inline constexpr Slot kClientGetISteamUtils = {9, 9};
 inline constexpr Slot kClientGetISteamUserStats = {13, 13};
 
 // ISteamUserStats, version 011. Lines named are those of SDK 1.37, public/steam/isteamuserstats.h.
@@ -87,6 +91,8 @@ inline constexpr Slot kUserStatsClearAchievement = {8, 8};
 // line 112: GetAchievementAndUnlockTime(name, bool*, uint32*): the time in Unix seconds.
 inline constexpr Slot kUserStatsGetAchievementAndUnlockTime = {9, 9};
 inline constexpr Slot kUserStatsStoreStats = {10, 10};
+// line 129: GetAchievementIcon(name) -> int: the icon's image handle, 0 for none or still fetching.
+inline constexpr Slot kUserStatsGetAchievementIcon = {11, 11};
 // line 134: GetAchievementDisplayAttribute(name, key), key "name", "desc" or "hidden".
 inline constexpr Slot kUserStatsGetAchievementDisplayAttribute = {12, 12};
 inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
@@ -119,6 +125,14 @@ inline constexpr Slot kFriendsRequestUserInformation = {37, 37};        // line 
 
 // ISteamUser, version 019 (SDK 1.37, public/steam/isteamuser.h).
 inline constexpr Slot kUserGetSteamID = {2, 2};  // line 52: CSteamID GetSteamID()
+
+// ISteamUtils, version 008 (SDK 1.37, public/steam/isteamutils.h; no overloads up to the last slot
+// courier calls, and the same slots in 1.60 and 1.62, lines 81 and 86 of their header).
+// line 72: GetImageSize(image, uint32* width, uint32* height)
+inline constexpr Slot kUtilsGetImageSize = {5, 5};
+// line 77: GetImageRGBA(image, uint8* destination, int destination size): 4 bytes a pixel, rows
+// top to bottom.
+inline constexpr Slot kUtilsGetImageRGBA = {6, 6};
 
 // CSteamID (steamclientpublic.h, packed to 1: 8 bytes, aligned to 1) is a class with no copy
 // constructor or destructor of its own. Passed by value it travels as its 8 bytes: pushed as 8
@@ -154,5 +168,9 @@ inline constexpr unsigned kLeaderboardScoresDownloadedSize = kMsvcLayout ? 24 : 
 inline constexpr unsigned kLeaderboardEntrySize = kMsvcLayout ? 32 : 28;
 // PersonaStateChange_t (isteamfriends.h line 407): a 64-bit id and an int.
 inline constexpr unsigned kPersonaStateChangeSize = kMsvcLayout ? 16 : 12;
+// UserAchievementIconFetched_t (isteamuserstats.h lines 415-422; the same in 1.60 and 1.62): a
+// game id (CGameID, packed to 1), the achievement's name in 128 bytes, a bool at 136 and the int
+// handle at 140: 144 bytes under either packing.
+inline constexpr unsigned kUserAchievementIconFetchedSize = 144;
 
 }  // namespace steam_abi

@@ -31,9 +31,11 @@ typedef uint64 SteamLeaderboardEntries_t;
 // they do (platform/steam/abi.h); where it is returned, platform/ reads it as that class returns.
 typedef uint64 SteamIdBits;
 
-// The platform's limits: a board's name, and the detail integers of one entry.
+// The platform's limits: a board's name, the detail integers of one entry, and a statistic's or an
+// achievement's name (with its zero).
 const int k_cchLeaderboardNameMax = 128;
 const int k_cLeaderboardDetailsMax = 64;
+const int k_cchStatNameMax = 128;
 
 enum ELeaderboardDataRequest {
   k_ELeaderboardDataRequestGlobal = 0,
@@ -131,6 +133,16 @@ struct PersonaStateChange_t {
   int32 m_nChangeFlags;
 };
 
+// Posted when the platform has fetched an achievement's icon that GetAchievementIcon answered 0
+// for: the icon of the state given, or handle 0 when the achievement has no icon.
+struct UserAchievementIconFetched_t {
+  enum { k_iCallback = 1109 };
+  uint64 m_nGameID;                              // the game the achievement is of
+  char m_rgchAchievementName[k_cchStatNameMax];  // the achievement, zero-terminated
+  bool m_bAchieved;                              // the icon of the unlocked state, or the locked
+  int32 m_nIconHandle;                           // an image handle for Utils; 0: no icon
+};
+
 // EResult values courier tells apart.
 const int32 k_EResultOK = 1;
 const int32 k_EResultFail = 2;
@@ -155,3 +167,5 @@ static_assert(sizeof(LeaderboardEntry_t) == steam_abi::kLeaderboardEntrySize,
               "the platform's downloaded entry");
 static_assert(sizeof(PersonaStateChange_t) == steam_abi::kPersonaStateChangeSize,
               "the platform's persona change record");
+static_assert(sizeof(UserAchievementIconFetched_t) == steam_abi::kUserAchievementIconFetchedSize,
+              "the platform's icon fetched record");

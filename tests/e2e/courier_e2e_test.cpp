@@ -696,7 +696,15 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_UNLOCK_TIMES", "A=4294967296"},
                                        {"COURIER_SIM_UNLOCK_TIMES", "A=-1"},
                                        {"COURIER_SIM_PERCENTAGES", "A=nan"},
-                                       {"COURIER_SIM_PERCENTAGES_REQUEST", "nocall"}}) {
+                                       {"COURIER_SIM_PERCENTAGES_REQUEST", "nocall"},
+                                       {"COURIER_SIM_INTERFACES", "noicons"},
+                                       {"COURIER_SIM_ICONS", "A:64"},
+                                       {"COURIER_SIM_ICONS", "A:0x64"},
+                                       {"COURIER_SIM_ICONS", "A:64x4294967296"},
+                                       {"COURIER_SIM_ICONS", ":1x1"},
+                                       {"COURIER_SIM_ICONS", "A:1x1,"},
+                                       {"COURIER_SIM_ICON_FETCH", "soon"},
+                                       {"COURIER_SIM_ICON_BROKEN", "A,,B"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);
     const ProcessResult result =
         RunProcess(GetParam().program, {"-score", "7", "B", Check("7")}, {{name, value}});

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,215 @@ TEST_F(SimPlatformTest, AResultWaitsForItsBindingAndGoesOnlyToIt) {
   SteamAPI_RunCallbacks();
   EXPECT_EQ(first.foundAtPump.size(), 1u);
   EXPECT_EQ(second.foundAtPump.size(), 1u) << "a result is delivered once";
+}
+
+// Achievement icons, asked through courier's own binding: the handles, sizes and pixels the
+// simulator documents, its refusals, and the icon fetched later.
+
+struct IconReceiver {
+  std::vector<std::string> fetched;  // "NAME achieved handle", in the order delivered
+  void OnFetched(UserAchievementIconFetched_t* record) {
+    fetched.push_back(std::string(record->m_rgchAchievementName) + " " +
+                      (record->m_bAchieved ? "1" : "0") + " " +
+                      std::to_string(record->m_nIconHandle));
+  }
+};
+
+class SimIconTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"COURIER_SIM_JOURNAL", "COURIER_SIM_PUMPS", "COURIER_SIM_INTERFACES",
+                             "COURIER_SIM_ICON_FETCH", "COURIER_SIM_ICON_BROKEN"}) {
+      unsetenv(name);
+    }
+    // Achievement i = 0, 1, 2; C has no icon.
+    setenv("COURIER_SIM_ACHIEVEMENTS", "A=locked,B=unlocked,C=locked", 1);
+    setenv("COURIER_SIM_ICONS", "A:3x2,B:2x3,Big:1x1", 1);
+    ASSERT_EQ(LoadPlatformLibraryAt(COURIER_SIM_LIBRARY), PlatformLibrary::kReady);
+    CourierSim_Reset();
+  }
+  void TearDown() override {
+    for (const char* name : {"COURIER_SIM_ACHIEVEMENTS", "COURIER_SIM_ICONS"}) {
+      unsetenv(name);
+    }
+  }
+};
+
+// The README's pixel: R = x, G = y, B = i * 16 + s * 128, A = 255 or 200, each mod 256.
+std::vector<uint8> ExpectedIcon(uint32 width, uint32 height, unsigned place, bool achieved) {
+  std::vector<uint8> pixels;
+  for (uint32 y = 0; y < height; ++y) {
+    for (uint32 x = 0; x < width; ++x) {
+      pixels.push_back(static_cast<uint8>(x % 256));
+      pixels.push_back(static_cast<uint8>(y % 256));
+      pixels.push_back(static_cast<uint8>((place * 16 + (achieved ? 128 : 0)) % 256));
+      pixels.push_back(static_cast<uint8>((x + y) % 2 == 0 ? 255 : 200));
+    }
+  }
+  return pixels;
+}
+
+TEST_F(SimIconTest, EachStateOfAnAchievementWithAnIconHasItsOwnHandleSizeAndPixels) {
+  const Utils utils = SteamUtils();
+  ASSERT_TRUE(utils);
+  struct Row {
+    const char* what;
+    int handle;
+    uint32 width;
+    uint32 height;
+    unsigned place;
+    bool achieved;
+  };
+  const Row rows[] = {
+      {"A, locked: its current state", SteamUserStats().GetAchievementIcon("A"), 3, 2, 0, false},
+      {"B, unlocked: its current state", SteamUserStats().GetAchievementIcon("B"), 2, 3, 1, true},
+      {"A, the unlocked state's handle", 2, 3, 2, 0, true},
+      {"B, the locked state's handle", 3, 2, 3, 1, false},
+  };
+  EXPECT_EQ(rows[0].handle, 1);
+  EXPECT_EQ(rows[1].handle, 4);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    uint32 width = 0;
+    uint32 height = 0;
+    ASSERT_TRUE(utils.GetImageSize(row.handle, &width, &height));
+    EXPECT_EQ(width, row.width);
+    EXPECT_EQ(height, row.height);
+    std::vector<uint8> pixels(4 * width * height, 0x11);
+    ASSERT_TRUE(utils.GetImageRGBA(row.handle, pixels.data(), static_cast<int>(pixels.size())));
+    EXPECT_EQ(pixels, ExpectedIcon(width, height, row.place, row.achieved));
+  }
+  EXPECT_EQ(SteamUserStats().GetAchievementIcon("C"), 0) << "an achievement with no icon";
+  EXPECT_EQ(SteamUserStats().GetAchievementIcon("Big"), 0) << "an icon of no achievement";
+  EXPECT_EQ(SteamUserStats().GetAchievementIcon("Nope"), 0);
+}
+
+TEST_F(SimIconTest, ImagesAreRefusedForAnUnknownHandleABufferOfAnotherSizeOrABrokenIcon) {
+  setenv("COURIER_SIM_ICON_BROKEN", "B", 1);
+  const Utils utils = SteamUtils();
+  // No image: nothing, the handles of C (5, 6), one past the last achievement, Big's.
+  for (const int handle : {0, -1, 5, 6, 7, 99}) {
+    SCOPED_TRACE(handle);
+    uint32 width = 7;
+    uint32 height = 7;
+    EXPECT_FALSE(utils.GetImageSize(handle, &width, &height));
+    EXPECT_EQ(width, 7u);
+    EXPECT_EQ(height, 7u);
+    std::vector<uint8> pixels(4, 0x11);
+    EXPECT_FALSE(utils.GetImageRGBA(handle, pixels.data(), 4));
+  }
+  // A (3x2) takes exactly 24 bytes.
+  for (const int size : {23, 25, 28, 0, -24}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8> pixels(32, 0x11);
+    EXPECT_FALSE(utils.GetImageRGBA(1, pixels.data(), size));
+    EXPECT_EQ(pixels, std::vector<uint8>(32, 0x11)) << "nothing written";
+  }
+  uint32 width = 0;
+  uint32 height = 0;
+  EXPECT_TRUE(utils.GetImageSize(4, &width, &height)) << "a broken icon has its size";
+  std::vector<uint8> pixels(24, 0x11);
+  EXPECT_FALSE(utils.GetImageRGBA(4, pixels.data(), 24)) << "but no pixels";
+  EXPECT_TRUE(utils.GetImageRGBA(1, pixels.data(), 24));
+}
+
+TEST_F(SimIconTest, TheLargestSizeIsAnsweredWithoutAnImageBeingMade) {
+  setenv("COURIER_SIM_ICONS", "A:4294967295x4294967295,B:65536x65536", 1);
+  const Utils utils = SteamUtils();
+  uint32 width = 0;
+  uint32 height = 0;
+  ASSERT_TRUE(utils.GetImageSize(1, &width, &height));
+  EXPECT_EQ(width, 4294967295u);
+  EXPECT_EQ(height, 4294967295u);
+  // 4 * 65536 * 65536 overflows 32 bits to 0; neither size is the image's.
+  std::vector<uint8> pixels(16, 0x11);
+  EXPECT_FALSE(utils.GetImageRGBA(1, pixels.data(), 2147483647));
+  EXPECT_FALSE(utils.GetImageRGBA(4, pixels.data(), 0));
+  EXPECT_FALSE(utils.GetImageRGBA(4, pixels.data(), 16));
+}
+
+TEST_F(SimIconTest, AnIconFetchedLaterIsPostedOnceAndDeliveredAtTheNextPump) {
+  setenv("COURIER_SIM_ICON_FETCH", "later", 1);
+  setenv("COURIER_SIM_PUMPS", "5", 1);  // not the icons' delay
+  IconReceiver receiver;
+  CCallback<IconReceiver, UserAchievementIconFetched_t> binding(&receiver,
+                                                                &IconReceiver::OnFetched);
+  binding.Register();
+  const UserStats stats = SteamUserStats();
+  EXPECT_EQ(stats.GetAchievementIcon("B"), 0);
+  EXPECT_EQ(stats.GetAchievementIcon("B"), 0) << "still fetching";
+  EXPECT_EQ(stats.GetAchievementIcon("C"), 0);
+  EXPECT_EQ(stats.GetAchievementIcon("Nope"), 0);
+  SteamAPI_RunCallbacks();
+  EXPECT_EQ(receiver.fetched, (std::vector<std::string>{"B 1 4", "C 0 0"}));
+  EXPECT_EQ(stats.GetAchievementIcon("B"), 4);
+  EXPECT_EQ(stats.GetAchievementIcon("C"), 0);
+  SteamAPI_RunCallbacks();
+  EXPECT_EQ(receiver.fetched.size(), 2u) << "each posted once";
+
+  setenv("COURIER_SIM_ICON_FETCH", "never", 1);
+  EXPECT_EQ(stats.GetAchievementIcon("A"), 0);
+  for (int pump = 0; pump < 3; ++pump) {
+    SteamAPI_RunCallbacks();
+  }
+  EXPECT_EQ(receiver.fetched.size(), 2u) << "nothing comes";
+  EXPECT_EQ(stats.GetAchievementIcon("B"), 0) << "not even for one fetched before";
+}
+
+TEST_F(SimIconTest, TheUtilitiesAreServedPerPipeForTheirVersionAndJournaled) {
+  const std::string journal = ::testing::TempDir() + "courier_sim_icons_journal.txt";
+  std::remove(journal.c_str());
+  setenv("COURIER_SIM_JOURNAL", journal.c_str(), 1);
+  setenv("COURIER_SIM_ICON_FETCH", "later", 1);
+  IconReceiver receiver;
+  CCallback<IconReceiver, UserAchievementIconFetched_t> binding(&receiver,
+                                                                &IconReceiver::OnFetched);
+  binding.Register();
+  const Utils utils = SteamUtils();
+  uint32 width = 0;
+  uint32 height = 0;
+  std::vector<uint8> pixels(24);
+  SteamUserStats().GetAchievementIcon("A\"");
+  SteamUserStats().GetAchievementIcon("A");
+  SteamAPI_RunCallbacks();
+  SteamUserStats().GetAchievementIcon("A");
+  utils.GetImageSize(1, &width, &height);
+  utils.GetImageSize(6, &width, &height);
+  utils.GetImageRGBA(1, pixels.data(), 24);
+  utils.GetImageRGBA(1, pixels.data(), 20);
+  binding.Unregister();
+  unsetenv("COURIER_SIM_JOURNAL");
+
+  std::ifstream file(journal);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    lines.push_back(line);
+  }
+  const std::vector<std::string> expected = {
+      "SteamAPI_RegisterCallback 1109",
+      "GetISteamUtils 5 \"SteamUtils008\"",
+      "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
+      "GetAchievementIcon \"A\\\"\" -> 0",
+      "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
+      "GetAchievementIcon \"A\" -> 0",
+      "deliver UserAchievementIconFetched_t \"A\" achieved=0 icon=1",
+      "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
+      "GetAchievementIcon \"A\" -> 1",
+      "GetImageSize 1 -> 3 2",
+      "GetImageSize 6 -> false",
+      "GetImageRGBA 1 24 -> true",
+      "GetImageRGBA 1 20 -> false",
+      "SteamAPI_UnregisterCallback 1109",
+  };
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(receiver.fetched, std::vector<std::string>{"A 0 1"});
+
+  for (const char* served : {"noutils", "missing"}) {
+    setenv("COURIER_SIM_INTERFACES", served, 1);
+    EXPECT_FALSE(SteamUtils()) << served;
+  }
+  setenv("COURIER_SIM_INTERFACES", "nouser", 1);
+  EXPECT_TRUE(SteamUtils());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
     flat_slots.py SOURCE_DIR LIBRARY_CACHE
 
 The library of SDK 1.37 serves the interface versions courier asks for (ISteamUserStats 011,
-ISteamFriends 015) and also exports a flat C function for each interface function, which does
+ISteamFriends 015, ISteamUser 019, ISteamUtils 008) and also exports a flat C function for each interface function, which does
 nothing but call through the object's table: `mov eax, [this]; call [eax + 4 * slot]`. Reading the
 offset in each of those functions gives the slot that the library's own compiler chose: MSVC in
 the two Windows DLLs, GCC in the Linux library. Each must equal the table's number for that
@@ -61,6 +61,10 @@ FLAT = {
         "SteamAPI_ISteamUserStats_RequestGlobalAchievementPercentages",
     "kUserStatsGetAchievementAchievedPercent":
         "SteamAPI_ISteamUserStats_GetAchievementAchievedPercent",
+    "kUserStatsGetAchievementIcon": "SteamAPI_ISteamUserStats_GetAchievementIcon",
+    "kClientGetISteamUtils": "SteamAPI_ISteamClient_GetISteamUtils",
+    "kUtilsGetImageSize": "SteamAPI_ISteamUtils_GetImageSize",
+    "kUtilsGetImageRGBA": "SteamAPI_ISteamUtils_GetImageRGBA",
 }
 LIBRARIES = [  # file, compiler column, bits
     ("sdk-1.37/win32/steam_api.dll", "msvc", 32),

@@ -40,6 +40,16 @@
 //   COURIER_CLIENT_PERCENTAGES_REQUEST  ok|fail|nocall|never                   (ok)
 //                                the shares asked for: GlobalAchievementPercentagesReady_t with
 //                                result 1 (OK) or 2 (a failure), call handle 0, or no result
+//   COURIER_CLIENT_ICONS         NAME:WxH,...  the achievements with an icon, its size in pixels
+//                                (1 to 4294967295 each); the icon of achievement i (its place in
+//                                COURIER_CLIENT_ACHIEVEMENTS) in state s (1 unlocked) has handle
+//                                2 * i + s + 1 and pixel (x, y) R = x, G = y, B = i * 16 + s * 128,
+//                                A = 255 - (x + y) mod 2 * 55, each mod 256
+//   COURIER_CLIENT_ICON_FETCH    ready|later|never                              (ready)
+//                                GetAchievementIcon answers the handle of the current state's
+//                                icon at once; or 0 until its UserAchievementIconFetched_t,
+//                                posted at the first call, has been handed out; or 0 for ever
+//   COURIER_CLIENT_ICON_BROKEN   NAME,...  icons with a size but no pixels (GetImageRGBA false)
 //
 // A value it does not know ends the process with status 70. A call through a slot it does not
 // serve is journalled as "unserved INTERFACE slot N" and ends the process with status 71, and so
@@ -52,6 +62,7 @@
 // (declaration order, records packed to 4). This file shares nothing with courier's own
 // declarations: it is a second reading of the headers, not a copy of courier's table.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -105,8 +116,10 @@ constexpr int kUploadResultId = 1106;
 constexpr int kDownloadResultId = 1105;
 constexpr int kPersonaChangeId = 304;
 // isteamuserstats.h 1.37 line 431 (1.60 and 1.62: line 442): GlobalAchievementPercentagesReady_t
-// is k_iSteamUserStatsCallbacks + 10.
+// is k_iSteamUserStatsCallbacks + 10; line 417 (1.60 line 428, 1.62 line 430):
+// UserAchievementIconFetched_t is + 9.
 constexpr int kPercentagesReadyId = 1110;
+constexpr int kIconFetchedId = 1109;
 
 // The result records' sizes and fields (isteamuserstats.h 1.37, lines 355-360 and 380-389):
 // a 64-bit field after a byte starts at 8 when packed to 8 and at 4 when packed to 4.
@@ -137,6 +150,17 @@ constexpr int kPersonaSize = CLIENT_MSVC ? 16 : 12;
 // bytes, 16 when packed to 8.
 constexpr int kPercentagesSize = CLIENT_MSVC ? 16 : 12;
 constexpr int kPercentagesResultAt = 8;
+// isteamuserstats.h 1.37, lines 415-422, UserAchievementIconFetched_t: the game (CGameID, a class
+// packed to 1 by steamclientpublic.h), the name (char[128], at 8), whether achieved (bool, at 136)
+// and the icon's handle (int, at 140): 144 bytes under either packing.
+constexpr int kIconFetchedSize = 144;
+constexpr int kIconNameAt = 8;
+constexpr int kIconNameSize = 128;
+constexpr int kIconAchievedAt = 136;
+constexpr int kIconHandleAt = 140;
+
+// The bytes of a record, the largest one's size.
+using RecordBytes = std::array<unsigned char, kIconFetchedSize>;
 
 // ---------------------------------------------------------------------------------------------
 // Settings and journal
@@ -188,6 +212,17 @@ void Journal(const std::string& line) {
 
 std::string Num(int64_t value) { return std::to_string(value); }
 std::string Bool(bool value) { return value ? "true" : "false"; }
+
+// The items of a list separated by commas, empty ones included; an empty list has none.
+std::vector<std::string> CommaItems(const std::string& list) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    items.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
 
 // NAME=VALUE,NAME=VALUE,... in the order given; a name given twice is refused.
 std::vector<std::pair<std::string, std::string>> ReadPairs(const char* name) {
@@ -296,9 +331,10 @@ Object* User(Interface which);
 struct Pending {
   uint64_t call;
   int callback;
-  std::array<unsigned char, 32> record;
+  RecordBytes record;
   int size;
   std::string line;  // journalled when the message is handed out
+  std::string icon;  // the achievement whose icon it brings, if it is one
 };
 
 struct State {
@@ -306,11 +342,13 @@ struct State {
   std::deque<Pending> ready;          // messages waiting for Steam_BGetCallback
   std::map<uint64_t, int> callbacks;  // every call handed out, and the result it brings
   std::map<uint64_t, int32_t> scores;
-  std::set<uint64_t> made;                    // finds that make a missing board
-  std::vector<std::size_t> downloaded;        // the entries of the last download
-  std::set<uint64_t> learnt;                  // users whose name change has been posted
-  std::array<unsigned char, 32> handedOut{};  // the record of the message handed out last
-  bool percentages = false;                   // an OK answer to the shares has been handed out
+  std::set<uint64_t> made;              // finds that make a missing board
+  std::vector<std::size_t> downloaded;  // the entries of the last download
+  std::set<uint64_t> learnt;            // users whose name change has been posted
+  RecordBytes handedOut{};              // the record of the message handed out last
+  bool percentages = false;             // an OK answer to the shares has been handed out
+  std::set<std::string> iconsAsked;     // achievements whose icon has been posted
+  std::set<std::string> iconsFetched;   // ... and handed out
 };
 
 State& Shared() {
@@ -324,15 +362,16 @@ uint64_t StartCall(int callback, bool never) {
   const uint64_t call = state.nextCall++;
   state.callbacks[call] = callback;
   if (!never) {
-    state.ready.push_back({call, callback, {}, 0, ""});
+    state.ready.push_back({call, callback, {}, 0, "", ""});
   }
   return call;
 }
 
 // Posts a callback: the library finds it at its next Steam_BGetCallback and hands it to the
 // bindings registered for its identifier.
-void Post(int callback, const std::array<unsigned char, 32>& record, int size, std::string line) {
-  Shared().ready.push_back({0, callback, record, size, std::move(line)});
+void Post(int callback, const RecordBytes& record, int size, std::string line,
+          std::string icon = "") {
+  Shared().ready.push_back({0, callback, record, size, std::move(line), std::move(icon)});
 }
 
 // steam_api_internal.h (1.62, lines 192-198; isteamuser.h in 1.37, lines 24-30): CallbackMsg_t,
@@ -494,8 +533,15 @@ CLIENT_THISCALL uint32_t GetAppID(Object* /*self*/) {
 // 1.37 line 99, 1.62 line 108 (slot 14): RunFrame()
 CLIENT_THISCALL void UtilsRunFrame(Object* /*self*/) { Journal("RunFrame"); }
 
+// Declared here, served below with the achievements' icons.
+CLIENT_THISCALL bool GetImageSize(Object* self, int image, uint32_t* width, uint32_t* height);
+CLIENT_THISCALL bool GetImageRGBA(Object* self, int image, uint8_t* destination,
+                                  int destinationSize);
+
 Object* Utils(Interface which) {
-  const std::initializer_list<Served> served = {{9, F(&GetAppID)}, {14, F(&UtilsRunFrame)}};
+  // 1.37 lines 72 and 77, 1.62 lines 81 and 86 (slots 5 and 6): GetImageSize, GetImageRGBA.
+  const std::initializer_list<Served> served = {
+      {5, F(&GetImageSize)}, {6, F(&GetImageRGBA)}, {9, F(&GetAppID)}, {14, F(&UtilsRunFrame)}};
   return which == kUtils008 ? MakeObject<kUtils008>(served) : MakeObject<kUtils010>(served);
 }
 
@@ -593,6 +639,48 @@ struct Answers {
   std::map<std::string, std::string> percentages = Texts("COURIER_CLIENT_PERCENTAGES");
   std::string percentagesRequest =
       OneOf("COURIER_CLIENT_PERCENTAGES_REQUEST", "ok", {"ok", "fail", "nocall", "never"});
+  struct Icon {
+    uint32_t width;
+    uint32_t height;
+  };
+  std::map<std::string, Icon> icons = ReadIcons();
+  std::string iconFetch = OneOf("COURIER_CLIENT_ICON_FETCH", "ready", {"ready", "later", "never"});
+  std::set<std::string> brokenIcons = ReadNameList("COURIER_CLIENT_ICON_BROKEN");
+
+  // NAME,NAME,...
+  static std::set<std::string> ReadNameList(const char* name) {
+    std::set<std::string> names;
+    for (const std::string& item : CommaItems(Env(name, ""))) {
+      if (item.empty()) {
+        Refuse(name, Env(name, ""));
+      }
+      names.insert(item);
+    }
+    return names;
+  }
+
+  // NAME:WxH,...: the name up to the last colon, each side 1 to 4294967295.
+  static std::map<std::string, Icon> ReadIcons() {
+    std::map<std::string, Icon> icons;
+    const std::string list = Env("COURIER_CLIENT_ICONS", "");
+    for (const std::string& item : CommaItems(list)) {
+      const std::size_t colon = item.rfind(':');
+      const std::size_t times = item.find('x', colon == std::string::npos ? 0 : colon);
+      if (colon == std::string::npos || colon == 0 || times == std::string::npos) {
+        Refuse("COURIER_CLIENT_ICONS", list);
+      }
+      const std::vector<int64_t> width =
+          NumbersIn("COURIER_CLIENT_ICONS", item.substr(colon + 1, times - colon - 1), 1);
+      const std::vector<int64_t> height =
+          NumbersIn("COURIER_CLIENT_ICONS", item.substr(times + 1), 1);
+      if (width[0] < 1 || width[0] > UINT32_MAX || height[0] < 1 || height[0] > UINT32_MAX) {
+        Refuse("COURIER_CLIENT_ICONS", list);
+      }
+      icons[item.substr(0, colon)] = {static_cast<uint32_t>(width[0]),
+                                      static_cast<uint32_t>(height[0])};
+    }
+    return icons;
+  }
 
   static std::map<std::string, std::string> Texts(const char* name) {
     std::map<std::string, std::string> texts;
@@ -762,7 +850,7 @@ CLIENT_THISCALL bool RequestCurrentStats(Object* /*self*/) {
   if (request != "refused" && request != "never") {
     const int32_t result = request == "ok" ? 1 : request == "nostats" ? 2 : 3;
     const uint64_t game = kAppId;
-    std::array<unsigned char, 32> record{};
+    RecordBytes record{};
     std::memcpy(record.data(), &game, sizeof game);
     std::memcpy(record.data() + kStatsReceivedResultAt, &result, sizeof result);
     const uint64_t player = PlayerId();
@@ -833,7 +921,7 @@ CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
   if (!Given().storeRefused && stored != "never") {
     const int32_t result = stored == "ok" ? 1 : stored == "invalidparam" ? 8 : 2;
     const uint64_t game = kAppId;
-    std::array<unsigned char, 32> record{};
+    RecordBytes record{};
     std::memcpy(record.data(), &game, sizeof game);
     std::memcpy(record.data() + kStatsStoredResultAt, &result, sizeof result);
     Post(kStatsStoredId, record, kStatsStoredSize,
@@ -907,6 +995,117 @@ CLIENT_THISCALL bool GetAchievementAchievedPercent(Object* /*self*/, const char*
     return false;
   }
   *percent = std::strtof(found->second.c_str(), nullptr);
+  return true;
+}
+
+// The achievements' icons. The icon of achievement i (its place in COURIER_CLIENT_ACHIEVEMENTS) in
+// state s (1 unlocked) has handle 2 * i + s + 1, when the achievement is in COURIER_CLIENT_ICONS.
+
+// The achievement's place in the list given; false for a name not in it.
+bool AchievementPlace(const char* name, std::size_t* place) {
+  const auto& list = Given().achievementList;
+  for (std::size_t i = 0; name != nullptr && i < list.size(); ++i) {
+    if (list[i].first == name) {
+      *place = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The icon a handle names: the achievement's place, the state and its size; false for none.
+bool IconOf(int image, std::size_t* place, bool* achieved, Answers::Icon* size) {
+  const auto& list = Given().achievementList;
+  if (image < 1 || static_cast<std::size_t>(image - 1) / 2 >= list.size()) {
+    return false;
+  }
+  *place = static_cast<std::size_t>(image - 1) / 2;
+  *achieved = (image - 1) % 2 == 1;
+  const auto found = Given().icons.find(list[*place].first);
+  if (found == Given().icons.end()) {
+    return false;
+  }
+  *size = found->second;
+  return true;
+}
+
+// line 129 (slot 11): GetAchievementIcon(name) -> int: the handle of the icon of the achievement's
+// current state, 0 for none; with COURIER_CLIENT_ICON_FETCH later, 0 until the
+// UserAchievementIconFetched_t posted at the first call (the name, the state at 136, the handle at
+// 140; handle 0 for no icon) has been handed out. A name that is no achievement: 0, nothing posted.
+CLIENT_THISCALL int GetAchievementIcon(Object* /*self*/, const char* name) {
+  const Answers& given = Given();
+  std::size_t place = 0;
+  int handle = 0;
+  if (AchievementPlace(name, &place)) {
+    const bool achieved = given.achievementList[place].second == "unlocked";
+    handle = given.icons.count(name) != 0 ? static_cast<int>(2 * place + (achieved ? 2 : 1)) : 0;
+    State& state = Shared();
+    if (given.iconFetch == "later" && state.iconsAsked.insert(name).second) {
+      RecordBytes record{};
+      const uint64_t game = kAppId;
+      std::memcpy(record.data(), &game, sizeof game);
+      std::strncpy(reinterpret_cast<char*>(record.data() + kIconNameAt), name, kIconNameSize - 1);
+      record[kIconAchievedAt] = achieved ? 1 : 0;
+      std::memcpy(record.data() + kIconHandleAt, &handle, sizeof handle);
+      Post(kIconFetchedId, record, kIconFetchedSize,
+           "deliver UserAchievementIconFetched_t " + Quote(name) +
+               " achieved=" + (achieved ? "1" : "0") + " icon=" + Num(handle),
+           name);
+    }
+    if (given.iconFetch == "never" ||
+        (given.iconFetch == "later" && state.iconsFetched.count(name) == 0)) {
+      handle = 0;
+    }
+  }
+  Journal("GetAchievementIcon " + Quote(name) + " -> " + Num(handle));
+  return handle;
+}
+
+// ISteamUtils, 1.37 line 72: GetImageSize(image, uint32*, uint32*).
+CLIENT_THISCALL bool GetImageSize(Object* /*self*/, int image, uint32_t* width, uint32_t* height) {
+  std::size_t place = 0;
+  bool achieved = false;
+  Answers::Icon size{0, 0};
+  if (!IconOf(image, &place, &achieved, &size)) {
+    Journal("GetImageSize " + Num(image) + " -> false");
+    return false;
+  }
+  Journal("GetImageSize " + Num(image) + " -> " + Num(size.width) + " " + Num(size.height));
+  *width = size.width;
+  *height = size.height;
+  return true;
+}
+
+// ISteamUtils, 1.37 line 77: GetImageRGBA(image, uint8*, size): 4 bytes a pixel, rows top to
+// bottom, into a buffer of exactly that size (another size is refused, as the platform refuses a
+// buffer too small); nothing allocated, whatever the image's size.
+CLIENT_THISCALL bool GetImageRGBA(Object* /*self*/, int image, uint8_t* destination,
+                                  int destinationSize) {
+  std::size_t place = 0;
+  bool achieved = false;
+  Answers::Icon size{0, 0};
+  const uint64_t pixels =
+      IconOf(image, &place, &achieved, &size) ? uint64_t{size.width} * size.height : 0;
+  const bool given = pixels != 0 && destination != nullptr && destinationSize > 0 &&
+                     pixels <= INT32_MAX / 4 &&
+                     pixels * 4 == static_cast<uint64_t>(destinationSize) &&
+                     Given().brokenIcons.count(Given().achievementList[place].first) == 0;
+  Journal("GetImageRGBA " + Num(image) + " " + Num(destinationSize) + " -> " + Bool(given));
+  if (!given) {
+    return false;
+  }
+  const auto blue = static_cast<uint8_t>((place * 16 + (achieved ? 128 : 0)) % 256);
+  uint8_t* pixel = destination;
+  for (uint32_t y = 0; y < size.height; ++y) {
+    for (uint32_t x = 0; x < size.width; ++x) {
+      pixel[0] = static_cast<uint8_t>(x % 256);
+      pixel[1] = static_cast<uint8_t>(y % 256);
+      pixel[2] = blue;
+      pixel[3] = static_cast<uint8_t>((x + y) % 2 == 0 ? 255 : 200);
+      pixel += 4;
+    }
+  }
   return true;
 }
 
@@ -1074,7 +1273,8 @@ Object* UserStats() {
                                     {9, F(&GetAchievementAndUnlockTime)},
                                     {12, F(&GetAchievementDisplayAttribute)},
                                     {34, F(&RequestGlobalAchievementPercentages)},
-                                    {37, F(&GetAchievementAchievedPercent)}});
+                                    {37, F(&GetAchievementAchievedPercent)},
+                                    {11, F(&GetAchievementIcon)}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1111,7 +1311,7 @@ CLIENT_THISCALL bool RequestUserInformation(Object* /*self*/, uint64_t user, boo
           " -> " + Bool(!known));
   if (!known && found != Given().names.end()) {
     Shared().learnt.insert(user);
-    std::array<unsigned char, 32> record{};
+    RecordBytes record{};
     const int32_t flags = 1;
     std::memcpy(record.data(), &user, sizeof user);
     std::memcpy(record.data() + 8, &flags, sizeof flags);
@@ -1140,8 +1340,8 @@ int ResultSize(int callback) {
 }
 
 // The result record of a call, as the platform's library writes it.
-std::array<unsigned char, 32> Record(uint64_t call, int callback, bool* failed, std::string* line) {
-  std::array<unsigned char, 32> bytes{};
+RecordBytes Record(uint64_t call, int callback, bool* failed, std::string* line) {
+  RecordBytes bytes{};
   const Answers& given = Given();
   if (callback == kPercentagesReadyId) {
     const int32_t result = given.percentagesRequest == "ok" ? 1 : 2;
@@ -1230,6 +1430,9 @@ CLIENT_EXPORT bool Steam_BGetCallback(int32_t pipe, CallbackMsg* message, int* /
     state.handedOut = next.record;
     message->callback = next.callback;
     message->paramSize = next.size;
+    if (!next.icon.empty()) {
+      state.iconsFetched.insert(next.icon);
+    }
     Journal("Steam_BGetCallback " + Num(pipe) + " -> callback " + Num(next.callback));
     Journal(next.line);
     return true;
@@ -1272,7 +1475,7 @@ CLIENT_EXPORT bool Steam_GetAPICallResult(int32_t pipe, uint64_t call, void* buf
     std::_Exit(kUnserved);
   }
   std::string line;
-  const std::array<unsigned char, 32> bytes = Record(call, callback, failed, &line);
+  const RecordBytes bytes = Record(call, callback, failed, &line);
   Journal(line);
   std::memcpy(buffer, bytes.data(), static_cast<std::size_t>(size));
   return true;

@@ -6,15 +6,15 @@
 32-bit Windows cannot run here, so this reads the compiler's assembly instead. The library's
 functions are __thiscall: the object in ECX, the other arguments on the stack, popped by the
 function called. So:
-  - each operation of UserStats and Friends must put the object in ECX and call through the
+  - each operation of UserStats, Friends and Utils must put the object in ECX and call through the
     object's table at 4 x the MSVC slot that platform/steam/abi.h gives it. Each does so by a tail
     jump, which hands the library the very stack arguments the operation was given: the float
     SetStat hands on its float in the 4 bytes it came in, with no conversion on the way;
   - each function of a binding that the library calls must pop its own arguments:
     Run(record) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
     report the record's size as the Windows library packs it: 16 bytes for the find result and
-    for GlobalAchievementPercentagesReady_t (call-result bindings), 24 for UserStatsReceived_t (a
-    binding for a posted callback). A Run that
+    for GlobalAchievementPercentagesReady_t (call-result bindings), 24 for UserStatsReceived_t and
+    144 for UserAchievementIconFetched_t (bindings for a posted callback). A Run that
     ends in a tail jump to the handler pops what the handler pops: a member taking the record,
     which must itself end with `ret $4`.
 """
@@ -51,6 +51,9 @@ OPERATIONS = {  # assembly label -> abi.h entry
         "kUserStatsRequestGlobalAchievementPercentages",
     "__ZNK9UserStats29GetAchievementAchievedPercentEPKcPf":
         "kUserStatsGetAchievementAchievedPercent",
+    "__ZNK9UserStats18GetAchievementIconEPKc": "kUserStatsGetAchievementIcon",
+    "__ZNK5Utils12GetImageSizeEiPjS0_": "kUtilsGetImageSize",
+    "__ZNK5Utils12GetImageRGBAEiPhi": "kUtilsGetImageRGBA",
 }
 FLOAT_SET = "__ZNK9UserStats7SetStatEPKcf"
 # x87 and SSE instructions: a float converted or moved on its way to the library.
@@ -62,6 +65,8 @@ BINDINGS = {  # label prefix -> the record's size as the Windows library packs i
         (24, "__ZN8Receiver10OnReceivedEP19UserStatsReceived_t"),
     "__ZN11CCallResultI8Receiver35GlobalAchievementPercentagesReady_tE":
         (16, "__ZN8Receiver7OnReadyEP35GlobalAchievementPercentagesReady_tb"),
+    "__ZN9CCallbackI8Receiver28UserAchievementIconFetched_tE":
+        (144, "__ZN8Receiver9OnFetchedEP28UserAchievementIconFetched_t"),
 }
 BINDING_RETURNS = {  # function -> the return that pops its stack arguments
     "3RunEPvS3_": "ret\t$4",
@@ -73,6 +78,7 @@ struct Receiver {
   void OnFound(LeaderboardFindResult_t*, bool) {}
   void OnReceived(UserStatsReceived_t*) {}
   void OnReady(GlobalAchievementPercentagesReady_t*, bool) {}
+  void OnFetched(UserAchievementIconFetched_t*) {}
 };
 CCallbackBase* Make() {
   static CCallResult<Receiver, LeaderboardFindResult_t> binding;
@@ -84,6 +90,10 @@ CCallbackBase* MakeShares() {
 }
 CCallbackBase* MakePosted(Receiver* receiver) {
   static CCallback<Receiver, UserStatsReceived_t> binding(receiver, &Receiver::OnReceived);
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakeIconFetched(Receiver* receiver) {
+  static CCallback<Receiver, UserAchievementIconFetched_t> binding(receiver, &Receiver::OnFetched);
   return binding.AsCallbackBase();
 }
 """
