@@ -19,7 +19,8 @@ if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-scripts/ensure-packages.sh cmake ninja-build g++ libbenchmark-dev libssl-dev python3 hyperfine
+scripts/ensure-packages.sh cmake ninja-build g++ libbenchmark-dev libssl-dev libstb-dev python3 \
+  hyperfine
 
 build=${BENCH_BUILD_DIR:-build/release}
 if [ "$build" = build/release ]; then

@@ -8,6 +8,7 @@
 # Each holds the same layout (".exe" on Windows only):
 #
 #   courier, courier-doctor, README.md, LICENSE   at the top, beside the game
+#   THIRD-PARTY-LICENSES.txt                      the licence of the code of others courier holds
 #   CHANGELOG.md                                  what each version added or changed
 #   developer-tools/courier-check                 computes check values: never ship it
 #   developer-tools/courier-configure             sets the secret: never ship it
@@ -28,6 +29,31 @@ install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION devel
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/CHANGELOG.md" DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
+
+# The licence of stb_image_write (cmake/CourierStb.cmake), taken from the very header the build
+# compiles: its last comment, and the release named on its first line. A change to the header
+# configures the build again.
+set(_courier_stb_header "${COURIER_STB_INCLUDE_DIR}/stb_image_write.h")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_courier_stb_header}")
+file(READ "${_courier_stb_header}" _courier_stb_text)
+string(REGEX MATCH "stb_image_write - v[0-9.]+" COURIER_STB_WRITE_RELEASE "${_courier_stb_text}")
+string(FIND "${_courier_stb_text}" "/*" _courier_stb_start REVERSE)
+string(FIND "${_courier_stb_text}" "*/" _courier_stb_end REVERSE)
+math(EXPR _courier_stb_length "${_courier_stb_end} - ${_courier_stb_start} - 2")
+if(_courier_stb_length GREATER 0)
+  math(EXPR _courier_stb_start "${_courier_stb_start} + 2")
+  string(SUBSTRING "${_courier_stb_text}" ${_courier_stb_start} ${_courier_stb_length}
+         COURIER_STB_WRITE_LICENSE)
+  string(STRIP "${COURIER_STB_WRITE_LICENSE}" COURIER_STB_WRITE_LICENSE)
+endif()
+if(NOT COURIER_STB_WRITE_RELEASE OR
+   NOT COURIER_STB_WRITE_LICENSE MATCHES "MIT License.*Public Domain")
+  message(FATAL_ERROR "${_courier_stb_header}: no release on its first line or no licence in "
+                      "its last comment (MIT License, Public Domain) to ship with courier")
+endif()
+configure_file("${PROJECT_SOURCE_DIR}/res/THIRD-PARTY-LICENSES.txt.in"
+               "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" @ONLY NEWLINE_STYLE UNIX)
+install(FILES "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" DESTINATION .)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/images/" DESTINATION docs/images)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples)
 

@@ -19,7 +19,8 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
   exit 2
 fi
 
-scripts/ensure-packages.sh cmake ninja-build clang libclang-rt-14-dev libssl-dev || exit 1
+scripts/ensure-packages.sh cmake ninja-build clang libclang-rt-14-dev libssl-dev libstb-dev ||
+  exit 1
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 if [ "$build" = build/fuzz ]; then

@@ -15,7 +15,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-scripts/ensure-packages.sh cmake ninja-build g++ g++-mingw-w64-i686-posix \
+scripts/ensure-packages.sh cmake ninja-build g++ libstb-dev g++-mingw-w64-i686-posix \
   g++-mingw-w64-x86-64-posix mingw-w64-tools mmdebstrap
 
 # Package members carry the commit's time, so that building a commit twice gives the same bytes.

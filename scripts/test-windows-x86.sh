@@ -18,7 +18,8 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root" || exit 1
 scripts/ensure-packages.sh cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-  mingw-w64-tools python3 python3-pefile qemu-system-x86 mmdebstrap e2fsprogs gpg || exit 1
+  mingw-w64-tools libstb-dev python3 python3-pefile qemu-system-x86 mmdebstrap e2fsprogs gpg ||
+  exit 1
 command -v npm >/dev/null || scripts/ensure-packages.sh npm || exit 1
 
 tmp="$(mktemp -d /tmp/courier-emulated-pc.XXXXXX)"

@@ -22,7 +22,7 @@ set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root" || exit 1
 scripts/ensure-packages.sh cmake ninja-build g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-  mingw-w64-tools wine64 xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
+  mingw-w64-tools libstb-dev wine64 xvfb xauth xdotool imagemagick python3 python3-pefile || exit 1
 python=/usr/bin/python3
 # Package members carry the commit's time, so that building a commit twice gives the same bytes.
 epoch="$(git log -1 --format=%ct 2>/dev/null)" &&

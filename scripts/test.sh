@@ -15,7 +15,7 @@ scripts/ensure-packages.sh \
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev libgtest-dev libssl-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 \
   xvfb xauth xdotool imagemagick python3 python3-pefile python3-capstone nodejs mono-mcs mono-runtime \
-  mmdebstrap qemu-system-x86 e2fsprogs gpg || exit 1
+  mmdebstrap qemu-system-x86 e2fsprogs gpg libstb-dev || exit 1
 
 # The Debian 11 system and the emulated PC's image take many minutes to make on a new machine
 # (downloads, unpacking, one boot of the emulated PC) and nothing that the first stages build: they

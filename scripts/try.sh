@@ -14,7 +14,7 @@
 # passed on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libssl-dev
+scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libssl-dev libstb-dev
 cmake --preset native >/dev/null
 cmake --build --preset native --target courier courier-check >/dev/null
 [ $# -gt 0 ] || set -- -achv ACH_WIN_ONE_GAME

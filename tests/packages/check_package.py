@@ -7,9 +7,10 @@ Finds the package BUILD_DIR made (courier-VERSION-KIND.zip or .tar.gz, VERSION b
 project's version the build was configured with) and checks its exact layout: every file and
 folder, nothing at the top level that computes or sets the secret, the never-ship note, every
 link of a page to a file of its own (the README's pictures) leading to a file of the package,
-and the modes (programs 0755, other files 0644, folders 0755; a tarball holds nothing but those
-files and folders). On Windows, the programs and the simulated DLL are the build's own bytes.
-Then unpacks it into UNPACK_DIR, modes kept, for the runs that follow.
+the licence of the code of others in courier (as the build wrote it), and the modes (programs
+0755, other files 0644, folders 0755; a tarball holds nothing but those files and folders). On
+Windows, the programs and the simulated DLL are the build's own bytes. Then unpacks it into
+UNPACK_DIR, modes kept, for the runs that follow.
 
 Prints one line per package and exits with status 1 if a check failed.
 """
@@ -50,8 +51,9 @@ def expected_files(kind):
         f"developer-tools/courier-configure{exe}": (0o755, "app/courier-configure" + exe),
         f"simulated-platform/{library}": (0o644, "app/" + library),
     }
-    for name in ["README.md", "LICENSE", "CHANGELOG.md", "developer-tools/NEVER-SHIP-THESE.txt",
-                 "docs/calling-courier.md", *EXAMPLES, *IMAGES]:
+    for name in ["README.md", "LICENSE", "THIRD-PARTY-LICENSES.txt", "CHANGELOG.md",
+                 "developer-tools/NEVER-SHIP-THESE.txt", "docs/calling-courier.md", *EXAMPLES,
+                 *IMAGES]:
         files[name] = (0o644, None)
     return files
 
@@ -102,6 +104,14 @@ def check(kind, build, package):
         problems.append(f"a tool that computes or sets the secret at the top level: {top}")
     if b"never" not in found["developer-tools/NEVER-SHIP-THESE.txt"][2].lower():
         problems.append("developer-tools/NEVER-SHIP-THESE.txt does not say why")
+    # stb_image_write's licence, which the build takes from the header it compiles.
+    licences = found["THIRD-PARTY-LICENSES.txt"][2]
+    if licences != (build / "generated/THIRD-PARTY-LICENSES.txt").read_bytes():
+        problems.append("THIRD-PARTY-LICENSES.txt is not the build's generated/ one")
+    for words in (b"stb_image_write - v1.", b"MIT License", b"Permission is hereby granted",
+                  b"Public Domain", b"This is free and unencumbered software"):
+        if words not in licences:
+            problems.append(f"THIRD-PARTY-LICENSES.txt lacks {words.decode()!r}")
     # Every link of a page to a file of its own leads to a file of the package.
     for page in (name for name in files if name.endswith(".md")):
         for target in LINK.findall(found[page][2]):
