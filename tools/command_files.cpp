@@ -142,16 +142,18 @@ bool CheckIconFolder(const ArgumentList& command) {
   const PathElement out = ReadPathElement(command, 1);
   std::printf("icon folder: ");
   if (out.next >= command.Count()) {
-    std::printf("\n  none after OUT (its quotes hold every element); courier would end with status "
-                "%d\n",
-                kExitTooFewElements);
+    std::printf(
+        "\n  none after OUT (its quotes hold every element); courier would end with status "
+        "%d\n",
+        kExitTooFewElements);
     return false;
   }
   const PathElement folder = ReadPathElement(command, out.next);
   if (!folder.wellFormed) {
-    std::printf("\n  its path has no closing quote; courier would call nothing and end with status "
-                "%d\n",
-                kExitIconFolderUnusable);
+    std::printf(
+        "\n  its path has no closing quote; courier would call nothing and end with status "
+        "%d\n",
+        kExitIconFolderUnusable);
     return false;
   }
   PrintPath(folder.path);
@@ -161,10 +163,11 @@ bool CheckIconFolder(const ArgumentList& command) {
                 kExitIconFolderUnusable);
     return false;
   }
-  if (!CanMakeFileIn(folder.path)) {
-    std::printf("  it takes no new file from courier; courier would save no icon and end with "
-                "status %d\n",
-                kExitIconNotWritten);
+  if (!CanMakeFileIn(PathInFolder(folder.path, ""))) {
+    std::printf(
+        "  it takes no new file from courier; courier would save no icon and end with "
+        "status %d\n",
+        kExitIconNotWritten);
     return false;
   }
   std::printf("  a folder courier can save icons in\n");

@@ -315,6 +315,26 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        0,
        "answer file: - (standard output)\nnames (asked without changing anything):\n"
        "  achievements of this app: 2\n"},
+      {"icons: a folder that takes files, and the names",
+       {"-icons", "-", probed.string(), "ACH_LATER"},
+       {},
+       0,
+       "icon folder: " + probed.string() +
+           "\n  a folder courier can save icons in\nnames (asked without changing anything):\n"
+           "  achievement \"ACH_LATER\": known, not yet unlocked by this player\n"},
+      {"icons: a folder that does not exist",
+       {"-icons", "-", "\"" + answer + ".d\"", "ACH_LATER"},
+       {},
+       1,
+       "icon folder: " + answer +
+           ".d\n  not a folder that exists; courier would call nothing and end with status 27\n"},
+      {"icons: a folder that takes no new file",
+       {"-icons", "-", "/proc"},
+       {},
+       1,
+       "icon folder: /proc\n  it takes no new file from courier; courier would save no icon and "
+       "end with status 28\n"},
+      {"icons with no folder", {"-icons", "-"}, {}, 2, "-icons takes 2 elements after it"},
       {"a found leaderboard",
        {"-score", "7", "Best", rightCheck},
        {},
