@@ -14,6 +14,8 @@ other file given must be left as it was: a run that ends otherwise writes no ans
 """
 
 import shutil
+import struct
+import zlib
 from dataclasses import dataclass, field
 
 # Notices: (caption, text).
@@ -66,7 +68,11 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "RequestUserInformation", "GetFriendPersonaName", "ClearAchievement",
               "ActivateGameOverlay", "GetAchievementAndUnlockTime",
               "GetAchievementDisplayAttribute", "RequestGlobalAchievementPercentages",
-              "GetAchievementAchievedPercent"}
+              "GetAchievementAchievedPercent", "GetAchievementIcon", "GetImageSize",
+              "GetImageRGBA"}
+# GetISteamUtils is not among them: the released libraries ask for the utilities themselves (at
+# their start and as they pump callbacks), so courier's own request cannot be told from theirs;
+# the image calls made through what it answered show that courier got it.
 FAULTS = ("unserved", "unexpected")
 # The operations that change nothing: courier-doctor asks no other.
 READING = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetStat",
@@ -98,6 +104,9 @@ class Case:
     answer: tuple = None  # (file name or "-", the exact bytes courier must write there)
     emulated_pc: bool = True  # run in the emulated PC too (each run costs seconds there)
     no_wait: bool = False  # run with a copy set not to wait for the store's answer instead
+    # -icons: the folder "icons" is made in courier's working directory, and must hold exactly
+    # these files afterwards: name: (achievement's place, unlocked, width, height) of its pixels.
+    icons: dict = None
 
     @property
     def status(self):
@@ -200,7 +209,7 @@ def cases(check_value, overlay):
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
     ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
-      + batch_cases() + store_cases(seven) \
+      + icon_cases() + batch_cases() + store_cases(seven) \
         + leaderboard_cases(check_value)
 
 
@@ -314,6 +323,47 @@ def achievement_cases():
              [STATS, "RequestCurrentStats"], "stats not received",
              dict(DESCRIBED, COURIER_CLIENT_REQUEST="never"), slow=True,
              files={"answer.txt": b"an earlier answer\n"}, emulated_pc=False),
+    ]
+
+
+def icon_cases():
+
+    def asked(name, handle):
+        return [f'GetAchievement "{name}"', f'GetAchievementIcon "{name}" -> {handle}']
+
+    def read(handle, width, height):
+        return [f"GetImageSize {handle} -> {width} {height}",
+                f"GetImageRGBA {handle} {4 * width * height} -> true"]
+
+    # ACH_ZED (place 0) unlocked with a 64x64 icon, ACH_ALPHA (place 1) locked with a 3x2 one.
+    icons = dict(PLAYER, COURIER_CLIENT_ICONS="ACH_ZED:64x64,ACH_ALPHA:3x2")
+    saved = {"ACH_ZED.png": (0, True, 64, 64), "ACH_ALPHA.png": (1, False, 3, 2)}
+    return [
+        Case("-icons", ["-icons", "answer.txt", "icons", "ACH_ZED", "ACH_TYPO", "ACH_ALPHA"],
+             request() + asked("ACH_ZED", 2) + ['GetAchievement "ACH_TYPO"']
+             + asked("ACH_ALPHA", 3) + read(2, 64, 64) + read(3, 3, 2), env=icons,
+             answer=("answer.txt", b"icon ACH_ZED ACH_ZED.png\nunknown ACH_TYPO\n"
+                                   b"icon ACH_ALPHA ACH_ALPHA.png\n"), icons=saved),
+        Case("-icons, every achievement, fetched later", ["-icons", "-", "icons"],
+             request() + ["GetNumAchievements", "GetAchievementName 0"]
+             + asked("ACH_ZED", 0) + ["GetAchievementName 1"] + asked("ACH_ALPHA", 0)
+             + ['deliver UserAchievementIconFetched_t "ACH_ZED" achieved=1 icon=2',
+                'deliver UserAchievementIconFetched_t "ACH_ALPHA" achieved=0 icon=3']
+             + read(2, 64, 64) + read(3, 3, 2),
+             env=dict(icons, COURIER_CLIENT_ICON_FETCH="later"),
+             answer=("-", b"icon ACH_ZED ACH_ZED.png\nicon ACH_ALPHA ACH_ALPHA.png\n"),
+             icons=saved, emulated_pc=False),
+        Case("-icons, icons never fetched", ["-icons", "-", "icons"],
+             request() + ["GetNumAchievements", "GetAchievementName 0"]
+             + asked("ACH_ZED", 0) + ["GetAchievementName 1"] + asked("ACH_ALPHA", 0),
+             env=dict(icons, COURIER_CLIENT_ICON_FETCH="never"), slow=True,
+             answer=("-", b"icon ACH_ZED pending\nicon ACH_ALPHA pending\n"), icons={},
+             emulated_pc=False),
+        Case("-icons, pixels refused", ["-icons", "-", "icons", "ACH_ZED"],
+             request() + asked("ACH_ZED", 2)
+             + ["GetImageSize 2 -> 64 64", "GetImageRGBA 2 16384 -> false"],
+             env=dict(icons, COURIER_CLIENT_ICON_BROKEN="ACH_ZED"),
+             answer=("-", b"icon ACH_ZED none\n"), icons={}, emulated_pc=False),
     ]
 
 
@@ -513,6 +563,8 @@ def prepare_folder(case, folder):
     folder.mkdir(parents=True)
     for name, content in case.files.items():
         (folder / name).write_bytes(content)
+    if case.icons is not None:
+        (folder / "icons").mkdir()
 
 
 def answer_problems(case, folder, stdout):
@@ -530,9 +582,64 @@ def answer_problems(case, folder, stdout):
     for name, content in case.files.items():
         if name not in written and (folder / name).read_bytes() != content:
             problems.append(f"{name} changed: {(folder / name).read_bytes()!r}")
+    if case.icons is not None:
+        written["icons"] = None
+        problems += icon_problems(case.icons, folder / "icons")
     left = sorted(set(path.name for path in folder.iterdir()) - set(case.files) - set(written))
     if left:
         problems.append(f"files left in courier's working directory: {left}")
+    return problems
+
+
+def png_pixels(data):
+    """The RGBA bytes of an 8-bit RGBA PNG file (its rows unfiltered), with its width and height;
+    None for anything else. Written from the PNG format's description, to read courier's files
+    without an image library."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    at, chunks = 8, {}
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunks.setdefault(kind, []).append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"][0])
+    if (depth, colour, interlace) != (8, 6, 0):
+        return None
+    raw, stride, rows = zlib.decompress(b"".join(chunks[b"IDAT"])), width * 4, []
+    previous = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - 4] if x >= 4 else 0
+            up, corner = previous[x], previous[x - 4] if x >= 4 else 0
+            if kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))
+            predictor = [0, left, up, (left + up) // 2, near[2] if kind == 4 else 0][kind]
+            line[x] = (line[x] + predictor) % 256
+        rows.append(bytes(line))
+        previous = line
+    return b"".join(rows), width, height
+
+
+def icon_pixels(place, unlocked, width, height):
+    """The stand-in client's icon of the achievement at place in its state."""
+    return b"".join(bytes((x % 256, y % 256, (place * 16 + (128 if unlocked else 0)) % 256,
+                           255 - ((x + y) % 2) * 55)) for y in range(height) for x in range(width))
+
+
+def icon_problems(icons, folder):
+    """What is wrong with the icon files in folder: each expected one read back to every pixel,
+    and no other file (a part left behind)."""
+    problems = []
+    present = sorted(path.name for path in folder.iterdir()) if folder.is_dir() else []
+    if present != sorted(icons):
+        problems.append(f"icon files {present}, expected {sorted(icons)}")
+    for name, (place, unlocked, width, height) in icons.items():
+        read = png_pixels((folder / name).read_bytes()) if (folder / name).is_file() else None
+        if read != (icon_pixels(place, unlocked, width, height), width, height):
+            problems.append(f"{name}: not the PNG file of the icon's pixels")
     return problems
 
 
