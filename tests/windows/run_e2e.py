@@ -45,6 +45,9 @@ import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "real"))
+import client_cases  # noqa: E402  (tests/real: the icon files read back as on Linux)
+
 # Each architecture: the Wine loader that runs its programs, the platform library's name.
 ARCHES = {
     "x64": ("/usr/lib/wine/wine64", "steam_api64.dll"),
@@ -70,6 +73,7 @@ UPLOAD_FAILED = ("Something got wrong... Score could not be uploaded to Steam.",
 STATS = 'GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 FRIENDS = 'GetISteamFriends 3 5 "SteamFriends015"'
 # A store the platform takes, then its answer, which courier waits for.
+UTILS = 'GetISteamUtils 5 "SteamUtils008"'
 STORE = [STATS, "StoreStats", "SteamAPI_RegisterCallback 1102", "deliver UserStatsStored_t result=1",
          "SteamAPI_UnregisterCallback 1102"]
 
@@ -137,6 +141,10 @@ class Case:
     wide: bool = False
     # courier's standard output is a pipe whose reading end is already closed.
     closed_output: bool = False
+    # -icons: a folder under the work folder, made empty before the run, that must hold exactly
+    # these PNG files afterwards: name -> (the achievement's place, unlocked, width, height) of the
+    # simulated platform's icon (tests/real/client_cases.py reads them back).
+    icons: tuple = None
 
 
 @dataclass
@@ -312,6 +320,22 @@ def file_cases(init):
                              b"title ACH_WON Won \\x09\\\\ \xc3\xa9\ndescription ACH_WON \n"
                              b"unknown X\nachievement ACH_LOCKED locked 0 hidden 12.5\n"
                              b"title ACH_LOCKED \ndescription ACH_LOCKED Not yet\n")),
+        Case("-icons into a folder named in Cyrillic, quoted: PNG files read back to each pixel",
+             tail(b"-icons " + quoted(ANSWER) + b" " + quoted(CYRILLIC + "/my icons")
+                  + b" ACH_WON X ACH_LOCKED"),
+             init + received + [UTILS, "SteamAPI_RegisterCallback 1109", 'GetAchievement "ACH_WON"',
+                                'GetAchievementIcon "ACH_WON" -> 0', 'GetAchievement "X"',
+                                'GetAchievement "ACH_LOCKED"', 'GetAchievementIcon "ACH_LOCKED" -> 0',
+                                'deliver UserAchievementIconFetched_t "ACH_WON" achieved=1 icon=2',
+                                'deliver UserAchievementIconFetched_t "ACH_LOCKED" achieved=0 icon=3',
+                                "SteamAPI_UnregisterCallback 1109", "GetImageSize 2 -> 64 64",
+                                "GetImageRGBA 2 16384 -> true", "GetImageSize 3 -> 3 2",
+                                "GetImageRGBA 3 24 -> true"],
+             env=dict(game, **UTF8, COURIER_SIM_ICONS="ACH_WON:64x64,ACH_LOCKED:3x2",
+                      COURIER_SIM_ICON_FETCH="later"),
+             answer=(ANSWER, b"icon ACH_WON ACH_WON.png\nunknown X\nicon ACH_LOCKED ACH_LOCKED.png\n"),
+             icons=(CYRILLIC + "/my icons", {"ACH_WON.png": (0, True, 64, 64),
+                                             "ACH_LOCKED.png": (1, False, 3, 2)}), wide=True),
         Case("-batch: CR LF, a comment, every operation in order, one store",
              tail(b"-batch " + quoted(LEVEL_END) + b" ignored"),
              init + [STATS] + LEVEL_END_JOURNAL + store, env=game,
@@ -633,6 +657,9 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     for name, data in case.files.items():
         (work / name).parent.mkdir(parents=True, exist_ok=True)
         (work / name).write_bytes(data)
+    if case.icons is not None:
+        shutil.rmtree(work / case.icons[0], ignore_errors=True)
+        (work / case.icons[0]).mkdir(parents=True)
     answer = work / case.answer[0] if case.answer else None
     if answer is not None:
         answer.parent.mkdir(parents=True, exist_ok=True)
@@ -678,6 +705,8 @@ def run_case(case, exe, launcher, journal, base_env, secret):
             problems.append(f"{case.answer[0]} holds {left!r}, expected {case.answer[1]!r}")
     if case.stdout is not None and result.stdout != case.stdout:
         problems.append(f"standard output {result.stdout!r}, expected {case.stdout!r}")
+    if case.icons is not None:
+        problems += client_cases.icon_problems(case.icons[1], work / case.icons[0])
     error_lines = result.stderr.splitlines()
     for line in case.stderr:
         if line.replace(b"{work}", work_text) not in error_lines:
