@@ -13,12 +13,10 @@
 #include "app/settings.h"
 #include "app/settings_block.h"
 #include "digest/md5_digest.h"
+#include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 
 namespace {
-
-using Env = std::vector<std::pair<std::string, std::string>>;
-using Lines = std::vector<std::string>;
 
 struct Case {
   const char* name;
@@ -28,20 +26,10 @@ struct Case {
   int status;
 };
 
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Env operator+(Env a, const Env& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 // Stands for the initialiser's line, which depends on the family of the library beside courier.
 const char kInitLine[] = "(init)";
 const Lines kInit = {kInitLine};
-const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char* const kStats = kStatsInterfaceLine;
 const char kFriends[] = "GetISteamFriends 3 5 \"SteamFriends015\"";
 // A store the platform takes, then its answer, which courier waits for.
 const Lines kStore = {kStats, "StoreStats", "SteamAPI_RegisterCallback 1102",

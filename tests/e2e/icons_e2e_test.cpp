@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -23,11 +24,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-using Lines = std::vector<std::string>;
 
-const char kInit[] = "SteamInternal_SteamAPI_Init null";
-const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char* const kInit = kInternalInitLine;
+const char* const kStats = kStatsInterfaceLine;
 const char kUtils[] = "GetISteamUtils 5 \"SteamUtils008\"";
 const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
                          "deliver UserStatsReceived_t result=1",
@@ -41,11 +40,6 @@ const Lines kPrepared = {kInit,
                          "SteamAPI_UnregisterCallback 1101",
                          kUtils,
                          "SteamAPI_RegisterCallback 1109"};
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // ACH_WIN (number 0) unlocked with a 64x64 icon, lower (1) locked with an odd 3x2 one, ACH_NONE (2)
 // without, Lower (3) locked and named as lower but for case, with a 1x1 icon.

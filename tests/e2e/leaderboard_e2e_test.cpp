@@ -14,22 +14,16 @@
 
 #include "app/settings.h"
 #include "digest/md5_digest.h"
+#include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-using Lines = std::vector<std::string>;
 
-const char kInit[] = "SteamInternal_SteamAPI_Init null";
-const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char* const kInit = kInternalInitLine;
+const char* const kStats = kStatsInterfaceLine;
 const char kEarlier[] = "an earlier answer\n";
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The find of board B (call 1) and its answer.
 Lines Find(const std::string& found = "true", const std::string& ioFailure = "false",

@@ -16,16 +16,15 @@
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-using Lines = std::vector<std::string>;
 
-const char kInit[] = "SteamInternal_SteamAPI_Init null";
-const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char* const kInit = kInternalInitLine;
+const char* const kStats = kStatsInterfaceLine;
 // A store the platform takes, then its answer, which courier waits for.
 const Lines kStore = {kStats, "StoreStats", "SteamAPI_RegisterCallback 1102",
                       "deliver UserStatsStored_t result=1", "SteamAPI_UnregisterCallback 1102"};
@@ -33,11 +32,6 @@ const Lines kStore = {kStats, "StoreStats", "SteamAPI_RegisterCallback 1102",
 const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
                          "deliver UserStatsReceived_t result=1",
                          "SteamAPI_UnregisterCallback 1101"};
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;

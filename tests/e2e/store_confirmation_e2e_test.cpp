@@ -13,15 +13,14 @@
 
 #include "app/settings.h"
 #include "digest/md5_digest.h"
+#include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Env = std::vector<std::pair<std::string, std::string>>;
-using Lines = std::vector<std::string>;
 
-const char kStats[] = "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"";
+const char* const kStats = kStatsInterfaceLine;
 
 template <typename List>
 List operator+(List a, const List& b) {
