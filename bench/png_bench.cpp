@@ -4,6 +4,7 @@
 // noise (nothing to compress, the slowest case).
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,14 +13,15 @@
 
 namespace {
 
-constexpr uint32_t kSide = 64;
+constexpr std::size_t kSide = 64;
+constexpr int64_t kIconBytes = kSide * kSide * 4;
 
 // Icon number i: the simulated platform's pixels for achievement i, unlocked, or noise.
 std::vector<unsigned char> Icon(int64_t i, bool noise) {
   std::vector<unsigned char> rgba(kSide * kSide * 4);
   uint32_t seed = static_cast<uint32_t>(i) + 1;
-  for (uint32_t y = 0; y < kSide; ++y) {
-    for (uint32_t x = 0; x < kSide; ++x) {
+  for (std::size_t y = 0; y < kSide; ++y) {
+    for (std::size_t x = 0; x < kSide; ++x) {
       unsigned char* pixel = &rgba[(y * kSide + x) * 4];
       if (noise) {
         for (int channel = 0; channel < 4; ++channel) {
@@ -56,7 +58,7 @@ void BM_EncodePng(benchmark::State& state) {
   for (auto _ : state) {
     bytes = 0;
     for (const auto& icon : icons) {
-      if (!EncodePng(icon.data(), kSide, kSide, &png)) {
+      if (!EncodePng(icon.data(), uint32_t{kSide}, uint32_t{kSide}, &png)) {
         state.SkipWithError("EncodePng failed");
         return;
       }
@@ -64,7 +66,7 @@ void BM_EncodePng(benchmark::State& state) {
       benchmark::DoNotOptimize(png.data());
     }
   }
-  state.SetBytesProcessed(state.iterations() * state.range(0) * kSide * kSide * 4);
+  state.SetBytesProcessed(state.iterations() * state.range(0) * kIconBytes);
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodePng)->Apply(Cases);
@@ -79,7 +81,7 @@ void BM_CopyPixels(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
   }
-  state.SetBytesProcessed(state.iterations() * state.range(0) * kSide * kSide * 4);
+  state.SetBytesProcessed(state.iterations() * state.range(0) * kIconBytes);
 }
 BENCHMARK(BM_CopyPixels)->Apply(Cases);
 
