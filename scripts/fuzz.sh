@@ -63,4 +63,5 @@ fuzz courier_batch_file_fuzz "" || status=1
 fuzz courier_md5_fuzz "" || status=1
 fuzz courier_settings_patch_fuzz "" -dict=fuzz/settings_patch.dict || status=1
 fuzz courier_configure_options_fuzz "" || status=1
+fuzz courier_png_image_fuzz "" || status=1
 exit $status

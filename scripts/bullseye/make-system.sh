@@ -19,8 +19,9 @@ exec 3>&1 1>&2
 here="$(cd "$(dirname "$0")" && pwd)"
 # What the release build needs (compilers, cmake, ninja, the PNG encoder's header), and python3
 # for the package checks. libstb-dev comes from Debian 11's release itself (/bullseye), not from its
-# security update: the build compiles only stb_image_write.h, which the update does not concern (it
-# mends the image readers), and the mirrors may lack the update's libstb-dev while listing it.
+# security update: the build compiles only its stb_image_write.h (the package's other headers, the
+# image readers among them, are never built), and a mirror may list the update's libstb-dev without
+# holding it.
 packages=(g++ cmake ninja-build libstb-dev/bullseye python3)
 
 log() { echo "make-system: $*" >&2; }
