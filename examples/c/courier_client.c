@@ -506,7 +506,7 @@ typedef struct {
    * try again later), "unwritten" (the file could not be written) or "unknown" (no achievement of
    * the game) */
   char outcome[12];
-  wchar_t path[MAX_PATH]; /* FOLDER\FILE; empty unless saved */
+  wchar_t path[MAX_PATH]; /* FOLDER\FILE; empty unless saved, or when longer than MAX_PATH */
 } courier_icon;
 
 typedef struct {
@@ -532,7 +532,9 @@ static void read_icon_line(char *line, void *context) {
   } else {
     /* The file's name is ASCII: letters, digits, '_', '-' and '.'. */
     strcpy(next->outcome, "file");
-    _snwprintf(next->path, MAX_PATH - 1, L"%ls\\%hs", list->folder, file);
+    if (wcslen(list->folder) + 1 + strlen(file) < MAX_PATH) {
+      _snwprintf(next->path, MAX_PATH, L"%ls\\%hs", list->folder, file);
+    }
   }
   list->listed++;
 }
