@@ -162,25 +162,36 @@ static int open_overlay(const char *page) {
   return run_courier(arguments);
 }
 
+/* The path element that names PATH, a file or folder that exists, for courier: its short form
+ * (courier before 1.3.0 read the path in the ANSI code page, which may not spell the user's
+ * folder), between double quotes (so that it may hold spaces), in UTF-8 as start_courier takes
+ * it. */
+static BOOL path_element(const wchar_t *path, char element[3 * MAX_PATH + 3]) {
+  wchar_t short_path[MAX_PATH];
+  DWORD length = GetShortPathNameW(path, short_path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) {
+    if (wcslen(path) >= MAX_PATH) return FALSE;
+    wcscpy(short_path, path);
+  }
+  element[0] = '"';
+  length = WideCharToMultiByte(CP_UTF8, 0, short_path, -1, element + 1, 3 * MAX_PATH, NULL, NULL);
+  if (length == 0) return FALSE;
+  strcpy(element + length, "\"");
+  return TRUE;
+}
+
 /* Makes a new empty file in the user's temporary folder. PATH is its name for the game, ELEMENT
- * the path element of -read and -batch that names it for courier: its short form (courier before
- * 1.3.0 read the path in the ANSI code page, which may not spell the user's folder), between
- * double quotes (so that it may hold spaces), in UTF-8 as start_courier takes it. */
+ * the path element of -read and -batch that names it for courier (path_element). */
 static BOOL temporary_file(wchar_t path[MAX_PATH], char element[3 * MAX_PATH + 3]) {
-  wchar_t folder[MAX_PATH], short_path[MAX_PATH];
+  wchar_t folder[MAX_PATH];
   DWORD length = GetTempPathW(MAX_PATH, folder);
   if (length == 0 || length >= MAX_PATH || GetTempFileNameW(folder, L"cou", 0, path) == 0) {
     return FALSE;
   }
-  length = GetShortPathNameW(path, short_path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) wcscpy(short_path, path);
-  element[0] = '"';
-  length = WideCharToMultiByte(CP_UTF8, 0, short_path, -1, element + 1, 3 * MAX_PATH, NULL, NULL);
-  if (length == 0) {
+  if (!path_element(path, element)) {
     DeleteFileW(path);
     return FALSE;
   }
-  strcpy(element + length, "\"");
   return TRUE;
 }
 
@@ -249,9 +260,9 @@ static int send_batch(const char *operations) {
 }
 
 /* Starts courier.exe with VERB, the path element of a new answer file and ARGUMENTS, and waits
- * for it. On status 0 hands each line of its answer (its LF removed) to READ_LINE with CONTEXT.
- * Returns courier's exit status, or -1 if it could not be started or its answer could not be
- * read. */
+ * for it. On status 0 (or 28) hands each line of its answer (its LF removed) to READ_LINE with
+ * CONTEXT. Returns courier's exit status, or -1 if it could not be started or its answer could not
+ * be read. */
 static int run_for_answer(const char *verb, const char *arguments,
                           void (*read_line)(char *line, void *context), void *context) {
   wchar_t answer[MAX_PATH];
@@ -263,8 +274,10 @@ static int run_for_answer(const char *verb, const char *arguments,
   int length = snprintf(command, sizeof command, "%s %s%s%s", verb, element,
                         arguments[0] != '\0' ? " " : "", arguments);
   if (length > 0 && length < (int)sizeof command) status = run_courier(command);
-  FILE *file = status == 0 ? _wfopen(answer, L"rb") : NULL;
-  if (status == 0 && file == NULL) status = -1;
+  /* 28 (-icons: an icon file not written) comes with the whole answer too. */
+  BOOL answered = status == 0 || status == 28;
+  FILE *file = answered ? _wfopen(answer, L"rb") : NULL;
+  if (answered && file == NULL) status = -1;
   while (file != NULL && fgets(line, sizeof line, file) != NULL) {
     line[strcspn(line, "\n")] = '\0';
     read_line(line, context);
@@ -486,6 +499,66 @@ static int list_achievements(const char *names, courier_achievement *achievement
   return status == 0 && list.listed == 0 && names[0] != '\0' ? -1 : status;
 }
 
+/* What became of one achievement's icon, as courier's answer to -icons gives it. */
+typedef struct {
+  char name[129];
+  /* "file" (saved: PATH names it), "none" (no icon), "pending" (the platform had not sent it yet:
+   * try again later), "unwritten" (the file could not be written) or "unknown" (no achievement of
+   * the game) */
+  char outcome[12];
+  wchar_t path[MAX_PATH]; /* FOLDER\FILE; empty unless saved, or when longer than MAX_PATH */
+} courier_icon;
+
+typedef struct {
+  const wchar_t *folder;
+  courier_icon *icons;
+  int capacity, listed;
+} courier_icon_list;
+
+static void read_icon_line(char *line, void *context) {
+  courier_icon_list *list = (courier_icon_list *)context;
+  char kind[12], file[256] = "";
+  if (list->listed == list->capacity) return;
+  courier_icon *next = &list->icons[list->listed];
+  memset(next, 0, sizeof *next);
+  if (sscanf(line, "%11s %128s %255s", kind, next->name, file) < 2) return;
+  if (strcmp(kind, "unknown") == 0) {
+    strcpy(next->outcome, "unknown");
+  } else if (strcmp(kind, "icon") != 0) {
+    return;
+  } else if (strcmp(file, "none") == 0 || strcmp(file, "pending") == 0 ||
+             strcmp(file, "unwritten") == 0) {
+    strcpy(next->outcome, file);
+  } else {
+    /* The file's name is ASCII: letters, digits, '_', '-' and '.'. */
+    strcpy(next->outcome, "file");
+    if (wcslen(list->folder) + 1 + strlen(file) < MAX_PATH) {
+      _snwprintf(next->path, MAX_PATH, L"%ls\\%hs", list->folder, file);
+    }
+  }
+  list->listed++;
+}
+
+/* Saves the icons of the achievements NAMES (separated by single spaces; "" for every achievement
+ * of the game), as the player's state shows them, as PNG files in FOLDER, a folder that exists,
+ * and waits for courier. Fills up to CAPACITY of ICONS, one per name in the answer's order, and
+ * sets COUNT to how many. Returns courier's exit status, or -1 if it could not be started or
+ * wrote no answer (a courier older than 1.3.0 ends with 0 and writes none). Run it again after an
+ * unlock for the unlocked picture. */
+static int save_icons(const wchar_t *folder, const char *names, courier_icon *icons, int capacity,
+                      int *count) {
+  courier_icon_list list = {folder, icons, capacity, 0};
+  char element[3 * MAX_PATH + 3], arguments[4096];
+  *count = 0;
+  if (!path_element(folder, element)) return -1;
+  int length =
+      snprintf(arguments, sizeof arguments, "%s%s%s", element, names[0] != '\0' ? " " : "", names);
+  if (length < 0 || length >= (int)sizeof arguments) return -1;
+  int status = run_for_answer("-icons", arguments, read_icon_line, &list);
+  *count = list.listed;
+  return status == 0 && list.listed == 0 && names[0] != '\0' ? -1 : status;
+}
+
 /* The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
  * choose its own message; -1 is submit_score's "could not be started". */
 static const char *ending_name(int status) {
@@ -496,7 +569,7 @@ static const char *ending_name(int status) {
       "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
       "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
       "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
-      "overlay-page-unknown"};
+      "overlay-page-unknown", "icon-folder-unusable", "icon-not-written"};
   if (status == -1) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];
@@ -513,6 +586,7 @@ static const char *ending_name(int status) {
  *   courier_client [COURIER_PATH] clearachv NAME            prints the status and its ending
  *   courier_client [COURIER_PATH] overlay PAGE              prints the status and its ending
  *   courier_client [COURIER_PATH] achievements [NAME...]
+ *   courier_client [COURIER_PATH] icons FOLDER [NAME...]
  *   courier_client daily                                    prints today's board's name
  *   courier_client check SCORE_TEXT                         prints the check value
  * read prints each value as true or false (an achievement), a number, or unknown; batch takes
@@ -522,15 +596,16 @@ static const char *ending_name(int status) {
  * and the table; upload prints the status and its ending, then the platform's answer;
  * achievements prints the status and its ending, then one line per name: unknown, or its state,
  * unlock time, hidden or visible, the share with two decimals (or unknown), and the title and
- * the description as the hex digits of their UTF-8 bytes (- when empty).
- * COURIER_PATH defaults to courier.exe
+ * the description as the hex digits of their UTF-8 bytes (- when empty); icons prints the status
+ * and its ending, then one line per name: its icon file's path (UTF-8), or none, pending,
+ * unwritten or unknown. COURIER_PATH defaults to courier.exe
  * beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
  * development secret, so that the tests can match a courier built with another one; a game has
  * its secret compiled in and reads no environment. */
 static int is_verb(const char *word) {
-  static const char *const verbs[] = {"achv",      "statf",   "score",        "read",
-                                      "batch",     "entries", "upload",       "clearachv",
-                                      "overlay",   "achievements", "daily", "check"};
+  static const char *const verbs[] = {"achv",    "statf",  "score",     "read",    "batch",
+                                      "entries", "upload", "clearachv", "overlay", "achievements",
+                                      "icons",   "daily",  "check"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
@@ -684,6 +759,24 @@ int main(int argc, char **argv) {
     }
     return status == 0 ? 0 : 1;
   }
+  if (strcmp(verb, "icons") == 0 && rest >= 1 &&
+      joined(argv, first + 2, argc, ' ', text, sizeof text)) {
+    static courier_icon icons[64];
+    wchar_t folder[MAX_PATH];
+    char path[3 * MAX_PATH];
+    if (MultiByteToWideChar(CP_ACP, 0, argv[first + 1], -1, folder, MAX_PATH) == 0) return 2;
+    if (rest > 1) text[strlen(text) - 1] = '\0'; /* no space after the last name */
+    status = save_icons(folder, text, icons, 64, &count);
+    printf("%d %s\n", status, ending_name(status));
+    for (int i = 0; i < count; ++i) {
+      if (strcmp(icons[i].outcome, "file") != 0 ||
+          WideCharToMultiByte(CP_UTF8, 0, icons[i].path, -1, path, sizeof path, NULL, NULL) == 0) {
+        strcpy(path, icons[i].outcome);
+      }
+      printf("%s %s\n", icons[i].name, path);
+    }
+    return status == 0 ? 0 : 1;
+  }
   char check[33];
   if (strcmp(verb, "daily") == 0 && rest == 0) {
     daily_board(check);
@@ -706,6 +799,7 @@ int main(int argc, char **argv) {
                   "       courier_client [COURIER_PATH] clearachv NAME\n"
                   "       courier_client [COURIER_PATH] overlay PAGE\n"
                   "       courier_client [COURIER_PATH] achievements [NAME...]\n"
+                  "       courier_client [COURIER_PATH] icons FOLDER [NAME...]\n"
                   "       courier_client daily\n"
                   "       courier_client check SCORE_TEXT\n");
   return 2;

@@ -188,8 +188,8 @@ public static class Courier
     }
 
     // Starts courier with VERB, the path element of its answer file and ARGUMENTS, and waits for
-    // it. Returns its exit status, or -1 if it could not be started; on status 0 LINES holds the
-    // lines of its answer.
+    // it. Returns its exit status, or -1 if it could not be started; on status 0 (or 28) LINES
+    // holds the lines of its answer.
     static int RunForAnswer(string verb, string arguments, out string[] lines)
     {
         lines = new string[0];
@@ -200,7 +200,8 @@ public static class Courier
             // element there.
             int status = Run(verb + " " + PathElement(answer) +
                 (arguments.Length > 0 ? " " + arguments : ""));
-            if (status == 0)
+            // 28 (-icons: an icon file not written) comes with the whole answer too.
+            if (status == 0 || status == 28)
                 lines = File.ReadAllText(answer, Encoding.UTF8).Split('\n');
             return status;
         }
@@ -422,6 +423,47 @@ public static class Courier
         return status == 0 && achievements.Count == 0 && names.Length > 0 ? -1 : status;
     }
 
+    // What became of one achievement's icon (-icons).
+    public class Icon
+    {
+        public string Name;
+        // "file" (saved: Path names it), "none" (no icon), "pending" (the platform had not sent it
+        // yet: try again later), "unwritten" (the file could not be written) or "unknown" (no
+        // achievement of the game)
+        public string Outcome;
+        public string Path; // FOLDER joined with the file's name; null unless saved
+    }
+
+    // Saves the icons of the achievements NAMES (none: every achievement of the game), as the
+    // player's state shows them, as PNG files in FOLDER, a folder that exists, and waits for
+    // courier. Returns courier's exit status, or -1 if it could not be started or wrote no answer
+    // (as DownloadEntries); on status 0 or 28 ICONS holds one per name, in the answer's order. Run
+    // it again after an unlock for the unlocked picture.
+    public static int SaveIcons(string folder, string[] names, out List<Icon> icons)
+    {
+        icons = new List<Icon>();
+        string[] lines;
+        string arguments = PathElement(folder) + (names.Length > 0 ? " " : "") +
+            string.Join(" ", names);
+        int status = RunForAnswer("-icons", arguments, out lines);
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "icon")
+            {
+                bool saved = Array.IndexOf(new[] { "none", "pending", "unwritten" }, part[2]) < 0;
+                icons.Add(new Icon
+                {
+                    Name = part[1], Outcome = saved ? "file" : part[2],
+                    Path = saved ? System.IO.Path.Combine(folder, part[2]) : null,
+                });
+            }
+            else if (part[0] == "unknown")
+                icons.Add(new Icon { Name = part[1], Outcome = "unknown" });
+        }
+        return status == 0 && icons.Count == 0 && names.Length > 0 ? -1 : status;
+    }
+
     // The name of each exit status of courier (docs/calling-courier.md), for the game's log or
     // to choose its own message; -1 is SubmitScore's "could not be started".
     static readonly string[] Endings =
@@ -432,7 +474,7 @@ public static class Courier
         "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
         "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
         "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
-        "overlay-page-unknown",
+        "overlay-page-unknown", "icon-folder-unusable", "icon-not-written",
     };
 
     public static string EndingName(int status)
@@ -455,6 +497,7 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] clearachv NAME            prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] achievements [NAME...]
+//   CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]
 //   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
@@ -466,7 +509,9 @@ public static class Courier
 // upload prints the status and its ending, then the platform's answer; achievements prints the
 // status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
 // visible, the share with two decimals (or unknown), and the title and the description as the hex
-// digits of their UTF-8 bytes (- when empty). FIRST, LAST and DETAIL are read as SCORE is. COURIER_PATH defaults to courier.exe
+// digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one line
+// per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST and DETAIL
+// are read as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -475,7 +520,7 @@ static class CourierClientExample
     static readonly string[] Verbs =
     {
         "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
-        "achievements", "daily", "check",
+        "achievements", "icons", "daily", "check",
     };
 
     // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
@@ -612,6 +657,17 @@ static class CourierClientExample
             }
             return status == 0 ? 0 : 1;
         }
+        if (verb == "icons" && count >= 1)
+        {
+            List<Courier.Icon> icons;
+            string[] names = new string[count - 1];
+            Array.Copy(rest, 1, names, 0, names.Length);
+            int status = Courier.SaveIcons(rest[0], names, out icons);
+            Console.WriteLine(status + " " + Courier.EndingName(status));
+            foreach (Courier.Icon icon in icons)
+                Console.WriteLine(icon.Name + " " + (icon.Path ?? icon.Outcome));
+            return status == 0 ? 0 : 1;
+        }
         if (verb == "daily" && count == 0)
         {
             Console.WriteLine(Courier.DailyBoard());
@@ -656,6 +712,7 @@ static class CourierClientExample
             "       CourierClient.exe [COURIER_PATH] clearachv NAME\n" +
             "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
             "       CourierClient.exe [COURIER_PATH] achievements [NAME...]\n" +
+            "       CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]\n" +
             "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;

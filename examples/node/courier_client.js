@@ -146,14 +146,16 @@ function openOverlay(page) {
 
 // Starts courier with ARGS, the path element of its answer file inserted after the verb.
 // Resolves, once it has ended, to { status, lines }: its exit status (-1 if it could not be
-// started) and, on status 0, the lines of its answer.
+// started) and, on status 0 (or 28), the lines of its answer.
 async function runForAnswer([verb, ...args]) {
   const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
   const answer = path.join(folder, 'answer.txt');
   try {
     const status = await run([verb, pathElement(answer), ...args]);
-    // A courier older than 1.3.0 ends with 0 and writes no answer.
-    const text = status === 0 ? await fs.readFile(answer, 'utf8').catch(() => '') : '';
+    // A courier older than 1.3.0 ends with 0 and writes no answer. 28 (-icons: an icon file not
+    // written) comes with the whole answer too.
+    const answered = status === 0 || status === 28;
+    const text = answered ? await fs.readFile(answer, 'utf8').catch(() => '') : '';
     const lines = text.split('\n').slice(0, -1);
     return { status, lines };
   } finally {
@@ -275,6 +277,30 @@ async function listAchievements(names = []) {
   return { status: none ? -1 : answer.status, achievements };
 }
 
+// Saves the icons of the achievements NAMES (none: every achievement of the game), as the player's
+// state shows them, as PNG files in FOLDER, a folder that exists. Resolves, once courier has
+// ended, to { status, icons }: courier's exit status (-1 if it could not be started or wrote no
+// answer, as downloadEntries) and, on status 0 or 28, a Map from each name, in the answer's order,
+// to the path of its icon's file in FOLDER, or to 'none' (it has no icon), 'pending' (the platform
+// had not sent it yet: try again later), 'unwritten' (the file could not be written; status 28)
+// or 'unknown' (no achievement of the game). A path always ends in .png. Run it again after an
+// unlock for the unlocked picture.
+async function saveIcons(folder, names = []) {
+  const answer = await runForAnswer(['-icons', pathElement(folder), ...names]);
+  const icons = new Map();
+  for (const line of answer.lines) {
+    const [kind, name, file] = line.split(' ');
+    if (kind === 'icon') {
+      const saved = !['none', 'pending', 'unwritten'].includes(file);
+      icons.set(name, saved ? path.join(folder, file) : file);
+    } else if (kind === 'unknown') {
+      icons.set(name, 'unknown');
+    }
+  }
+  const none = answer.status === 0 && answer.lines.length === 0 && names.length > 0;
+  return { status: none ? -1 : answer.status, icons };
+}
+
 // The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 // choose its own message; -1 is submitScore's "could not be started".
 const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
@@ -283,7 +309,7 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
   'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
   'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
-  'download-failed', 'overlay-page-unknown'];
+  'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).
@@ -296,7 +322,7 @@ function endingName(status) {
 module.exports = {
   checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
   downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, listAchievements, endingName,
-  clearAchievement, openOverlay,
+  clearAchievement, openOverlay, saveIcons,
 };
 
 // The example's own command line, for trying the functions above and for the tests:
@@ -310,6 +336,7 @@ module.exports = {
 //   courier_client.js [COURIER_PATH] clearachv NAME            prints the status and its ending
 //   courier_client.js [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   courier_client.js [COURIER_PATH] achievements [NAME...]
+//   courier_client.js [COURIER_PATH] icons FOLDER [NAME...]
 //   courier_client.js daily                                    prints today's board's name
 //   courier_client.js check SCORE_TEXT                         prints the check value
 // SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
@@ -321,7 +348,9 @@ module.exports = {
 // table; upload prints the status and its ending, then the platform's answer. achievements prints
 // the status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
 // visible, the share with two decimals (or unknown), and the title and the description as the hex
-// digits of their UTF-8 bytes (- when empty). FIRST, LAST and DETAIL are JSON as SCORE is. COURIER_PATH defaults to courier.exe
+// digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one
+// line per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST and
+// DETAIL are JSON as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the Node executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -333,7 +362,7 @@ function literal(text) {
 
 async function main(args) {
   if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload',
-    'clearachv', 'overlay', 'achievements', 'daily', 'check'].includes(args[0])) {
+    'clearachv', 'overlay', 'achievements', 'icons', 'daily', 'check'].includes(args[0])) {
     courierPath = args.shift();
   }
   secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
@@ -415,6 +444,14 @@ async function main(args) {
     }
     return status === 0 ? 0 : 1;
   }
+  if (args.length >= 2 && args[0] === 'icons') {
+    const { status, icons } = await saveIcons(args[1], args.slice(2));
+    console.log(`${status} ${endingName(status)}`);
+    for (const [name, outcome] of icons) {
+      console.log(`${name} ${outcome}`);
+    }
+    return status === 0 ? 0 : 1;
+  }
   if (args.length === 1 && args[0] === 'daily') {
     console.log(dailyBoard());
     return 0;
@@ -448,6 +485,7 @@ async function main(args) {
     '       courier_client.js [COURIER_PATH] clearachv NAME\n' +
     '       courier_client.js [COURIER_PATH] overlay PAGE\n' +
     '       courier_client.js [COURIER_PATH] achievements [NAME...]\n' +
+    '       courier_client.js [COURIER_PATH] icons FOLDER [NAME...]\n' +
     '       courier_client.js daily\n' +
     '       courier_client.js check SCORE_TEXT');
   return 2;

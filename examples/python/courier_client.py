@@ -153,14 +153,15 @@ def open_overlay(page):
 
 def _run_for_answer(arguments):
     """Starts courier with ARGUMENTS, the path element of its answer file inserted first, and
-    waits for it. Returns courier's exit status (-1 if it could not be started) and, on status 0,
-    the lines of its answer."""
+    waits for it. Returns courier's exit status (-1 if it could not be started) and, on status 0
+    (or 28), the lines of its answer."""
     handle, answer = tempfile.mkstemp(suffix=".txt")
     os.close(handle)
     try:
         status = subprocess.run([COURIER, arguments[0], path_element(answer),
                                  *arguments[1:]]).returncode
-        if status != 0:
+        # 28 (-icons: an icon file not written) comes with the whole answer too.
+        if status not in (0, 28):
             return status, []
         # Only LF ends a line: a name may hold other characters that splitlines() would split at.
         with open(answer, encoding="utf-8", errors="replace", newline="") as text:
@@ -283,6 +284,28 @@ def list_achievements(names=()):
     return (-1 if status == 0 and not lines and names else status), achievements
 
 
+def save_icons(folder, names=()):
+    """Saves the icons of the achievements NAMES (none: every achievement of the game), as the
+    player's state shows them, as PNG files in FOLDER, a folder that exists, and waits for courier.
+
+    Returns courier's exit status (-1 if it could not be started, or wrote no answer: a courier
+    older than 1.3.0 ends with 0 and writes none) and, on status 0 or 28, a dictionary from each
+    name, in the answer's order, to the path of its icon's file in FOLDER, or to "none" (it has no
+    icon), "pending" (the platform had not sent it yet: try again later), "unwritten" (the file
+    could not be written; status 28) or "unknown" (no achievement of the game). A path always ends
+    in .png. Run it again after an unlock for the unlocked picture."""
+    status, lines = _run_for_answer(["-icons", path_element(folder), *names])
+    icons = {}
+    for line in lines:
+        part = line.split(" ")
+        if part[0] == "icon":
+            saved = part[2] not in ("none", "pending", "unwritten")
+            icons[part[1]] = os.path.join(folder, part[2]) if saved else part[2]
+        elif part[0] == "unknown":
+            icons[part[1]] = "unknown"
+    return (-1 if status == 0 and not lines and names else status), icons
+
+
 # The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
 # choose its own message; -1 is submit_score's "could not be started".
 ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
@@ -291,7 +314,8 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
            "operation-refused", "store-refused", "not-a-finite-number", "stats-not-received",
            "answer-not-written", "batch-unreadable", "batch-line-refused", "stored-values-rejected",
            "store-failed", "store-not-confirmed", "argument-refused", "download-timed-out",
-           "download-failed", "overlay-page-unknown"]
+           "download-failed", "overlay-page-unknown", "icon-folder-unusable",
+           "icon-not-written"]
 
 
 def ending_name(status):
@@ -323,6 +347,7 @@ def main(args):
         courier_client.py [COURIER_PATH] clearachv NAME            prints the status and its ending
         courier_client.py [COURIER_PATH] overlay PAGE              prints the status and its ending
         courier_client.py [COURIER_PATH] achievements [NAME...]
+        courier_client.py [COURIER_PATH] icons FOLDER [NAME...]
         courier_client.py daily                                    prints today's board's name
         courier_client.py check SCORE_TEXT                         prints the check value
 
@@ -335,14 +360,16 @@ def main(args):
     table; upload prints the status and its ending, then the platform's answer. achievements prints
     the status and its ending, then one line per name: unknown, or its state, unlock time, hidden
     or visible, the share with two decimals (or unknown), and the title and the description as the
-    hex digits of their UTF-8 bytes (- when empty). FIRST, LAST and
-    DETAIL are literals as SCORE is. COURIER_PATH defaults to courier.exe
+    hex digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then
+    one line per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST
+    and DETAIL are literals as SCORE is. COURIER_PATH defaults to courier.exe
     (courier outside Windows) beside the Python executable. The environment variable
     COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
     courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET
     if args and args[0] not in ("achv", "statf", "score", "read", "batch", "entries", "upload",
-                                "clearachv", "overlay", "achievements", "daily", "check"):
+                                "clearachv", "overlay", "achievements", "icons", "daily",
+                                "check"):
         COURIER = args.pop(0)
     SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
     if len(args) == 2 and args[0] == "achv":
@@ -405,6 +432,12 @@ def main(args):
                   "hidden" if found["hidden"] else "visible", percent,
                   found["title"].encode().hex() or "-", found["description"].encode().hex() or "-")
         return 0 if status == 0 else 1
+    if len(args) >= 2 and args[0] == "icons":
+        status, icons = save_icons(args[1], args[2:])
+        print(status, ending_name(status))
+        for name, outcome in icons.items():
+            print(name, outcome)
+        return 0 if status == 0 else 1
     if args == ["daily"]:
         print(daily_board())
         return 0
@@ -433,6 +466,7 @@ def main(args):
           "       courier_client.py [COURIER_PATH] clearachv NAME\n"
           "       courier_client.py [COURIER_PATH] overlay PAGE\n"
           "       courier_client.py [COURIER_PATH] achievements [NAME...]\n"
+          "       courier_client.py [COURIER_PATH] icons FOLDER [NAME...]\n"
           "       courier_client.py daily\n"
           "       courier_client.py check SCORE_TEXT", file=sys.stderr)
     return 2

@@ -20,6 +20,10 @@
 #     upload (the answers and the journals), a failed download, and 65 details refused;
 #   - achievements: named ones (an unknown one among them) and every one parsed, the texts with
 #     their escapes undone, and shares that never come written unknown with status 0;
+#   - icons (icon_cases.sh) saved into a folder with a space in its name (PNG files, nothing else
+#     left; an unknown name), every icon (one without an icon: none), one that never comes
+#     (pending), one whose file cannot be written (28, the answer still parsed) and a folder that
+#     does not exist (27);
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
 #     courier.exe beside itself and starts it;
@@ -66,6 +70,8 @@ source "$(dirname "$0")/../lib/check.sh"
 source "$(dirname "$0")/leaderboard_cases.sh"
 # shellcheck source=tests/examples/achievement_cases.sh
 source "$(dirname "$0")/achievement_cases.sh"
+# shellcheck source=tests/examples/icon_cases.sh
+source "$(dirname "$0")/icon_cases.sh"
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -285,6 +291,32 @@ check "every achievement listed" same "$(with_achievements client achievements |
 check "achievements whose shares never come: each unknown, status 0" \
   same "$(COURIER_SIM_PERCENTAGES_REQUEST=never with_achievements client "$slow" achievements \
     ACH_WIN ACH_TYPO ACH_SECRET | tr -d '\r')" "$(achievements_unshared_answer)"
+
+# Icons (tests/examples/icon_cases.sh), into folders with a space in their names; the one that
+# never comes is given up by the copy set to one second.
+icons="$work/Icon Files"
+rm -rf "$icons" "$work/Every Icon" "$work/Pending Icon" "$work/Unwritten Icon"
+mkdir -p "$icons" "$work/Every Icon" "$work/Pending Icon" "$work/Unwritten Icon/ACH_WIN.png"
+check "icons saved, an unknown name" same "$(with_icons client icons "$(windows_path "$icons")" \
+  ACH_WIN ACH_SECRET ACH_TYPO | tr -d '\r')" "$(icons_answer "0 done" "$(windows_path "$icons")" \
+  "\\" ACH_WIN:file ACH_SECRET:file ACH_TYPO:unknown)"
+check "the icons are PNG files, nothing else left" png_files "$icons" ACH_SECRET ACH_WIN
+icons="$work/Every Icon"
+check "every icon, one without an icon none" same "$(COURIER_SIM_ICON_FETCH=later with_icons \
+  client icons "$(windows_path "$icons")" | tr -d '\r')" "$(icons_answer "0 done" \
+  "$(windows_path "$icons")" "\\" ACH_WIN:file ACH_SECRET:file ACH_PLAIN:none)"
+check "every icon, the PNG files" png_files "$icons" ACH_SECRET ACH_WIN
+check "an icon that never comes is pending" same "$(COURIER_SIM_ICON_FETCH=never with_icons \
+  client "$slow" icons "$(windows_path "$work/Pending Icon")" ACH_WIN | tr -d '\r')" \
+  "$(icons_answer "0 done" "" "" ACH_WIN:pending)"
+# A folder where ACH_WIN's file would go: the file cannot take its place.
+icons="$work/Unwritten Icon"
+check "an icon file not written is 28, the answer parsed" same "$(with_icons client icons \
+  "$(windows_path "$icons")" ACH_WIN ACH_SECRET | tr -d '\r')" "$(icons_answer \
+  "28 icon-not-written" "$(windows_path "$icons")" "\\" ACH_WIN:unwritten ACH_SECRET:file)"
+check "icons into a folder that does not exist is 27 icon-folder-unusable" \
+  same "$(with_icons client icons "$(windows_path "$work/No Such Folder")" ACH_WIN | tr -d '\r')" \
+  "27 icon-folder-unusable"
 
 # From a folder whose name the ANSI code page cannot spell, courier.exe is found beside the
 # example and started (Wine reads the Unix names as UTF-8).

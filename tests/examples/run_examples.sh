@@ -22,6 +22,10 @@
 #   - achievements listed and parsed (titles and descriptions with escapes undone, hidden, unlock
 #     times, shares; an unknown name; every achievement without names), shares that never come
 #     (unknown, status 0) and statistics that are not delivered (16);
+#   - icons (icon_cases.sh) saved into a folder with a space in its name (each a PNG file, nothing
+#     else left; an unknown name), every icon without names (one without an icon: none, at once),
+#     one that never comes (pending), one whose file cannot be written (28, the answer still
+#     parsed) and a folder that does not exist (27);
 #   - a batch is carried out in one run (the whole journal: its operations, one store), and a
 #     batch with a value that is no number or a line that is no operation is named by its status;
 #     the answer and the batch files are in the client's temporary folder, whose name has a
@@ -55,6 +59,8 @@ source "$(dirname "$0")/../lib/check.sh"
 source "$(dirname "$0")/leaderboard_cases.sh"
 # shellcheck source=tests/examples/achievement_cases.sh
 source "$(dirname "$0")/achievement_cases.sh"
+# shellcheck source=tests/examples/icon_cases.sh
+source "$(dirname "$0")/icon_cases.sh"
 
 # The clients use the development secret unless told the build's own.
 secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -395,6 +401,30 @@ client_checks() {  # client_checks NAME COMMAND...
   check "$name: achievements whose statistics are not delivered is 16, with none" \
     same "$(with_achievements env COURIER_SIM_REQUEST=error timeout 20 "$@" "$game/courier" \
       achievements ACH_WIN 2>&1)" "16 stats-not-received"
+
+  # Icons, into folders with a space in their names.
+  local icons="$out/Icon Files"
+  mkdir -p "$icons" "$out/Every Icon" "$out/Pending Icon" "$out/Unwritten Icon/ACH_WIN.png"
+  check "$name: icons saved, an unknown name" same "$(with_icons timeout 20 "$@" "$game/courier" \
+    icons "$icons" ACH_WIN ACH_SECRET ACH_TYPO 2>&1)" \
+    "$(icons_answer "0 done" "$icons" / ACH_WIN:file ACH_SECRET:file ACH_TYPO:unknown)"
+  check "$name: the icons are PNG files, nothing else left" png_files "$icons" ACH_SECRET ACH_WIN
+  # The platform fetching each icon: one without an icon is told at once.
+  icons="$out/Every Icon"
+  check "$name: every icon, one without an icon none" same "$(with_icons env \
+    COURIER_SIM_ICON_FETCH=later timeout 20 "$@" "$game/courier" icons "$icons" 2>&1)" \
+    "$(icons_answer "0 done" "$icons" / ACH_WIN:file ACH_SECRET:file ACH_PLAIN:none)"
+  check "$name: every icon, the PNG files" png_files "$icons" ACH_SECRET ACH_WIN
+  check "$name: an icon that never comes is pending" same "$(with_icons env \
+    COURIER_SIM_ICON_FETCH=never timeout 20 "$@" "$game/courier-1s" icons "$out/Pending Icon" \
+    ACH_WIN 2>&1)" "$(icons_answer "0 done" "" "" ACH_WIN:pending)"
+  # A folder where ACH_WIN's file would go: the file cannot take its place.
+  icons="$out/Unwritten Icon"
+  check "$name: an icon file not written is 28, the answer parsed" same "$(with_icons timeout 20 \
+    "$@" "$game/courier" icons "$icons" ACH_WIN ACH_SECRET 2>&1)" \
+    "$(icons_answer "28 icon-not-written" "$icons" / ACH_WIN:unwritten ACH_SECRET:file)"
+  check "$name: icons into a folder that does not exist is 27" same "$(with_icons timeout 20 \
+    "$@" "$game/courier" icons "$out/No Such Folder" ACH_WIN 2>&1)" "27 icon-folder-unusable"
 
   journal="$out/batch.journal"
   check "$name: batch ends with 0" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" \
