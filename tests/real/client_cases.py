@@ -54,6 +54,8 @@ ENDINGS = {
     "download never answered": (24, None),
     "download lost": (25, None),
     "overlay page unknown": (26, None),  # -overlay: no page the platform names; nothing called
+    "icon folder unusable": (27, None),  # -icons: FOLDER is no folder; nothing called
+    "icon not written": (28, None),  # -icons: an icon file not written, the answer still was
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -359,6 +361,15 @@ def icon_cases():
              env=dict(icons, COURIER_CLIENT_ICON_FETCH="never"), slow=True,
              answer=("-", b"icon ACH_ZED pending\nicon ACH_ALPHA pending\n"), icons={},
              emulated_pc=False),
+        # A folder where ACH_ZED's file would go: that file cannot take its place, the other can.
+        Case("-icons, an icon file not written", ["-icons", "-", "icons"],
+             request() + ["GetNumAchievements", "GetAchievementName 0"] + asked("ACH_ZED", 2)
+             + ["GetAchievementName 1"] + asked("ACH_ALPHA", 3) + read(2, 64, 64) + read(3, 3, 2),
+             "icon not written", icons, files={"icons/ACH_ZED.png/kept": b""},
+             answer=("-", b"icon ACH_ZED unwritten\nicon ACH_ALPHA ACH_ALPHA.png\n"),
+             icons={"ACH_ALPHA.png": (1, False, 3, 2)}),
+        Case("-icons, a folder that does not exist", ["-icons", "-", "none", "ACH_ZED"], [],
+             "icon folder unusable", icons, answer=("-", b"")),
         Case("-icons, pixels refused", ["-icons", "-", "icons", "ACH_ZED"],
              request() + asked("ACH_ZED", 2)
              + ["GetImageSize 2 -> 64 64", "GetImageRGBA 2 16384 -> false"],
@@ -562,9 +573,10 @@ def prepare_folder(case, folder):
         shutil.rmtree(folder)
     folder.mkdir(parents=True)
     for name, content in case.files.items():
+        (folder / name).parent.mkdir(parents=True, exist_ok=True)
         (folder / name).write_bytes(content)
     if case.icons is not None:
-        (folder / "icons").mkdir()
+        (folder / "icons").mkdir(exist_ok=True)
 
 
 def answer_problems(case, folder, stdout):
@@ -631,9 +643,10 @@ def icon_pixels(place, unlocked, width, height):
 
 def icon_problems(icons, folder):
     """What is wrong with the icon files in folder: each expected one read back to every pixel,
-    and no other file (a part left behind)."""
+    and no other file (a part left behind); a folder there is the case's own."""
     problems = []
-    present = sorted(path.name for path in folder.iterdir()) if folder.is_dir() else []
+    present = sorted(path.name for path in folder.iterdir()
+                     if not path.is_dir()) if folder.is_dir() else []
     if present != sorted(icons):
         problems.append(f"icon files {present}, expected {sorted(icons)}")
     for name, (place, unlocked, width, height) in icons.items():
