@@ -22,6 +22,4 @@ bool MoveFileOver(const std::string& from, const std::string& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool RemoveFile(const std::string& path) {
-  return DeleteFileW(Utf16FromUtf8(path).c_str()) != 0;
-}
+bool RemoveFile(const std::string& path) { return DeleteFileW(Utf16FromUtf8(path).c_str()) != 0; }

@@ -15,7 +15,9 @@ bool IsKept(unsigned char c) {
   return IsCapital(c) || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-char Lower(char c) { return IsCapital(static_cast<unsigned char>(c)) ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return IsCapital(static_cast<unsigned char>(c)) ? static_cast<char>(c + 32) : c;
+}
 
 std::string Folded(const std::string& text) {
   std::string folded = text;
@@ -38,7 +40,8 @@ bool IsDeviceName(const std::string& name) {
   if (folded == "con" || folded == "prn" || folded == "aux" || folded == "nul") {
     return true;
   }
-  return folded.size() == 4 && (folded.compare(0, 3, "com") == 0 || folded.compare(0, 3, "lpt") == 0) &&
+  return folded.size() == 4 &&
+         (folded.compare(0, 3, "com") == 0 || folded.compare(0, 3, "lpt") == 0) &&
          folded[3] >= '1' && folded[3] <= '9';
 }
 

@@ -32,12 +32,13 @@ struct ReadingVerb {
 // RunReadingVerb()
 //
 // Reads OUT at element 1 (app/path_element.h; 17 when its quote is not closed) and the verb's own
-// elements (verb.readElements), fetches the statistics interface (1 without it), asks the platform for the player's current statistics
-// (RequestCurrentStats) and waits for UserStatsReceived_t at most the result time limit (16 when
-// the request is refused, fails or is not answered in time; a player with no statistics yet is
-// read with the game's defaults), then calls verb.prepare, then verb.forGivenName for each name
-// after OUT in order, or, when there is none, verb.forListedName for every achievement of the app
-// in the platform's order (GetNumAchievements, then GetAchievementName for each just before its
-// lines; a name the platform does not give is empty), then verb.finish. The answer is written to
-// OUT whole, once everything is read (17 when it cannot be, whatever verb.finish answered). Throws std::out_of_range when OUT is missing.
+// elements (verb.readElements), fetches the statistics interface (1 without it), asks the platform
+// for the player's current statistics (RequestCurrentStats) and waits for UserStatsReceived_t at
+// most the result time limit (16 when the request is refused, fails or is not answered in time; a
+// player with no statistics yet is read with the game's defaults), then calls verb.prepare, then
+// verb.forGivenName for each name after OUT in order, or, when there is none, verb.forListedName
+// for every achievement of the app in the platform's order (GetNumAchievements, then
+// GetAchievementName for each just before its lines; a name the platform does not give is empty),
+// then verb.finish. The answer is written to OUT whole, once everything is read (17 when it cannot
+// be, whatever verb.finish answered). Throws std::out_of_range when OUT is missing.
 ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/achievement_list.h"
-#include "app/icon_list.h"
 #include "app/batch_run.h"
 #include "app/float_text.h"
+#include "app/icon_list.h"
 #include "app/leaderboard_arguments.h"
 #include "app/numeric_text.h"
 #include "app/overlay_page.h"

@@ -14,9 +14,9 @@
 // Every run also has to end with a status that fits what the platform answered.
 //
 // The verbs that read or write a file ("-read", "-batch", "-entries", "-upload", "-achievements",
-// "-icons") run in a folder of the fuzzer's own, made when it starts in $TMPDIR: an input whose path
-// is anything but a plain name in that folder (or "-", standard output; for -icons' FOLDER, "."
-// too) is skipped, so no run touches a file outside it.
+// "-icons") run in a folder of the fuzzer's own, made when it starts in $TMPDIR: an input whose
+// path is anything but a plain name in that folder (or "-", standard output; for -icons' FOLDER,
+// "." too) is skipped, so no run touches a file outside it.
 //
 // A submission's SteamLeaderboards object is never destroyed (the platform keeps its bindings),
 // so each accepted "-score" leaves one object behind on purpose: leak detection is off by

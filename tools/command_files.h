@@ -32,6 +32,7 @@ bool CheckAnswerPath(const ArgumentList& command);
 //
 // For an -icons OUT FOLDER command whose OUT is well formed (at least three elements): prints
 // FOLDER and whether courier could save icons there. False when it could not: there is no FOLDER
-// after OUT (status 2), FOLDER's quote is not closed or it is no folder (courier would end with status 27 before calling anything), or it
-// takes no new file (courier would answer "unwritten" for each icon and end with status 28).
+// after OUT (status 2), FOLDER's quote is not closed or it is no folder (courier would end with
+// status 27 before calling anything), or it takes no new file (courier would answer "unwritten" for
+// each icon and end with status 28).
 bool CheckIconFolder(const ArgumentList& command);

@@ -5,20 +5,20 @@
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
 // LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ..., -clearachv NAME,
-// -overlay PAGE, -achievements OUT NAME..., -icons OUT FOLDER NAME...), it then asks the platform whether it knows the names
-// there (tools/name_checks.h), for -batch those of every line of FILE, which it first reads and
-// checks exactly as courier does (tools/command_files.h); for -overlay it says whether PAGE is one
-// of the overlay's pages that courier opens (status 26 otherwise); for -statf it says whether VALUE
-// is a number courier sets, and for -score whether CHECK is the value that courier accepts, without
-// showing the value it expects; for -read, -achievements and -icons whether courier could write OUT
-// (and, for -achievements and -icons, whether each name is an achievement; for -icons whether
-// FOLDER is a folder that takes new files); for -entries and -upload whether courier
-// takes every element (status 23 or 17 otherwise) and, for -upload, its check value (5), and
-// whether the board exists, by a find only: a board courier would make is never made here. It
-// calls nothing that changes the player's data and writes no file (to check OUT's folder it makes
-// an empty file of its own there and removes it at once, tools/answer_place.h). A library that
-// cannot be loaded is read for what it is, so one of the other architecture is named as such
-// (tools/library_kind.h).
+// -overlay PAGE, -achievements OUT NAME..., -icons OUT FOLDER NAME...), it then asks the platform
+// whether it knows the names there (tools/name_checks.h), for -batch those of every line of FILE,
+// which it first reads and checks exactly as courier does (tools/command_files.h); for -overlay it
+// says whether PAGE is one of the overlay's pages that courier opens (status 26 otherwise); for
+// -statf it says whether VALUE is a number courier sets, and for -score whether CHECK is the value
+// that courier accepts, without showing the value it expects; for -read, -achievements and -icons
+// whether courier could write OUT (and, for -achievements and -icons, whether each name is an
+// achievement; for -icons whether FOLDER is a folder that takes new files); for -entries and
+// -upload whether courier takes every element (status 23 or 17 otherwise) and, for -upload, its
+// check value (5), and whether the board exists, by a find only: a board courier would make is
+// never made here. It calls nothing that changes the player's data and writes no file (to check
+// OUT's folder it makes an empty file of its own there and removes it at once,
+// tools/answer_place.h). A library that cannot be loaded is read for what it is, so one of the
+// other architecture is named as such (tools/library_kind.h).
 //
 // "courier-doctor --version" prints its version and nothing else; "--help" prints the usage.
 //
@@ -33,10 +33,10 @@
 // file would be carried out, a float value is one courier sets and a score's check value matches;
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
-// 18, 19 or 15), -read's, -achievements' or -icons' answer could not be written at OUT (17), -icons'
-// FOLDER is no folder (27) or takes no new file (28), -statf's value is no finite number (15), -overlay's page is none courier opens (26) or the check value does not
-// match; 2 when the command is not one courier takes; 3 when there is no usable library (as
-// courier's own status 3).
+// 18, 19 or 15), -read's, -achievements' or -icons' answer could not be written at OUT (17),
+// -icons' FOLDER is no folder (27) or takes no new file (28), -statf's value is no finite number
+// (15), -overlay's page is none courier opens (26) or the check value does not match; 2 when the
+// command is not one courier takes; 3 when there is no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
