@@ -155,7 +155,7 @@ TEST_F(SimIconTest, EachStateOfAnAchievementWithAnIconHasItsOwnHandleSizeAndPixe
     ASSERT_TRUE(utils.GetImageSize(row.handle, &width, &height));
     EXPECT_EQ(width, row.width);
     EXPECT_EQ(height, row.height);
-    std::vector<uint8> pixels(4 * width * height, 0x11);
+    std::vector<uint8> pixels(std::size_t{4} * width * height, 0x11);
     ASSERT_TRUE(utils.GetImageRGBA(row.handle, pixels.data(), static_cast<int>(pixels.size())));
     EXPECT_EQ(pixels, ExpectedIcon(width, height, row.place, row.achieved));
   }
