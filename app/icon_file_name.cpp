@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <set>
 
 #include "digest/md5_digest.h"
 
@@ -64,9 +65,9 @@ std::string FileNameOf(const std::string& name, bool escapeCapitals) {
 
 std::vector<std::string> IconFileNames(const std::vector<std::string>& names) {
   // The distinct names behind each file name as Windows compares them.
-  std::map<std::string, std::map<std::string, bool>> sharing;
+  std::map<std::string, std::set<std::string>> sharing;
   for (const std::string& name : names) {
-    sharing[Folded(FileNameOf(name, false))][name] = true;
+    sharing[Folded(FileNameOf(name, false))].insert(name);
   }
   std::vector<std::string> files;
   files.reserve(names.size());
