@@ -8,11 +8,12 @@
 #include "app/callback_wait.h"
 #include "app/file_system.h"
 #include "app/icon_file_name.h"
+#include "app/own_files.h"
 #include "app/path_element.h"
 #include "app/png_image.h"
 #include "app/reading_verb.h"
 #include "app/settings.h"
-#include "app/small_file.h"
+#include "app/part_file.h"
 #include "platform/steam_platform.h"
 
 namespace {
@@ -91,12 +92,14 @@ bool IconPng(const Utils& utils, int handle, std::string* png) {
 
 ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
   std::string folder;
+  PathElement out;
   Utils utils(nullptr);
   IconRequests requests;
   CCallback<IconRequests, UserAchievementIconFetched_t> binding(&requests,
                                                                 &IconRequests::OnFetched);
   ReadingVerb verb;
-  verb.readElements = [&folder](const ArgumentList& elements, std::size_t* next) {
+  verb.readElements = [&folder, &out](const ArgumentList& elements, std::size_t* next) {
+    out = ReadPathElement(elements, 1);
     const PathElement element = ReadPathElement(elements, *next);
     if (!element.wellFormed || !IsFolder(element.path)) {
       return kExitIconFolderUnusable;
@@ -126,6 +129,12 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
       }
     }
     const std::vector<std::string> files = IconFileNames(known);
+    // Nothing is written when the answer would take an icon's place, or an icon the answer's.
+    for (const std::string& file : files) {
+      if (AnswerIsFileInFolder(out, folder, file)) {
+        return kExitAnswerNotWritten;
+      }
+    }
     ExitStatus status = kExitDone;
     std::size_t index = 0;
     for (const IconRequest& request : requests.All()) {
@@ -140,7 +149,7 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
         outcome = "pending";
       } else if (!IconPng(utils, request.handle, &png)) {
         outcome = "none";
-      } else if (WriteWholeFile(folder, file, png)) {
+      } else if (WriteFileWhole(folder, file, png)) {
         outcome = file;
       } else {
         outcome = "unwritten";

@@ -2,7 +2,9 @@
 //
 // A pipe whose reader has gone would kill courier with SIGPIPE as it writes an answer to standard
 // output (-read -); ignored, the write fails with EPIPE instead and the run ends with the status
-// for an answer not written, as every other failure to write does.
+// for an answer not written, as every other failure to write does. A file-size limit (ulimit -f)
+// would kill it with SIGXFSZ in the same way: ignored, the write fails with EFBIG, and the file
+// being written, always a part file (app/part_file.h), is removed.
 
 #include <csignal>
 #include <cstdlib>
@@ -18,5 +20,6 @@
 
 int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   std::exit(Run(CommandArguments(argc, argv)));
 }

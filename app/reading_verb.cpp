@@ -1,6 +1,7 @@
 #include "app/reading_verb.h"
 
 #include "app/callback_wait.h"
+#include "app/own_files.h"
 #include "app/path_element.h"
 #include "app/settings.h"
 #include "app/small_file.h"
@@ -40,7 +41,7 @@ bool ReceiveStats(const UserStats& stats) {
 
 ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb) {
   const PathElement out = ReadPathElement(arguments, 1);
-  if (!out.wellFormed) {
+  if (!out.wellFormed || AnswerOverOwnFile(out)) {
     return kExitAnswerNotWritten;
   }
   std::size_t next = out.next;
@@ -76,5 +77,8 @@ ExitStatus RunReadingVerb(const ArgumentList& arguments, const ReadingVerb& verb
     }
   }
   const ExitStatus status = verb.finish ? verb.finish(&answer) : kExitDone;
+  if (status == kExitAnswerNotWritten) {
+    return status;
+  }
   return WriteAnswer(out.path, answer) ? status : kExitAnswerNotWritten;
 }

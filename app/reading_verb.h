@@ -25,13 +25,15 @@ struct ReadingVerb {
   NameAnswer forGivenName;   // each name the game passed after OUT
   NameAnswer forListedName;  // each achievement the platform lists when the game passed none
   // Called once every name has been read, to complete the answer; its status is the verb's when
-  // the answer is written. May be empty.
+  // the answer is written, and kExitAnswerNotWritten ends the verb without writing it. May be
+  // empty.
   std::function<ExitStatus(std::string* answer)> finish;
 };
 
 // RunReadingVerb()
 //
-// Reads OUT at element 1 (app/path_element.h; 17 when its quote is not closed) and the verb's own
+// Reads OUT at element 1 (app/path_element.h; 17 when its quote is not closed, or when it names
+// courier's own program or library: app/own_files.h) and the verb's own
 // elements (verb.readElements), fetches the statistics interface (1 without it), asks the platform
 // for the player's current statistics (RequestCurrentStats) and waits for UserStatsReceived_t at
 // most the result time limit (16 when the request is refused, fails or is not answered in time; a

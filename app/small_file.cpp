@@ -5,6 +5,7 @@
 
 #include "app/file_open.h"
 #include "app/file_system.h"
+#include "app/part_file.h"
 
 SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::string* text,
                             std::string* what) {
@@ -45,6 +46,12 @@ bool WriteAnswer(const std::string& path, const std::string& text) {
     const bool flushed = std::fflush(stdout) == 0;
     return written && flushed;
   }
+  if (LookAtAnswerPath(path) != PathHolds::kOther) {
+    std::string folder;
+    std::string name;
+    SplitPath(FollowedLink(path), &folder, &name);
+    return !name.empty() && WriteFileWhole(folder, name, text);
+  }
   std::FILE* file = OpenFileToWrite(path);
   if (file == nullptr) {
     return false;
@@ -52,19 +59,4 @@ bool WriteAnswer(const std::string& path, const std::string& text) {
   const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   const bool closed = std::fclose(file) == 0;
   return written && closed;
-}
-
-bool WriteWholeFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-  const std::string part = PathInFolder(folder, "." + name + ".part");
-  std::FILE* file = OpenFileToWrite(part);
-  if (file == nullptr) {
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed && MoveFileOver(part, PathInFolder(folder, name))) {
-    return true;
-  }
-  RemoveFile(part);
-  return false;
 }

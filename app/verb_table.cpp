@@ -10,6 +10,8 @@
 #include "app/leaderboard_arguments.h"
 #include "app/numeric_text.h"
 #include "app/overlay_page.h"
+#include "app/own_files.h"
+#include "app/path_element.h"
 #include "app/read_back.h"
 #include "app/settings.h"
 #include "app/small_file.h"
@@ -164,6 +166,9 @@ VerbEnding DownloadEntries(const ArgumentList& arguments) {
   if (read.outcome != ArgumentsRead::kRead) {
     return {RefusedArguments(read.outcome, "-entries", read.refusal), false};
   }
+  if (AnswerOverOwnFile(ReadPathElement(arguments, 1))) {
+    return {kExitAnswerNotWritten, false};
+  }
   read.request.resultTimeoutSeconds = ResultTimeoutSeconds();
   return {Answered(RunEntriesVerb(read.request), read.out), false};
 }
@@ -173,6 +178,9 @@ VerbEnding UploadScore(const ArgumentList& arguments) {
   UploadArguments read = ReadUploadArguments(arguments);
   if (read.outcome != ArgumentsRead::kRead) {
     return {RefusedArguments(read.outcome, "-upload", read.refusal), false};
+  }
+  if (AnswerOverOwnFile(ReadPathElement(arguments, 1))) {
+    return {kExitAnswerNotWritten, false};
   }
   read.request.secret.assign(ScoreCheckSecret, kScoreCheckSecretLength);
   read.request.resultTimeoutSeconds = ResultTimeoutSeconds();

@@ -70,6 +70,11 @@ PlatformLibrary LoadPlatformLibraryAt(const std::string& path) {
   return Bind(LoadedLibrary::At(path));
 }
 
+std::string PlatformLibraryPath() {
+  const LoadedLibrary& library = CurrentPlatformBinding().library;
+  return library.Loaded() ? library.ShownPath() : std::string();
+}
+
 const char* InitialiserName() {
   const EntryPoints& entries = Binding().entries;
   if (entries.init != nullptr) {

@@ -21,6 +21,9 @@ enum class PlatformLibrary {
 PlatformLibrary LoadPlatformLibrary();
 // The same from an explicit path; for tests that run courier's code in their own process.
 PlatformLibrary LoadPlatformLibraryAt(const std::string& path);
+// The path of the library loaded by either, in the form app/file_open.h opens (UTF-8 on Windows);
+// empty when none is loaded.
+std::string PlatformLibraryPath();
 
 // Initialises the platform for the running game; false when it cannot be used.
 bool SteamAPI_Init();
