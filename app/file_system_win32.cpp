@@ -97,8 +97,7 @@ bool IdentifyFile(const std::string& path, FileIdentity* identity) {
 std::string RunningProgramPath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
     if (length == 0) {
       return std::string();
     }

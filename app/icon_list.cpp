@@ -9,11 +9,11 @@
 #include "app/file_system.h"
 #include "app/icon_file_name.h"
 #include "app/own_files.h"
+#include "app/part_file.h"
 #include "app/path_element.h"
 #include "app/png_image.h"
 #include "app/reading_verb.h"
 #include "app/settings.h"
-#include "app/part_file.h"
 #include "platform/steam_platform.h"
 
 namespace {

@@ -42,12 +42,14 @@ bool AnswerIsFileInFolder(const PathElement& out, const std::string& folder,
   std::string outFolder;
   std::string outName;
   SplitPath(out.path, &outFolder, &outName);
-  const bool sameEntry = SameNameInFolder(outName, name) &&
-                         SameFile(outFolder.empty() ? "." : outFolder, folder.empty() ? "." : folder);
+  const bool sameEntry =
+      SameNameInFolder(outName, name) &&
+      SameFile(outFolder.empty() ? "." : outFolder, folder.empty() ? "." : folder);
   if (!sameEntry && !SameFile(out.path, PathInFolder(folder, name))) {
     return false;
   }
-  std::fprintf(stderr, "courier: %s: the icon file %s of this run; the answer is not written there\n",
+  std::fprintf(stderr,
+               "courier: %s: the icon file %s of this run; the answer is not written there\n",
                out.asPassed.c_str(), name.c_str());
   return true;
 }

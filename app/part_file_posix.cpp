@@ -9,9 +9,9 @@
 bool PartFile::OpenNew(const std::string& path, bool* exists) {
   // O_EXCL: made now or not at all, a link there included (never followed, with O_NOFOLLOW too);
   // O_NONBLOCK: nothing already there is waited on.
-  const int descriptor = open(path.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                              S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+  const int descriptor =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+           S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
   *exists = descriptor < 0 && errno == EEXIST;
   if (descriptor < 0) {
     return false;

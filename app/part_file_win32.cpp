@@ -26,7 +26,8 @@ bool PartFile::OpenNew(const std::string& path, bool* exists) {
 bool PartFile::WriteBytes(const char* data, std::size_t size) {
   std::size_t written = 0;
   while (written < size) {
-    const DWORD chunk = static_cast<DWORD>(size - written > 0x10000000 ? 0x10000000 : size - written);
+    const DWORD chunk =
+        static_cast<DWORD>(size - written > 0x10000000 ? 0x10000000 : size - written);
     DWORD count = 0;
     if (!WriteFile(HandleOf(handle_), data + written, chunk, &count, nullptr) || count == 0) {
       return false;
