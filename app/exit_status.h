@@ -61,8 +61,10 @@ enum ExitStatus : int {
   // -read, passing: the platform did not deliver the player's statistics (RequestCurrentStats
   // refused, its answer a failure, or no answer within the result time limit). Nothing written.
   kExitStatsNotReceived = 16,
-  // -read: the answer could not be written (the path cannot be created or written, its quote is
-  // not closed, or standard output is closed).
+  // -read (and every verb that answers in OUT): the answer could not be written whole (the path
+  // cannot be created or written, its quote is not closed, or standard output is closed; an older
+  // file at OUT stays as it was), or OUT names courier itself, the platform's library or an icon
+  // file of the same run, refused before anything is asked.
   kExitAnswerNotWritten = 17,
   // -batch: the file could not be read (missing, unreadable, not a file, over the size limit,
   // UTF-16 text, or its quote not closed). Nothing was done, statistics were not stored.

@@ -87,8 +87,8 @@ class AnswerFiles : public ::testing::Test {
   std::atomic<int> runs_{0};
 };
 
-// Whatever is already where a part file went in 1.3.0, or at any name of the form part files
-// have, is left as it is: never followed, written through or waited on.
+// Whatever is already where part files went before (".NAME.part"), or at any name of the form they
+// have now, is left as it is: never followed, written through or waited on.
 TEST_F(AnswerFiles, APartFileIsTheRunsOwnWhateverIsAlreadyAtItsPlace) {
   const fs::path victim = outside_ / "victim.txt";
   WriteBytes(victim, "the game's own bytes");

@@ -145,6 +145,9 @@ class Case:
     # these PNG files afterwards: name -> (the achievement's place, unlocked, width, height) of the
     # simulated platform's icon (tests/real/client_cases.py reads them back).
     icons: tuple = None
+    # Files under the work folder as the run must leave them: path there -> bytes, or None for a
+    # file that must not be there.
+    left: dict = field(default_factory=dict)
 
 
 @dataclass
@@ -264,6 +267,13 @@ def file_cases(init):
     def batch(name, text):
         return {f"Batch Files/{name}": text}
 
+    # -icons ACH_WON with its icon fetched later: the icon binding, the fetch, the image read.
+    icon_journal = [UTILS, "SteamAPI_RegisterCallback 1109", 'GetAchievement "ACH_WON"',
+                    'GetAchievementIcon "ACH_WON" -> 0',
+                    'deliver UserAchievementIconFetched_t "ACH_WON" achieved=1 icon=2',
+                    "SteamAPI_UnregisterCallback 1109", "GetImageSize 2 -> 64 64",
+                    "GetImageRGBA 2 16384 -> true"]
+
     def described(name):  # -achievements' reads of one achievement, its share among them
         return ([f'GetAchievementAndUnlockTime "{name}"']
                 + [f'GetAchievementDisplayAttribute "{name}" "{key}"'
@@ -336,6 +346,26 @@ def file_cases(init):
              answer=(ANSWER, b"icon ACH_WON ACH_WON.png\nunknown X\nicon ACH_LOCKED ACH_LOCKED.png\n"),
              icons=(CYRILLIC + "/my icons", {"ACH_WON.png": (0, True, 64, 64),
                                              "ACH_LOCKED.png": (1, False, 3, 2)}), wide=True),
+        Case("-icons: the part files of ended runs removed, other files of that form kept",
+             tail(b"-icons " + quoted(ANSWER) + b" " + quoted("Part Icons") + b" ACH_WON"),
+             init + received + icon_journal,
+             env=dict(game, COURIER_SIM_ICONS="ACH_WON:64x64", COURIER_SIM_ICON_FETCH="later"),
+             files={"Part Icons/.ACH_WON.png.4194999-0.part": b"left by a killed run",
+                    "Part Icons/.ACH_WON.png.part": b"kept", "Part Icons/.ACH_WON.png.x-0.part": b"kept"},
+             answer=(ANSWER, b"icon ACH_WON ACH_WON.png\n"),
+             left={"Part Icons/.ACH_WON.png.4194999-0.part": None,
+                   "Part Icons/.ACH_WON.png.part": b"kept",
+                   "Part Icons/.ACH_WON.png.x-0.part": b"kept"}),
+        Case("-icons: OUT naming an icon of the run, in other capitals, is refused, nothing written",
+             tail(b"-icons " + quoted("Part Icons/ach_won.png") + b" " + quoted("Part Icons")
+                  + b" ACH_WON"),
+             init + received + icon_journal[:6], status=17,
+             env=dict(game, COURIER_SIM_ICONS="ACH_WON:64x64", COURIER_SIM_ICON_FETCH="later"),
+             answer=("Part Icons/ach_won.png", None), left={"Part Icons/ACH_WON.png": None}),
+        Case("-read with OUT courier.exe itself is refused before anything is asked",
+             tail(b"-read {exe} ACH_WON"), init, status=17, env=game),
+        Case("-read with OUT the platform's library beside courier is refused likewise",
+             tail(b'-read "{game}\\' + DLL.encode() + b'" ACH_WON'), init, status=17, env=game),
         Case("-batch: CR LF, a comment, every operation in order, one store",
              tail(b"-batch " + quoted(LEVEL_END) + b" ignored"),
              init + [STATS] + LEVEL_END_JOURNAL + store, env=game,
@@ -652,6 +682,7 @@ def run_case(case, exe, launcher, journal, base_env, secret):
     work_text = windows_path(work).encode()
     command_line = case.command_line.replace(b"{exe}", b'"' + exe_text + b'"')
     command_line = command_line.replace(b"{work}", work_text)
+    command_line = command_line.replace(b"{game}", windows_path(exe.parent).encode())
     if journal.exists():
         journal.unlink()
     for name, data in case.files.items():
@@ -707,6 +738,10 @@ def run_case(case, exe, launcher, journal, base_env, secret):
         problems.append(f"standard output {result.stdout!r}, expected {case.stdout!r}")
     if case.icons is not None:
         problems += client_cases.icon_problems(case.icons[1], work / case.icons[0])
+    for name, data in case.left.items():
+        held = (work / name).read_bytes() if (work / name).is_file() else None
+        if held != data:
+            problems.append(f"{name} holds {held!r}, expected {data!r}")
     error_lines = result.stderr.splitlines()
     for line in case.stderr:
         if line.replace(b"{work}", work_text) not in error_lines:
