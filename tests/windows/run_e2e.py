@@ -357,11 +357,12 @@ def file_cases(init):
                    "Part Icons/.ACH_WON.png.part": b"kept",
                    "Part Icons/.ACH_WON.png.x-0.part": b"kept"}),
         Case("-icons: OUT naming an icon of the run, in other capitals, is refused, nothing written",
-             tail(b"-icons " + quoted("Part Icons/ach_won.png") + b" " + quoted("Part Icons")
+             tail(b"-icons " + quoted("Other Icons/ach_won.png") + b" " + quoted("Other Icons")
                   + b" ACH_WON"),
              init + received + icon_journal[:6], status=17,
              env=dict(game, COURIER_SIM_ICONS="ACH_WON:64x64", COURIER_SIM_ICON_FETCH="later"),
-             answer=("Part Icons/ach_won.png", None), left={"Part Icons/ACH_WON.png": None}),
+             files={"Other Icons/other.txt": b""}, answer=("Other Icons/ach_won.png", None),
+             left={"Other Icons/ACH_WON.png": None}),
         Case("-read with OUT courier.exe itself is refused before anything is asked",
              tail(b"-read {exe} ACH_WON"), init, status=17, env=game),
         Case("-read with OUT the platform's library beside courier is refused likewise",
