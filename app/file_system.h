@@ -64,3 +64,7 @@ std::string FollowedLink(const std::string& path);
 // Whether two names in one folder name the same entry: equal bytes, or on Windows equal but for
 // the case of A-Z.
 bool SameNameInFolder(const std::string& a, const std::string& b);
+
+// Whether the regular file at path opens for writing (opened without being emptied, closed at
+// once): a file that is read-only, or in use on Windows, does not.
+bool OpensForWriting(const std::string& path);

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,3 +102,12 @@ std::string FollowedLink(const std::string& path) {
 }
 
 bool SameNameInFolder(const std::string& a, const std::string& b) { return a == b; }
+
+bool OpensForWriting(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  close(descriptor);
+  return true;
+}

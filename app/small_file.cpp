@@ -46,10 +46,17 @@ bool WriteAnswer(const std::string& path, const std::string& text) {
     const bool flushed = std::fflush(stdout) == 0;
     return written && flushed;
   }
-  if (LookAtAnswerPath(path) != PathHolds::kOther) {
+  const PathHolds holds = LookAtAnswerPath(path);
+  if (holds != PathHolds::kOther) {
+    // A file that courier could not write in place is not replaced either: a read-only answer
+    // file stays the game's.
+    const std::string target = FollowedLink(path);
+    if (holds == PathHolds::kRegularFile && !OpensForWriting(target)) {
+      return false;
+    }
     std::string folder;
     std::string name;
-    SplitPath(FollowedLink(path), &folder, &name);
+    SplitPath(target, &folder, &name);
     return !name.empty() && WriteFileWhole(folder, name, text);
   }
   std::FILE* file = OpenFileToWrite(path);

@@ -22,9 +22,10 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::str
 // Writes text to the file at path whole, or leaves it as it was: when path names nothing yet or a
 // regular file (a symbolic link to one: the file it points to), the text goes into a part file
 // beside it that then takes its place (app/part_file.h), so that a full disk, a file-size limit or
-// a run killed meanwhile leaves the old file whole. What cannot be replaced by another file (a
-// named pipe, a terminal, a device) is opened and written in place: a named pipe waits for its
-// reader, as a game that hands courier a pipe of its own expects. "-" is standard output, flushed.
-// True only when every byte was written, flushed and closed without an error: a full device, a pipe
-// whose reader has gone (courier never dies of it) or a failed flush is false.
+// a run killed meanwhile leaves the old file whole; a file that does not open for writing
+// (read-only) is not replaced. What cannot be replaced by another file (a named pipe, a terminal, a
+// device) is opened and written in place: a named pipe waits for its reader, as a game that hands
+// courier a pipe of its own expects. "-" is standard output, flushed. True only when every byte was
+// written, flushed and closed without an error: a full device, a pipe whose reader has gone
+// (courier never dies of it) or a failed flush is false.
 bool WriteAnswer(const std::string& path, const std::string& text);

@@ -9,6 +9,8 @@
 #include "app/file_system.h"
 #include "app/path_element.h"
 #include "app/small_file.h"
+#include "platform/library_loader.h"
+#include "platform/steam_platform.h"
 #include "tools/answer_place.h"
 #include "tools/path_output.h"
 
@@ -29,6 +31,13 @@ bool NotWritten(const std::string& before, const std::string& path = std::string
   std::printf("%s; courier would write nothing and end with status %d\n", after.c_str(),
               kExitAnswerNotWritten);
   return false;
+}
+
+// Whether two paths name one file (links followed).
+bool SameFile(const std::string& a, const std::string& b) {
+  FileIdentity first;
+  FileIdentity second;
+  return IdentifyFile(a, &first) && IdentifyFile(b, &second) && first == second;
 }
 
 NameQuestion QuestionOf(const BatchOperation& operation) {
@@ -113,6 +122,18 @@ bool CheckAnswerPath(const ArgumentList& command) {
   std::printf("answer file: ");
   PrintPath(out.path);
   std::printf("\n");
+  const std::string library = PlatformLibraryPath();
+  if (!library.empty()) {
+    std::string courierFolder;
+    std::string libraryName;
+    SplitPath(library, &courierFolder, &libraryName);
+    if (SameFile(out.path, library)) {
+      return NotWritten("it is the platform's library beside courier, never written over");
+    }
+    if (SameFile(out.path, PathInFolder(courierFolder, CourierProgramFileName()))) {
+      return NotWritten("it is courier itself, never written over");
+    }
+  }
   std::string what;
   if (LookAtPath(out.path, &what)) {
     if (what == "a folder") {
@@ -126,8 +147,12 @@ bool CheckAnswerPath(const ArgumentList& command) {
           what.c_str());
       return true;
     }
-    return CanWriteExistingFile(out.path) || NotWritten("it cannot be opened for writing");
+    if (!CanWriteExistingFile(out.path)) {
+      return NotWritten("it cannot be opened for writing");
+    }
   }
+  // A new answer goes into a part file beside OUT first, so its folder must take a new file even
+  // when OUT is there already.
   const std::string folder = FolderOfPath(out.path);
   std::string folderWhat;
   if (!folder.empty() && (!LookAtPath(folder, &folderWhat) || folderWhat != "a folder")) {

@@ -298,6 +298,18 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {},
        1,
        "  it is a folder; courier would write nothing and end with status 17\n"},
+      {"a read over the platform's library beside courier",
+       {"-read", (fs::path(COURIER_DOCTOR_EXE).parent_path() / "libsteam_api.so").string()},
+       {},
+       1,
+       "  it is the platform's library beside courier, never written over; courier would write "
+       "nothing and end with status 17\n"},
+      {"a read over courier itself",
+       {"-read", COURIER_EXE},
+       {},
+       1,
+       "  it is courier itself, never written over; courier would write nothing and end with "
+       "status 17\n"},
       {"achievements to list: its answer file and names, only as achievements",
        {"-achievements", "\"" + answer + ".d/answer.txt\"", "ACH_LATER", "NumGames"},
        {},
