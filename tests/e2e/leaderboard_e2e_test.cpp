@@ -1,7 +1,8 @@
 // The leaderboard verbs that answer in a file: -entries (a board's entries with names and
 // details) and -upload (a score with its method and details, answered with the platform's
-// result). Each case runs a built courier, set to wait one second for a result, on the simulated
-// platform and compares the whole journal, the status and what courier wrote.
+// result). Each case runs a built courier, set to wait one second for a result unless it says
+// otherwise, on the simulated platform and compares the whole journal, the status and what courier
+// wrote.
 
 #include <gtest/gtest.h>
 
