@@ -386,11 +386,12 @@ SteamAPICall_t COURIER_THISCALL FindLeaderboard(void* /*self*/, const char* name
   const SimSettings settings = ReadSimSettings();
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.find != FindOutcome::kNoCall) {
-    const bool found = settings.find != FindOutcome::kNotFound;
+    const bool empty = settings.find == FindOutcome::kIoErrorEmpty;
+    const bool found = settings.find != FindOutcome::kNotFound && !empty;
     const bool withHandle = found && settings.find != FindOutcome::kNoHandle;
-    call =
-        StartFindCall(found, withHandle ? settings.leaderboard : 0,
-                      settings.find == FindOutcome::kIoError, settings.find != FindOutcome::kNever);
+    call = StartFindCall(found, withHandle ? settings.leaderboard : 0,
+                         settings.find == FindOutcome::kIoError || empty,
+                         settings.find != FindOutcome::kNever);
   }
   JournalLine("FindLeaderboard").Text(name).Returns(call).Write();
   return call;
@@ -431,10 +432,11 @@ SteamAPICall_t COURIER_THISCALL FindOrCreateLeaderboard(void* /*self*/, const ch
   const SimSettings settings = ReadSimSettings();
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.find != FindOutcome::kNoCall) {
-    const bool withHandle = settings.find != FindOutcome::kNoHandle;
-    call =
-        StartFindCall(true, withHandle ? settings.leaderboard : 0,
-                      settings.find == FindOutcome::kIoError, settings.find != FindOutcome::kNever);
+    const bool empty = settings.find == FindOutcome::kIoErrorEmpty;
+    const bool withHandle = settings.find != FindOutcome::kNoHandle && !empty;
+    call = StartFindCall(!empty, withHandle ? settings.leaderboard : 0,
+                         settings.find == FindOutcome::kIoError || empty,
+                         settings.find != FindOutcome::kNever);
   }
   JournalLine("FindOrCreateLeaderboard")
       .Text(name)

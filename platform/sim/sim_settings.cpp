@@ -327,8 +327,8 @@ SimSettings ReadSimSettings() {
     settings.utilsServed = choice != 1 && choice != 5;
   }
   if (const char* value = std::getenv("COURIER_SIM_FIND")) {
-    static const char* const kChoices[] = {"found",    "notfound", "ioerror",
-                                           "nohandle", "nocall",   "never"};
+    static const char* const kChoices[] = {"found",  "notfound", "ioerror",     "nohandle",
+                                           "nocall", "never",    "ioerrorempty"};
     settings.find = static_cast<FindOutcome>(Choice("COURIER_SIM_FIND", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_UPLOAD")) {

@@ -11,8 +11,9 @@
 // kFailLong: the failure text fills the buffer, 1023 characters and its zero; kFailUnterminated:
 // 1024 characters and no zero (the internal family; the classic one gives no text).
 enum class InitOutcome { kOk, kFail, kFailLong, kFailUnterminated };
-// kNever: the call hands out a handle, and its result never comes.
-enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall, kNever };
+// kNever: the call hands out a handle, and its result never comes. kIoErrorEmpty: the I/O-failure
+// flag with an empty record (not found, handle 0), as a lost call's may be.
+enum class FindOutcome { kFound, kNotFound, kIoError, kNoHandle, kNoCall, kNever, kIoErrorEmpty };
 enum class UploadOutcome { kOk, kFail, kIoError, kNoCall, kNever };
 // What RequestCurrentStats does: answers true and posts UserStatsReceived_t with the result OK
 // (kOk), Fail, "the player has none yet" (kNoStats), or another failure (kError); answers false

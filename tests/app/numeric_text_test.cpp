@@ -64,6 +64,8 @@ TEST(StrictNumberFromText, TakesASignAndDigitsWithin32BitsAndNothingElse) {
       {"1.0", false, 0},
       {"1e3", false, 0},
       {"0x10", false, 0},
+      {"1:", false, 0},  // the bytes just after '9' and just before '0'
+      {"/1", false, 0},
       {"\xd9\xa1", false, 0},  // a digit of another script
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "digest/md5_digest.h"
@@ -28,6 +29,55 @@ TEST(CourierCheck, PrintsTheCheckValueOfAnUploadsElementsJoinedBySingleSpaces) {
       << "alone, a score text as before";
   const ProcessResult short3 = RunProcess(COURIER_CHECK_EXE, {"--upload", "1", "B", "find"}, {});
   EXPECT_EQ(short3.status, 2) << "the method missing";
+}
+
+TEST(CourierCheck, RefusesAnUploadThatCourierRefusesAsCourierDoes) {
+  const std::vector<std::string> details65(65, "1");
+  const struct {
+    const char* name;
+    std::vector<std::string> elements;  // SCORE LEADERBOARD HOW METHOD [DETAIL ...]
+    std::string refusal;                // as courier says it
+  } cases[] = {
+      {"65 details", {}, "element 71 (\"1\"): more than 64 details"},
+      {"a score that is no number",
+       {"x", "B", "find", "force"},
+       "element 2 (\"x\"): not a 32-bit integer"},
+      {"an empty board name",
+       {"1", "", "find", "force"},
+       "element 3 (\"\"): a board name has 1 to 128 bytes"},
+      {"a board name of 129 bytes",
+       {"1", std::string(129, 'B'), "find", "force"},
+       "element 3 (\"" + std::string(129, 'B') + "\"): a board name has 1 to 128 bytes"},
+      {"a board name with a space, two elements to courier",
+       {"1", "High scores", "find", "force"},
+       "element 4 (\"scores\"): not find or create:SORT:DISPLAY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> elements = c.elements;
+    if (elements.empty()) {
+      elements = {"1", "B", "find", "force"};
+      elements.insert(elements.end(), details65.begin(), details65.end());
+    }
+    std::vector<std::string> args = {"--upload"};
+    args.insert(args.end(), elements.begin(), elements.end());
+    const ProcessResult result = RunProcess(COURIER_CHECK_EXE, args, {});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind("courier-check: -upload: " + c.refusal, 0), 0u) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line";
+    // courier, given the same elements around a check value, refuses them in the same words.
+    std::vector<std::string> upload = {"-upload", "-"};
+    upload.insert(upload.end(), elements.begin(), elements.begin() + 4);
+    upload.push_back(Md5Hex("any"));
+    upload.insert(upload.end(), elements.begin() + 4, elements.end());
+    const ProcessResult courier = RunProcess(COURIER_EXE, upload, {});
+    EXPECT_EQ(courier.status, 23);
+    const std::string said = courier.err.substr(0, courier.err.size() - 1);  // less its LF
+    EXPECT_EQ(said.rfind("courier: -upload: ", 0), 0u) << courier.err;
+    EXPECT_EQ(result.err.rfind("courier-check: -upload: " + said.substr(18) + ";", 0), 0u)
+        << courier.err;
+  }
 }
 
 TEST(CourierCheck, WantsExactlyOneScoreText) {

@@ -400,6 +400,9 @@ TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistic
   const Lines ioFailed = {
       kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
       "deliver LeaderboardFindResult_t 1 found=true leaderboard=1001 ioFailure=true"};
+  const Lines ioFailedEmpty = {
+      kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+      "deliver LeaderboardFindResult_t 1 found=false leaderboard=0 ioFailure=true"};
   const Lines noHandle = {
       kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
       "deliver LeaderboardFindResult_t 1 found=true leaderboard=0 ioFailure=false"};
@@ -413,6 +416,11 @@ TEST_P(CourierRun, EverySubmissionEndingHasItsStatusAndNoticeThenStoresStatistic
        score,
        {{"COURIER_SIM_FIND", "ioerror"}},
        kInit + ioFailed + kFindFailed + kStore,
+       11},
+      {"find I/O failure, the record saying not found",
+       score,
+       {{"COURIER_SIM_FIND", "ioerrorempty"}},
+       kInit + ioFailedEmpty + kFindFailed + kStore,
        11},
       {"found with handle 0",
        score,

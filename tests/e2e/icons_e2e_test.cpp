@@ -255,6 +255,13 @@ TEST_F(Icons, EndsAsItsStatusesSayAndTellsWhatBecameOfEachIcon) {
                  "GetImageRGBA 2 16384 -> false"},
        0,
        "icon ACH_WIN none\n"},
+      {"an image of the largest width",
+       {},
+       {{"COURIER_SIM_ICONS", "ACH_WIN:1024x1"}},
+       Lines(kPrepared.begin() + 1, kPrepared.end()) + Asked("ACH_WIN", 2) +
+           Lines{"SteamAPI_UnregisterCallback 1109"} + Read(2, 1024, 1),
+       0,
+       "icon ACH_WIN ACH_WIN.png\n"},
       {"an image too large to read",
        {},
        {{"COURIER_SIM_ICONS", "ACH_WIN:1025x1"}},
@@ -285,6 +292,11 @@ TEST_F(Icons, EndsAsItsStatusesSayAndTellsWhatBecameOfEachIcon) {
       EXPECT_FALSE(fs::exists(out));
     } else {
       EXPECT_EQ(ReadFile(out), c.answer);
+    }
+    if (c.answer != nullptr && std::string(c.answer).find(".png") != std::string::npos) {
+      EXPECT_EQ(Files(), Lines{"ACH_WIN.png"});
+      ExpectIcon("ACH_WIN.png", 0, true, 1024, 1);
+      fs::remove(icons_ / "ACH_WIN.png");
     }
     EXPECT_TRUE(Files().empty());
   }

@@ -1,7 +1,8 @@
 // The leaderboard verbs that answer in a file: -entries (a board's entries with names and
 // details) and -upload (a score with its method and details, answered with the platform's
-// result). Each case runs a built courier, set to wait one second for a result, on the simulated
-// platform and compares the whole journal, the status and what courier wrote.
+// result). Each case runs a built courier, set to wait one second for a result unless it says
+// otherwise, on the simulated platform and compares the whole journal, the status and what courier
+// wrote.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,10 @@ const char* const kInit = kInternalInitLine;
 const char* const kStats = kStatsInterfaceLine;
 const char kEarlier[] = "an earlier answer\n";
 
-// The find of board B (call 1) and its answer.
+// The find of a board, B unless named (call 1), and its answer.
 Lines Find(const std::string& found = "true", const std::string& ioFailure = "false",
-           const std::string& leaderboard = "1001") {
-  return {kStats, "FindLeaderboard \"B\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
+           const std::string& leaderboard = "1001", const std::string& name = "B") {
+  return {kStats, "FindLeaderboard \"" + name + "\" -> 1", "SteamAPI_RegisterCallResult 1104 1",
           "deliver LeaderboardFindResult_t 1 found=" + found + " leaderboard=" + leaderboard +
               " ioFailure=" + ioFailure};
 }
@@ -83,14 +84,27 @@ class Leaderboards : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // Runs courier with an earlier answer in answer.txt; *journal gets the journal's lines after
-  // the initialiser's.
-  ProcessResult Run(const std::vector<std::string>& args, Env env, Lines* journal) {
+  // A courier beside the same platform that waits limitSeconds for a result.
+  std::string CourierWaiting(int limitSeconds) const {
+    const std::string program = (folder_ / ("courier-" + std::to_string(limitSeconds))).string();
+    EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
+                         {"--result-timeout-seconds", std::to_string(limitSeconds), "--output",
+                          program, COURIER_EXE},
+                         {})
+                  .status,
+              0);
+    return program;
+  }
+
+  // Runs courier (the one that waits one second unless given) with an earlier answer in
+  // answer.txt; *journal gets the journal's lines after the initialiser's.
+  ProcessResult Run(const std::vector<std::string>& args, Env env, Lines* journal,
+                    const std::string& program = std::string()) {
     std::ofstream(answer_, std::ios::binary | std::ios::trunc) << kEarlier;
     const fs::path journalPath = folder_ / "journal.txt";
     fs::remove(journalPath);
     env.emplace_back("COURIER_SIM_JOURNAL", journalPath.string());
-    ProcessResult result = RunProcess(program_, args, env);
+    ProcessResult result = RunProcess(program.empty() ? program_ : program, args, env);
     *journal = SplitLines(ReadFile(journalPath.string()));
     if (!journal->empty() && journal->front() == kInit) {
       journal->erase(journal->begin());
@@ -139,6 +153,13 @@ TEST_F(Leaderboards, EntriesAsksForTheRangeGivenAndTellsAnEmptyBoardFromAFailure
   const std::string ann = std::string("entry 1 2000 ") + kAnn + " other 0 name Ann\n";
   const std::string me = std::string("entry 2 1500 ") + kMe + " me 0 name Me\n";
   const std::string bob = std::string("entry 3 1400 ") + kBob + " other 0 name Bob\n";
+  // The player's entry with the most details an entry has.
+  std::string details64 = "64";
+  std::string entry64 = std::string(kMe) + ":2:1500";
+  for (int i = 0; i < 64; ++i) {
+    details64 += " " + std::to_string(i * 1000 - 32000);
+    entry64 += ":" + std::to_string(i * 1000 - 32000);
+  }
   const struct {
     const char* name;
     std::vector<std::string> range;
@@ -151,6 +172,11 @@ TEST_F(Leaderboards, EntriesAsksForTheRangeGivenAndTellsAnEmptyBoardFromAFailure
        known,
        "0 2 3",
        "board 120 ascending milliseconds\n" + me + bob},
+      {"a range of one rank",
+       {"global", "2", "2"},
+       known,
+       "0 2 2",
+       "board 120 ascending milliseconds\n" + me},
       {"around the player, one before",
        {"around", "-1", "0"},
        known,
@@ -166,6 +192,12 @@ TEST_F(Leaderboards, EntriesAsksForTheRangeGivenAndTellsAnEmptyBoardFromAFailure
        {{"COURIER_SIM_BOARD", "none:none"}},
        "0 1 10",
        "board 0 none none\n"},
+      {"an entry with 64 details",
+       {"friends"},
+       {{"COURIER_SIM_ENTRIES", entry64}, {"COURIER_SIM_NAMES", std::string(kMe) + "=Me"}},
+       "2 0 0",
+       "board 1 descending numeric\nentry 2 1500 " + std::string(kMe) + " me " + details64 +
+           " name Me\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +221,33 @@ TEST_F(Leaderboards, EntriesAsksForTheRangeGivenAndTellsAnEmptyBoardFromAFailure
     EXPECT_EQ(journal, Find() + Download(c.asked, std::to_string(count)) + kBoard + Entries(count) +
                            kPlayer + asked + Lines{"SteamAPI_UnregisterCallback 304"} + names);
     EXPECT_EQ(Answer(), kEarlier);
+  }
+}
+
+TEST_F(Leaderboards, EntriesWaitsForEachResultAndTheNamesAsLongAsTheTimeLimit) {
+  // A courier that waits three seconds: each result after half a second (50 pumps), and a name
+  // after more than one (130 pumps), are still waited for.
+  const std::string program = CourierWaiting(3);
+  const std::string entry = std::string(kMe) + ":2:1500";
+  const struct {
+    const char* name;
+    Env env;
+  } cases[] = {
+      {"a slow platform",
+       {{"COURIER_SIM_PUMPS", "50"},
+        {"COURIER_SIM_ENTRIES", entry},
+        {"COURIER_SIM_NAMES", std::string(kMe) + "=Me"}}},
+      {"a name that comes late",
+       {{"COURIER_SIM_ENTRIES", entry}, {"COURIER_SIM_NAMES", std::string(kMe) + "@130=Me"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Lines journal;
+    const ProcessResult result =
+        Run({"-entries", "-", "B", "find", "friends"}, c.env, &journal, program);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "board 1 descending numeric\nentry 2 1500 " + std::string(kMe) + " me 0 name Me\n");
   }
 }
 
@@ -262,6 +321,11 @@ TEST_F(Leaderboards, EntriesEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
        {{"COURIER_SIM_FIND", "ioerror"}},
        Find("true", "true"),
        11},
+      {"the find lost, its record saying not found",
+       {"find", "global", "1", "3"},
+       {{"COURIER_SIM_FIND", "ioerrorempty"}},
+       Find("false", "true", "0"),
+       11},
       {"the download never answered",
        {"find", "global", "1", "3"},
        {{"COURIER_SIM_DOWNLOAD", "never"}},
@@ -314,6 +378,7 @@ TEST_F(Leaderboards, UploadSendsTheMethodAndDetailsAndAnswersWithTheNewRank) {
   for (const std::string& detail : details64) {
     text64 += " " + detail;
   }
+  const std::string longest(128, 'L');  // the longest board name
   const struct {
     const char* name;
     std::vector<std::string> args;  // after -upload OUT
@@ -336,6 +401,11 @@ TEST_F(Leaderboards, UploadSendsTheMethodAndDetailsAndAnswersWithTheNewRank) {
        {},
        "UploadLeaderboardScore 1001 1 1500 details=" + list64 + " 64",
        "upload unchanged 1500 0 0\n"},
+      {"a board name of 128 bytes",
+       {"1", longest, "find", "best", Check("1 " + longest + " find best")},
+       {},
+       "UploadLeaderboardScore 1001 1 1 null 0",
+       "upload unchanged 1 0 0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -350,7 +420,8 @@ TEST_F(Leaderboards, UploadSendsTheMethodAndDetailsAndAnswersWithTheNewRank) {
     EXPECT_EQ(Answer(), c.answer);
     const Lines uploaded = {c.uploaded + " -> 2", "SteamAPI_RegisterCallResult 1106 2",
                             "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"};
-    EXPECT_EQ(journal, Find() + uploaded) << "no notice, no StoreStats";
+    EXPECT_EQ(journal, Find("true", "false", "1001", c.args[1]) + uploaded)
+        << "no notice, no StoreStats";
   }
   // The value courier-check prints for the elements is the one courier takes.
   const ProcessResult check = RunProcess(
@@ -404,6 +475,11 @@ TEST_F(Leaderboards, UploadEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
        {"7", "B", "find", "force", check},
        {{"COURIER_SIM_FIND", "ioerror"}},
        Find("true", "true"),
+       11},
+      {"the find lost, its record saying not found",
+       {"7", "B", "find", "force", check},
+       {{"COURIER_SIM_FIND", "ioerrorempty"}},
+       Find("false", "true", "0"),
        11},
       {"the upload refused",
        {"7", "B", "find", "force", check},

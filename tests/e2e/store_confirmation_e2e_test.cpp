@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,33 @@ ProcessResult RunWithJournal(const Case& c, Lines* journal) {
   return result;
 }
 
+// A copy of courier in folder, beside its platform, whose store confirmation field holds field:
+// only an edit by hand leaves a value there that neither the build nor courier-configure writes.
+std::string CourierWithConfirmationField(const fs::path& folder, const std::string& field) {
+  fs::create_directories(folder);
+  const fs::path library = fs::path(COURIER_EXE).parent_path() / "libsteam_api.so";
+  fs::copy_file(library, folder / library.filename(), fs::copy_options::overwrite_existing);
+  std::string edited = ReadFile(COURIER_EXE);
+  const std::size_t at =
+      edited.find(std::string(kSettingsMarkerFirstHalf) + kSettingsMarkerVersionPrefix +
+                  std::to_string(kSettingsLayoutVersion));
+  EXPECT_NE(at, std::string::npos);
+  edited.replace(at + offsetof(SettingsBlock, storeConfirmationSeconds), kStoreConfirmationCapacity,
+                 field);
+  const fs::path program = folder / "courier";
+  std::ofstream(program, std::ios::binary | std::ios::trunc) << edited;
+  fs::permissions(program, fs::perms::owner_all);
+  return program.string();
+}
+
 TEST(StoreConfirmation, EachAnswerEndsWithItsStatusUnlessTheVerbEndedWithItsOwn) {
+  // Fields edited by hand, one empty and one with no zero: courier waits the default time.
+  const fs::path edited = UniqueTempPath("courier_edited_confirmation");
+  fs::remove_all(edited);
+  const std::string empty =
+      CourierWithConfirmationField(edited / "empty", std::string(kStoreConfirmationCapacity, '\0'));
+  const std::string unterminated = CourierWithConfirmationField(
+      edited / "unterminated", std::string(kStoreConfirmationCapacity, '9'));
   const std::string check7 = Md5Hex("7" + std::string(ScoreCheckSecret));
   const std::vector<std::string> achv = {"-achv", "A"};
   const std::vector<std::string> score = {"-score", "7", "B", check7};
@@ -125,6 +152,9 @@ TEST(StoreConfirmation, EachAnswerEndsWithItsStatusUnlessTheVerbEndedWithItsOwn)
       {"no wait, values rejected", COURIER_NO_WAIT_EXE, achv, rejected, setA + kNoWaitStore, 0},
       {"no wait, failed", COURIER_NO_WAIT_EXE, achv, failed, setA + kNoWaitStore, 0},
       {"no wait, never answered", COURIER_NO_WAIT_EXE, achv, never, setA + kNoWaitStore, 0},
+      {"a limit edited by hand, empty", empty.c_str(), achv, failed, setA + Stored("2"), 21},
+      {"a limit edited by hand, no zero", unterminated.c_str(), achv, failed, setA + Stored("2"),
+       21},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +164,7 @@ TEST(StoreConfirmation, EachAnswerEndsWithItsStatusUnlessTheVerbEndedWithItsOwn)
     EXPECT_EQ(Lines(journal.begin() + 1, journal.end()), c.journal);
     EXPECT_EQ(result.status, c.status);
   }
+  fs::remove_all(edited);
 }
 
 TEST(StoreConfirmation, AnAnswerThatNeverComesEndsWithStatus22AfterTheTimeLimit) {
