@@ -20,9 +20,11 @@
 // its file mode (on Windows, its read-only attribute). With --output, NEW_FILE is written with
 // PROGRAM's mode; an existing NEW_FILE is replaced only when it is itself a courier build, and
 // keeps its own mode, whatever release (settings layout) it is of. A signed program is refused:
-// configure first, then sign. Every refusal is one line. Exit status: 0 done, 1 a file could not be
-// read, written or is not a whole (unsigned) courier build, or --output names another existing
-// file, 2 a usage error or a refused value.
+// configure first, then sign. Only regular files are read (a named pipe or a device is refused at
+// once, never waited on) and a program of at most 64 MiB; each new program is written first to a
+// temporary file made new under a name of the run's own (tools/file_replace.h). Every refusal is
+// one line. Exit status: 0 done, 1 a file could not be read, written or is not a whole (unsigned)
+// courier build, or --output names another existing file, 2 a usage error or a refused value.
 
 #include <cstdio>
 #include <filesystem>
