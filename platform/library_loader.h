@@ -3,8 +3,10 @@
 #include <string>
 
 // A shared library loaded by full path, never from the system's search path, and kept for the
-// life of the process. The loader is a pair of files chosen by the build: library_loader_win32.cpp
-// and library_loader_posix.cpp.
+// life of the process. The file is opened without waiting and checked before the system's loader
+// sees it, so that a named pipe, a device or a copy cut short ends in an error, never in a wait
+// or a signal inside the loader. The loader is a pair of files chosen by the build:
+// library_loader_win32.cpp and library_loader_posix.cpp.
 class LoadedLibrary {
  public:
   // Loads fileName from the folder that holds the running program.
@@ -18,7 +20,9 @@ class LoadedLibrary {
   // The same path for a person to read: in UTF-8 on Windows, so that a folder the ANSI code page
   // cannot spell keeps its name (app/file_open.h opens it); Path() elsewhere.
   const std::string& ShownPath() const { return shownPath_.empty() ? path_ : shownPath_; }
-  // Why loading failed, as the system put it; empty once loaded.
+  // Why loading failed, in one line: the file's fault when it was refused before the system's
+  // loader saw it (no regular file, over the size bound, cut short: the library's headers or the
+  // bytes it maps lying past the file's end), otherwise the system's words; empty once loaded.
   const std::string& Error() const { return error_; }
   // The address of an exported function or object, or null when the library does not export it.
   void* Symbol(const char* name) const;

@@ -20,9 +20,11 @@
 // its file mode (on Windows, its read-only attribute). With --output, NEW_FILE is written with
 // PROGRAM's mode; an existing NEW_FILE is replaced only when it is itself a courier build, and
 // keeps its own mode, whatever release (settings layout) it is of. A signed program is refused:
-// configure first, then sign. Every refusal is one line. Exit status: 0 done, 1 a file could not be
-// read, written or is not a whole (unsigned) courier build, or --output names another existing
-// file, 2 a usage error or a refused value.
+// configure first, then sign. Only regular files are read (a named pipe or a device is refused at
+// once, never waited on) and a program of at most 64 MiB; each new program is written first to a
+// temporary file made new under a name of the run's own (tools/file_replace.h). Every refusal is
+// one line. Exit status: 0 done, 1 a file could not be read, written or is not a whole (unsigned)
+// courier build, or --output names another existing file, 2 a usage error or a refused value.
 
 #include <cstdio>
 #include <filesystem>
@@ -77,16 +79,15 @@ bool ReadSecret(const std::string& source, std::string* secret, std::string* ref
   if (source == "-") {
     read = ReadSecretLine(stdin, &line);
   } else {
-    const std::string why = Unreadable(source);
-    if (!why.empty()) {
+    // Only a regular file: a named pipe or a device would be waited on or read without end.
+    std::string why;
+    std::FILE* file = OpenRegularFile(source, &why);
+    if (file == nullptr) {
       *refusal = std::string(kSecretFileOption) + ": " + why;
       return false;
     }
-    std::FILE* file = std::fopen(source.c_str(), "rb");
-    read = file != nullptr && ReadSecretLine(file, &line);
-    if (file != nullptr) {
-      std::fclose(file);
-    }
+    read = ReadSecretLine(file, &line);
+    std::fclose(file);
   }
   if (!read) {
     *refusal = std::string(kSecretFileOption) + ": cannot be read";
@@ -125,7 +126,7 @@ std::string Refusal(PatchOutcome outcome, const std::string& program, int versio
 int Show(const std::string& program) {
   std::string image;
   std::string why;
-  if (!ReadWholeFile(program, &image, &why)) {
+  if (!ReadWholeFile(program, kWholeFileMaxBytes, &image, &why)) {
     return Fail(kFileError, program + ": " + why);
   }
   HeldSettings held;
@@ -146,17 +147,26 @@ int Show(const std::string& program) {
   return kDone;
 }
 
-// Whether path holds a program with a settings block of any layout: a courier or courier-check
-// of this release or an older one, which --output may replace.
-bool IsCourierBuild(const std::string& path) {
+// What --output's path holds: nothing yet, a program with a settings block of any layout (a
+// courier or courier-check of this release or an older one, which --output may replace), or
+// anything else, which is left alone; *what then says what it is when it is no regular file.
+enum class OutputPlace { kNew, kCourierBuild, kOther };
+
+OutputPlace LookAtOutput(const std::string& path, std::string* what) {
   std::string image;
   std::string why;
-  HeldSettings held;
-  if (!ReadWholeFile(path, &image, &why)) {
-    return false;
+  if (!ReadWholeFile(path, kWholeFileMaxBytes, &image, &why)) {
+    if (why == "no such file") {
+      return OutputPlace::kNew;
+    }
+    *what = why;
+    return OutputPlace::kOther;
   }
+  HeldSettings held;
   const PatchOutcome outcome = ReadSettings(image, &held);
-  return outcome == PatchOutcome::kDone || outcome == PatchOutcome::kOtherLayout;
+  return outcome == PatchOutcome::kDone || outcome == PatchOutcome::kOtherLayout
+             ? OutputPlace::kCourierBuild
+             : OutputPlace::kOther;
 }
 
 // What was set, as told once a program has been replaced.
@@ -240,7 +250,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> images(programs.size());
   for (std::size_t i = 0; i < programs.size(); ++i) {
     std::string why;
-    if (!ReadWholeFile(programs[i], &images[i], &why)) {
+    if (!ReadWholeFile(programs[i], kWholeFileMaxBytes, &images[i], &why)) {
       return Fail(kFileError, programs[i] + ": " + why);
     }
     const PatchOutcome outcome = PatchSettings(images[i], change);
@@ -259,14 +269,19 @@ int main(int argc, char** argv) {
 
   // --output names a new file, or a courier build to replace, which keeps its own mode; any
   // other file there is the developer's and is left alone.
+  // A named pipe or a device there (/dev/full) is refused at once, neither waited on nor written.
   std::string like = programs[0];
-  if (request.output && Unreadable(*request.output) != "no such file") {
-    if (!IsCourierBuild(*request.output)) {
-      return Fail(kFileError, *request.output +
-                                  ": exists and is not a courier build; not overwritten (name a "
-                                  "new file, or remove this one first)");
+  if (request.output) {
+    std::string what;
+    const OutputPlace place = LookAtOutput(*request.output, &what);
+    if (place == OutputPlace::kOther) {
+      return Fail(kFileError, *request.output + ": exists and is not a courier build" +
+                                  (what.empty() ? "" : " (" + what + ")") +
+                                  "; not overwritten (name a new file, or remove this one first)");
     }
-    like = *request.output;
+    if (place == OutputPlace::kCourierBuild) {
+      like = *request.output;
+    }
   }
 
   // Then every new program is written beside its old one, and only then do they take their

@@ -4,10 +4,11 @@
 
 // Replacing files so that each holds either its old bytes or all of the new ones, never a mix,
 // in two steps so that several files can be prepared before any is replaced: the new bytes go to
-// a temporary file beside the target (PrepareReplacement), which then takes the target's place in
-// one step (CommitReplacement). A path that is a symbolic link is followed: the file it points to
-// is replaced and the link stays. A pair of files chosen by the build: file_replace_win32.cpp and
-// file_replace_posix.cpp.
+// a temporary file beside the target (PrepareReplacement), made new under a name of the process's
+// own so that nothing already there is opened, followed or waited on, which then takes the
+// target's place in one step (CommitReplacement). A path that is a symbolic link is followed: the
+// file it points to is replaced and the link stays. A pair of files chosen by the build:
+// file_replace_win32.cpp and file_replace_posix.cpp.
 
 struct PreparedReplacement {
   std::string target;     // the file that is replaced (a symbolic link's target)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "tools/file_replace.h"
 
@@ -21,20 +22,36 @@ std::string Target(const std::string& path) {
   return resolved;
 }
 
+// Makes a new temporary file beside target, under a name no other run uses: the process's id
+// and a count. O_EXCL|O_NOFOLLOW: whatever is already there (a file left by a run that was
+// stopped, a symbolic link or a named pipe planted there) is never opened, followed or waited on;
+// the next name is tried instead. The descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& target, mode_t mode, std::string* temporary) {
+  static unsigned count = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temporary = target + ".courier-configure." + std::to_string(getpid()) + "-" +
+                 std::to_string(count++) + ".tmp";
+    const int file = open(temporary->c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (file >= 0 || errno != EEXIST) {
+      return file;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 bool PrepareReplacement(const std::string& path, const std::string& data, const std::string& like,
                         PreparedReplacement* prepared, std::string* error) {
   prepared->target = Target(path);
-  prepared->temporary = prepared->target + ".courier-configure.tmp";
-  const std::string& temporary = prepared->temporary;
   mode_t mode = 0755;
   struct stat existing {};
   if (!like.empty() && stat(like.c_str(), &existing) == 0) {
     mode = existing.st_mode & 07777;
   }
-  // O_TRUNC: a temporary file left behind by an earlier run loses its old bytes.
-  const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+  const int file = CreateTemporary(prepared->target, mode, &prepared->temporary);
+  const std::string& temporary = prepared->temporary;
   if (file < 0) {
     *error = temporary + ": " + std::strerror(errno);
     return false;

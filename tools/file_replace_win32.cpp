@@ -28,22 +28,36 @@ std::string Target(const std::string& path) {
   return length > 0 && length < sizeof final ? std::string(final, length) : path;
 }
 
+// Makes a new temporary file beside target, under a name no other run uses: the process's id
+// and a count. CREATE_NEW: whatever is already there (a file left by a run that was stopped, a
+// link planted there) is never opened or followed; the next name is tried instead.
+HANDLE CreateTemporary(const std::string& target, std::string* temporary) {
+  static unsigned count = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temporary = target + ".courier-configure." + std::to_string(GetCurrentProcessId()) + "-" +
+                 std::to_string(count++) + ".tmp";
+    HANDLE file = CreateFileA(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE ||
+        (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
+      return file;
+    }
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 bool PrepareReplacement(const std::string& path, const std::string& data, const std::string& like,
                         PreparedReplacement* prepared, std::string* error) {
   prepared->target = Target(path);
-  prepared->temporary = prepared->target + ".courier-configure.tmp";
-  const std::string& temporary = prepared->temporary;
   const DWORD likeAttributes =
       like.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesA(like.c_str());
   const bool readOnly =
       likeAttributes != INVALID_FILE_ATTRIBUTES && (likeAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-  // A temporary file left read-only by an earlier run could not be opened for writing.
-  SetFileAttributesA(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-  // CREATE_ALWAYS: a temporary file left behind by an earlier run loses its old bytes.
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = CreateTemporary(prepared->target, &prepared->temporary);
+  const std::string& temporary = prepared->temporary;
   if (file == INVALID_HANDLE_VALUE) {
     *error = LastError(temporary);
     return false;

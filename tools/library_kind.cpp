@@ -78,6 +78,15 @@ const Kind* KindOf(const std::string& bytes) {
   return nullptr;
 }
 
+// Whether the header of a file KindOf() names is long enough to hold its machine field.
+bool MachineShown(const std::string& bytes) {
+  if (bytes.compare(0, 2, "MZ") == 0) {
+    const uint64_t header = Field(bytes, 0x3C, 4);
+    return header + 6 <= bytes.size();
+  }
+  return bytes.size() >= 0x14;
+}
+
 // The kind this courier loads: the one of the package whose library has its file name.
 const Kind* OwnKind(const char* ownFileName) {
   for (const Kind& kind : kKinds) {
@@ -94,12 +103,18 @@ std::string WhyNotLoaded(const std::string& path, const std::string& systemError
                          const char* ownFileName) {
   std::string bytes;
   std::string why;
-  if (!ReadWholeFile(path, &bytes, &why)) {
+  if (!ReadWholeFile(path, kWholeFileMaxBytes, &bytes, &why)) {
     return systemError;
+  }
+  if (bytes.empty()) {
+    return "it is empty (0 bytes: a damaged copy or download)";
   }
   const Kind* kind = KindOf(bytes);
   if (kind == nullptr) {
     return "it is no library of any system (a damaged copy, or another file under its name)";
+  }
+  if (!MachineShown(bytes)) {
+    return systemError;  // a header cut short says nothing of the kind: the loader's words
   }
   const Kind* own = OwnKind(ownFileName);
   if (own == nullptr || kind == own) {
@@ -121,7 +136,7 @@ std::vector<std::string> OtherLibrariesIn(const std::string& folder, const char*
     }
     std::string bytes;
     std::string why;
-    if (!ReadWholeFile(folder + named.fileName, &bytes, &why)) {
+    if (!ReadWholeFile(folder + named.fileName, kWholeFileMaxBytes, &bytes, &why)) {
       continue;
     }
     const Kind* kind = KindOf(bytes);

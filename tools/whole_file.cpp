@@ -1,41 +1,38 @@
 #include "tools/whole_file.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
-std::string Unreadable(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return "no such file";
-  }
-  if (status.type() == std::filesystem::file_type::directory) {
-    return "a directory";
-  }
-  return std::string();
-}
-
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
-  *why = Unreadable(path);
-  if (!why->empty()) {
-    return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+bool ReadWholeFile(const std::string& path, std::size_t limit, std::string* bytes,
+                   std::string* why) {
+  std::FILE* file = OpenRegularFile(path, why);
   if (file == nullptr) {
+    return false;
+  }
+  std::string read;
+  char chunk[65536];
+  bool failed = false;
+  for (;;) {
+    const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+    read.append(chunk, n);
+    if (read.size() > limit) {
+      break;
+    }
+    if (n < sizeof chunk) {
+      failed = std::ferror(file) != 0;
+      break;
+    }
+  }
+  std::fclose(file);
+  if (read.size() > limit) {
+    *why = limit % (std::size_t{1} << 20) == 0
+               ? "larger than " + std::to_string(limit >> 20) + " MiB"
+               : "larger than " + std::to_string(limit) + " bytes";
+    return false;
+  }
+  if (failed) {
     *why = "cannot be read";
     return false;
   }
-  bytes->clear();
-  char chunk[65536];
-  std::size_t n = 0;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes->append(chunk, n);
-  }
-  const bool ok = std::ferror(file) == 0;
-  std::fclose(file);
-  if (!ok) {
-    *why = "cannot be read";
-  }
-  return ok;
+  *bytes = std::move(read);
+  return true;
 }

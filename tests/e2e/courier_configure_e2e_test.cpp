@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +43,20 @@ class ConfigureFolder : public ::testing::Test {
 
   ProcessResult Configure(const std::vector<std::string>& args) const {
     return RunProcess(COURIER_CONFIGURE_EXE, args, {});
+  }
+
+  // The names in the folder of temporary files, as courier-configure names its own (after the
+  // program's name), sorted.
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".courier-configure") != std::string::npos) {
+        names.push_back(name);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   // The setting lines --show prints for name.
@@ -167,7 +183,7 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
     EXPECT_EQ(ReadFile(Path("courier-check")), checkBefore);
     EXPECT_FALSE(fs::exists(Path("new")));
   }
-  EXPECT_FALSE(fs::exists(courier + ".courier-configure.tmp"));
+  EXPECT_EQ(Temporaries(), std::vector<std::string>());
   EXPECT_EQ(ReadFile(Path("text")), "https://example.com/scores\n");
 }
 
@@ -286,9 +302,11 @@ TEST_F(ConfigureFolder, KeepsTheModeAndLeavesNoStaleBytes) {
   const std::string courier = Path("courier");
   ASSERT_EQ(chmod(courier.c_str(), 0750), 0);
   const auto size = fs::file_size(courier);
-  // Temporary files left by a run that was stopped, longer than the program.
+  // Temporary files left by a run of an older release that was stopped, longer than the
+  // program: never written into, and left alone.
+  const std::string stale(size + 4096, 'x');
   for (const std::string& target : {Path("new"), courier}) {
-    WriteFile(target + ".courier-configure.tmp", std::string(size + 4096, 'x'));
+    WriteFile(target + ".courier-configure.tmp", stale);
   }
   EXPECT_EQ(Configure({"--notices", "off", "--output", Path("new"), courier}).status, 0);
   EXPECT_EQ(Configure({"--result-timeout-seconds", "7", courier}).status, 0);
@@ -298,8 +316,10 @@ TEST_F(ConfigureFolder, KeepsTheModeAndLeavesNoStaleBytes) {
     ASSERT_EQ(stat(Path(name).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0750u);
     EXPECT_EQ(fs::file_size(Path(name)), size);
-    EXPECT_FALSE(fs::exists(Path(name) + ".courier-configure.tmp"));
+    EXPECT_EQ(ReadFile(Path(name) + ".courier-configure.tmp"), stale);
   }
+  EXPECT_EQ(Temporaries(), (std::vector<std::string>{"courier.courier-configure.tmp",
+                                                     "new.courier-configure.tmp"}));
   EXPECT_NE(Shown("new").find("notices: off\n"), std::string::npos);
   EXPECT_NE(Shown("courier").find("result time limit: 7 s\n"), std::string::npos);
 
@@ -312,6 +332,93 @@ TEST_F(ConfigureFolder, KeepsTheModeAndLeavesNoStaleBytes) {
   EXPECT_EQ(status.st_mode & 07777, 0700u);
   EXPECT_NE(Shown("courier-check").find("result time limit: 7 s\nnotices: on\n"),
             std::string::npos);
+}
+
+// Whatever a path names, courier-configure neither waits on it nor reads it without end: a named
+// pipe, a device or an oversized file as PROGRAM, --show's program, the secret file or --output
+// is refused at once with one line, and nothing is changed.
+TEST_F(ConfigureFolder, RefusesAtOnceWhatIsNoRegularFileOrTooLarge) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  {
+    std::ofstream big(Path("big"), std::ios::binary);
+    big.seekp((std::streamoff{64} << 20) + 1);
+    big << 'x';
+  }
+  const std::string courier = Path("courier");
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string says;  // the whole line
+  } rows[] = {
+      {{"--show", "/dev/zero"}, 1, "/dev/zero: a device"},
+      {{"--notices", "off", "/dev/zero"}, 1, "/dev/zero: a device"},
+      {{"--show", Path("fifo")}, 1, Path("fifo") + ": a named pipe (FIFO)"},
+      {{"--notices", "off", Path("fifo")}, 1, Path("fifo") + ": a named pipe (FIFO)"},
+      {{"--show", Path("big")}, 1, Path("big") + ": larger than 64 MiB"},
+      {{"--score-check-secret-file", Path("fifo"), courier},
+       2,
+       "--score-check-secret-file: a named pipe (FIFO)"},
+      {{"--score-check-secret-file", "/dev/zero", courier},
+       2,
+       "--score-check-secret-file: a device"},
+      {{"--notices", "off", "--output", Path("fifo"), courier},
+       1,
+       Path("fifo") +
+           ": exists and is not a courier build (a named pipe (FIFO)); not overwritten (name a "
+           "new file, or remove this one first)"},
+      {{"--notices", "off", "--output", "/dev/full", courier},
+       1,
+       "/dev/full: exists and is not a courier build (a device); not overwritten (name a new "
+       "file, or remove this one first)"},
+  };
+  const std::string before = ReadFile(courier);
+  ChildSetup limited;
+  limited.timeLimitSeconds = 5;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.says);
+    const ProcessResult result = RunProcess(COURIER_CONFIGURE_EXE, row.args, {}, limited);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "courier-configure: " + row.says + "\n");
+    EXPECT_EQ(ReadFile(courier), before);
+  }
+  EXPECT_EQ(fs::status(Path("fifo")).type(), fs::file_type::fifo);
+  EXPECT_EQ(Temporaries(), std::vector<std::string>());
+}
+
+// The temporary file is made new under a name of the run's own: a link or a named pipe planted
+// where earlier releases put it is neither followed nor waited on, and stays as it was.
+TEST_F(ConfigureFolder, FollowsNothingPlantedWhereTheTemporaryFileWas) {
+  WriteFile(Path("victim"), "the developer's own file\n");
+  fs::create_symlink("victim", Path("courier.courier-configure.tmp"));
+  fs::create_symlink("elsewhere", Path("courier-check.courier-configure.tmp"));
+  ASSERT_EQ(mkfifo(Path("new.courier-configure.tmp").c_str(), 0600), 0);
+  ChildSetup limited;
+  limited.timeLimitSeconds = 5;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--notices", "off", Path("courier"), Path("courier-check")},
+        std::vector<std::string>{"--result-timeout-seconds", "7", "--output", Path("new"),
+                                 Path("courier")}}) {
+    const ProcessResult result = RunProcess(COURIER_CONFIGURE_EXE, args, {}, limited);
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.status, 0) << result.err;
+  }
+  EXPECT_EQ(ReadFile(Path("victim")), "the developer's own file\n");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Path("elsewhere"))));
+  EXPECT_EQ(fs::read_symlink(Path("courier.courier-configure.tmp")), "victim");
+  EXPECT_EQ(fs::read_symlink(Path("courier-check.courier-configure.tmp")), "elsewhere");
+  EXPECT_EQ(fs::status(Path("new.courier-configure.tmp")).type(), fs::file_type::fifo);
+  EXPECT_EQ(Temporaries(), (std::vector<std::string>{"courier-check.courier-configure.tmp",
+                                                     "courier.courier-configure.tmp",
+                                                     "new.courier-configure.tmp"}));
+  for (const char* name : {"courier", "courier-check", "new"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(fs::symlink_status(Path(name)).type(), fs::file_type::regular);
+    EXPECT_NE(Shown(name).find("notices: off\n"), std::string::npos);
+  }
+  EXPECT_NE(Shown("new").find("result time limit: 7 s\n"), std::string::npos);
 }
 
 }  // namespace

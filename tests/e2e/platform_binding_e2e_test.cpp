@@ -966,4 +966,78 @@ TEST(CourierDoctor, NamesALibraryOfAnotherArchitectureAndThePackageThatLoadsIt) 
   }
 }
 
+// What a broken download, a stray pipe or a link to a device leaves under the library's name:
+// courier ends with status 3 (never a signal from inside the loader, never a wait) and
+// courier-doctor says what is there, at once.
+TEST(PlatformBinding, AFileThatIsNoWholeLibraryEndsWithStatus3AndTheDoctorSaysWhy) {
+  const std::string library =
+      ReadFile((fs::path(COURIER_EXE).parent_path() / "libsteam_api.so").string());
+  ASSERT_GT(library.size(), 5000u);
+  std::string random(100000, '\0');
+  uint32_t state = 12345;
+  for (char& byte : random) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+  }
+  enum Kind { kBytes, kFifo, kLinkToZero, kFolder };
+  const struct {
+    const char* name;
+    Kind kind;
+    std::string bytes;
+    std::string said;  // in courier-doctor's "not loaded:" line
+  } rows[] = {
+      {"cut short, as by a broken download", kBytes, library.substr(0, 5000),
+       ": cut short: a loadable segment's bytes"},
+      {"cut short inside its program headers", kBytes, library.substr(0, 100),
+       ": cut short: its program-header table lies past the file's end (100 bytes)"},
+      {"a named pipe", kFifo, "", ": a named pipe (FIFO), not a library file"},
+      {"a link to /dev/zero", kLinkToZero, "", ": a device, not a library file"},
+      {"a folder", kFolder, "", ": a folder, not a library file"},
+      {"an empty file", kBytes, "", "it is empty (0 bytes: a damaged copy or download)"},
+      {"random bytes", kBytes, random, "it is no library of any system"},
+  };
+  ChildSetup limited;
+  limited.timeLimitSeconds = 5;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path folder = UniqueTempPath("courier_hostile_library");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(COURIER_EXE, folder / "courier");
+    fs::copy_file(COURIER_DOCTOR_EXE, folder / "courier-doctor");
+    const fs::path path = folder / "libsteam_api.so";
+    switch (row.kind) {
+      case kBytes:
+        std::ofstream(path, std::ios::binary) << row.bytes;
+        break;
+      case kFifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case kLinkToZero:
+        fs::create_symlink("/dev/zero", path);
+        break;
+      case kFolder:
+        fs::create_directories(path);
+        break;
+    }
+    const ProcessResult courier =
+        RunProcess((folder / "courier").string(), {"-achv", "X"}, {}, limited);
+    EXPECT_FALSE(courier.stopped);
+    EXPECT_EQ(courier.signal, 0);
+    EXPECT_EQ(courier.status, 3);
+    EXPECT_EQ(courier.out + courier.err, "");
+    const ProcessResult doctor = RunProcess((folder / "courier-doctor").string(), {}, {}, limited);
+    EXPECT_FALSE(doctor.stopped);
+    EXPECT_EQ(doctor.signal, 0);
+    EXPECT_EQ(doctor.status, 3);
+    const std::size_t line = doctor.out.find("\n  not loaded: ");
+    const std::string notLoaded =
+        line == std::string::npos
+            ? doctor.out
+            : doctor.out.substr(line + 1, doctor.out.find('\n', line + 1) - line - 1);
+    EXPECT_NE(notLoaded.find(row.said), std::string::npos) << notLoaded;
+    fs::remove_all(folder);
+  }
+}
+
 }  // namespace

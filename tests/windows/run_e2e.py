@@ -109,6 +109,7 @@ def unusable(arch):
     return {
         "No Library": "not loaded:",
         "Half Library": "SteamClient not exported (needed)",
+        "Cut Library": "not loaded: cut short: a section's bytes",
         "No Initialiser": "SteamAPI_Init not exported (needed)",
         "Other Arch": f"not loaded: it is a {other_system} library; this courier is the {package} "
                       f"package's: take the {other_package} package, or ship the {system} {DLL}",
@@ -202,7 +203,7 @@ def windows_path(path):
 
 
 def game_folders(build, other_build, other_dll):
-    """Each game folder's files: name in the folder -> built file."""
+    """Each game folder's files: name in the folder -> built file (or the bytes to write)."""
     programs = {name: build / "app" / name for name in ("courier.exe", "courier-doctor.exe")}
     folders = {game: {name: build / family.folder / name for name in (*programs, DLL)}
                for game, family in FAMILIES.items()}
@@ -212,6 +213,9 @@ def game_folders(build, other_build, other_dll):
     folders[CYRILLIC_GAME] = dict(folders["My Game"])
     folders["No Library"] = programs
     folders["Half Library"] = {name: build / "incomplete" / name for name in (*programs, DLL)}
+    # A broken download: the library's first half only, which never reaches the system's loader.
+    whole = (build / "app" / DLL).read_bytes()
+    folders["Cut Library"] = dict(programs, **{DLL: whole[:len(whole) // 2]})
     folders["No Initialiser"] = {name: build / "noinit" / name for name in (*programs, DLL)}
     folders["Other Arch"] = dict(programs, **{DLL: other_build / "app" / other_dll})
     folders["Other Name"] = dict(programs, **{other_dll: other_build / "app" / other_dll})
@@ -825,7 +829,10 @@ def main():
             shutil.rmtree(folder)
         folder.mkdir(parents=True)
         for name, built in files.items():
-            shutil.copy2(built, folder / name)
+            if isinstance(built, bytes):
+                (folder / name).write_bytes(built)
+            else:
+                shutil.copy2(built, folder / name)
     journal = work / "journal.txt"
 
     base_env = {name: value for name, value in os.environ.items()
