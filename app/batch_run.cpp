@@ -49,7 +49,7 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
   const PathElement file = ReadPathElement(arguments, 1);
   std::string text;
   if (!file.wellFormed) {
-    std::fprintf(stderr, "courier: the batch file's path has no closing quote\n");
+    std::fprintf(stderr, "courier: the batch file's path %s\n", file.fault);
     return kExitBatchUnreadable;
   }
   // Messages name the path in the bytes the game passed.

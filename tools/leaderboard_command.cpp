@@ -5,18 +5,18 @@
 
 #include "app/exit_status.h"
 #include "app/leaderboard_arguments.h"
+#include "app/path_element.h"
 #include "tools/path_output.h"
 
 namespace {
 
 // The elements' outcome; true when courier takes them.
-bool ReportElements(ArgumentsRead outcome, const std::string& refusal, const std::string& out) {
+bool ReportElements(const ArgumentList& command, ArgumentsRead outcome, const std::string& refusal,
+                    const std::string& out) {
   std::printf("elements:\n");
   if (outcome == ArgumentsRead::kPathNotWellFormed) {
-    std::printf(
-        "  the answer's path has no closing quote; courier would do nothing and end with status "
-        "%d\n",
-        kExitAnswerNotWritten);
+    std::printf("  the answer's path %s; courier would do nothing and end with status %d\n",
+                ReadPathElement(command, 1).fault, kExitAnswerNotWritten);
     return false;
   }
   if (outcome == ArgumentsRead::kRefused) {
@@ -36,10 +36,10 @@ bool ReportElements(ArgumentsRead outcome, const std::string& refusal, const std
 bool CheckLeaderboardCommand(const ArgumentList& command, const CourierBeside& courier) {
   if (command.At(0) == "-entries") {
     const EntriesArguments read = ReadEntriesArguments(command);
-    return ReportElements(read.outcome, read.refusal, read.out);
+    return ReportElements(command, read.outcome, read.refusal, read.out);
   }
   const UploadArguments read = ReadUploadArguments(command);
-  if (!ReportElements(read.outcome, read.refusal, read.out)) {
+  if (!ReportElements(command, read.outcome, read.refusal, read.out)) {
     return false;
   }
   const UploadRequest& request = read.request;

@@ -273,6 +273,12 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "answer file:\n  its path has no closing quote; courier would write nothing and end with "
        "status 17\n"},
+      {"a read whose path has text after its closing quote",
+       {"-read", "\"answer.txt\"junk", "ACH_WON"},
+       {},
+       1,
+       "answer file:\n  its path has text after its closing quote; courier would write nothing and "
+       "end with status 17\n"},
       {"a read into a folder that takes a new file",
        {"-read", (probed / "answer.txt").string(), "ACH_WON"},
        {},

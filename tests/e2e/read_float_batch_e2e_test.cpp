@@ -5,7 +5,10 @@
 // and what courier wrote.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -587,6 +590,7 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
   const fs::path large = Plain() / "large.txt";
   const std::string fifo = (Plain() / "fifo").string();
   const std::string folder = (Plain() / "folder").string();
+  const std::string socket = (Plain() / "socket").string();
   const struct {
     const char* name;
     std::string path;
@@ -598,7 +602,11 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
       // Opened as a file, a named pipe would wait for a writer for ever.
       {"a named pipe", fifo, fifo + ": a named pipe (FIFO), not a regular file"},
       {"a device", "/dev/null", "/dev/null: a device, not a regular file"},
+      // A socket does not open at all: it is named all the same.
+      {"a socket", socket, socket + ": a socket, not a regular file"},
       {"a quote not closed", "\"" + file.string(), "the batch file's path has no closing quote"},
+      {"a quote closed before the element ends", "\"" + file.string() + "\"junk",
+       "the batch file's path has text after its closing quote"},
       {"a million lines, over 1 MiB", large.string(),
        large.string() + ": larger than 1048576 bytes"},
   };
@@ -611,6 +619,17 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
   }
   fs::create_directories(folder);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    socket.copy(address.sun_path, socket.size());
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    // Bound, the socket's file stays once the socket is closed.
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+  }
   ChildSetup limited;
   limited.timeLimitSeconds = 10;
   for (const auto& c : unreadable) {
