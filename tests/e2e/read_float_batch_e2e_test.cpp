@@ -40,6 +40,16 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Achievements whose platform names hold a space, a line break, a backslash and an escape sequence,
+// and those names as an answer writes them when the platform lists them.
+const Env kOddNames = {{"COURIER_SIM_ACHIEVEMENTS",
+                        "two words=unlocked,line\nbreak=locked,back\\slash=unlocked,"
+                        "esc\x1b[2J=locked"},
+                       {"COURIER_SIM_TITLES", "two words=Two"}};
+const char kOddNamesRead[] =
+    "achievement two\\x20words unlocked\nachievement line\\x0abreak locked\n"
+    "achievement back\\\\slash unlocked\nachievement esc\\x1b[2J locked\n";
+
 // A folder of its own for each test, with a space in its name, as game folders often have.
 class Verbs : public ::testing::Test {
  protected:
@@ -195,6 +205,11 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
                       Lines{"GetNumAchievements", "GetAchievementName 0", "GetAchievement \"A\"",
                             "GetAchievementName 1", "GetAchievement \"B\"", "GetAchievementName 2",
                             "GetAchievement \"Both\""}));
+  // The platform's own names are escaped as answers escape text, a space too: each stays one field
+  // of its line (given names are written as the game passed them, above).
+  const ProcessResult odd = Run({"-read", "-"}, kOddNames, &journal);
+  EXPECT_EQ(odd.status, 0);
+  EXPECT_EQ(odd.out, kOddNamesRead);
   // A player with no statistics yet: the platform says Fail, and its defaults are read.
   Env fresh = platform;
   fresh.emplace_back("COURIER_SIM_REQUEST", "nostats");
@@ -382,6 +397,23 @@ TEST_F(Verbs, AchievementsWritesSharesNotInTimeAsUnknownAndFailsAsReadDoes) {
        {kStats},
        1,
        nullptr},
+      {"names the platform lists holding a space, a line break, a backslash, an escape",
+       {"-achievements", answer},
+       kOddNames,
+       SharesAsked("1") + Lines{"GetNumAchievements", "GetAchievementName 0"} +
+           Described("two words", true) + Lines{"GetAchievementName 1"} +
+           Described("line\\x0abreak", true) + Lines{"GetAchievementName 2"} +
+           Described("back\\\\slash", true) + Lines{"GetAchievementName 3"} +
+           Described("esc\\x1b[2J", true),
+       0,
+       "achievement two\\x20words unlocked 0 visible unknown\ntitle two\\x20words Two\n"
+       "description two\\x20words \n"
+       "achievement line\\x0abreak locked 0 visible unknown\ntitle line\\x0abreak \n"
+       "description line\\x0abreak \n"
+       "achievement back\\\\slash unlocked 0 visible unknown\ntitle back\\\\slash \n"
+       "description back\\\\slash \n"
+       "achievement esc\\x1b[2J locked 0 visible unknown\ntitle esc\\x1b[2J \n"
+       "description esc\\x1b[2J \n"},
       {"no path", {"-achievements"}, {}, {}, 2, nullptr},
       {"a quote not closed", {"-achievements", "\"" + answer, "A"}, {}, {}, 17, nullptr},
       {"OUT not writable: a folder that does not exist",
