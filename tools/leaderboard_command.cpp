@@ -5,6 +5,7 @@
 
 #include "app/exit_status.h"
 #include "app/leaderboard_arguments.h"
+#include "app/message_text.h"
 #include "app/path_element.h"
 #include "tools/path_output.h"
 
@@ -48,16 +49,17 @@ bool CheckLeaderboardCommand(const ArgumentList& command, const CourierBeside& c
     std::printf("  not checked: the settings of the courier beside it were not read\n");
     return true;
   }
+  const std::string checked = ShownInMessage(request.checkedText);
+  const std::string value = ShownInMessage(request.checkValue);
   if (CheckValueMatches(courier, request.checkedText, request.checkValue)) {
     std::printf("  \"%s\" is the check value the courier beside it accepts for \"%s\"\n",
-                request.checkValue.c_str(), request.checkedText.c_str());
+                value.c_str(), checked.c_str());
     return true;
   }
   std::printf(
       "  \"%s\" is not the check value the courier beside it accepts for \"%s\": it would do "
       "nothing and end with status %d; compare the game's value with "
       "\"courier-check --upload %s\"\n",
-      request.checkValue.c_str(), request.checkedText.c_str(), kExitCheckRefused,
-      request.checkedText.c_str());
+      value.c_str(), checked.c_str(), kExitCheckRefused, checked.c_str());
   return false;
 }

@@ -521,6 +521,14 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
   EXPECT_NE(takenBack.err.find("line 1: the platform refused ClearAchievement \"ACH_NONE\""),
             std::string::npos)
       << takenBack.err;
+  // A name's control bytes are shown, never sent to the terminal.
+  WriteBytes(file, "-achv ACH\tNONE\x1b[2J\n");
+  const ProcessResult shown = Run(args, platform, &journal);
+  EXPECT_EQ(shown.status, 13);
+  EXPECT_NE(
+      shown.err.find("line 1: the platform refused SetAchievement \"ACH\\x09NONE\\x1b[2J\"\n"),
+      std::string::npos)
+      << shown.err;
   WriteBytes(file, "");
   EXPECT_EQ(Run(args, {}, &journal).status, 0) << "no operation: only the store";
   EXPECT_EQ(journal, (Lines{kInit, kStats} + kStore));
@@ -602,8 +610,12 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
        "line 1: -clearachv takes 1 element(s), not 0"},
       {"clearachv with two names", "-clearachv A B\n", 19, "line 1:"},
       {"an overlay page", "-achv A\n-overlay Stats\n", 19, "line 2: \"-overlay\" is no operation"},
+      {"a verb holding an escape sequence", "-achv A\n-\x1b[2Jwipe B\n", 19,
+       "line 2: \"-\\x1b[2Jwipe\" is no operation"},
       {"NaN", "-achv A\n-statf F nan\n", 15, "line 2: \"nan\" is no finite number"},
       {"a comma", "-statf F 1,5\n", 15, "line 1:"},
+      {"a carriage return inside a value", "-statf F 1\r5\n", 15,
+       "line 1: \"1\\x0d5\" is no finite number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -623,6 +635,7 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
   const std::string fifo = (Plain() / "fifo").string();
   const std::string folder = (Plain() / "folder").string();
   const std::string socket = (Plain() / "socket").string();
+  const std::string escaped = Plain().string() + "/red\x1b[31m\nline.txt";
   const struct {
     const char* name;
     std::string path;
@@ -636,6 +649,8 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
       {"a device", "/dev/null", "/dev/null: a device, not a regular file"},
       // A socket does not open at all: it is named all the same.
       {"a socket", socket, socket + ": a socket, not a regular file"},
+      {"missing, its name holding an escape sequence and a line break", escaped,
+       Plain().string() + "/red\\x1b[31m\\x0aline.txt: no such file, or it cannot be opened"},
       {"a quote not closed", "\"" + file.string(), "the batch file's path has no closing quote"},
       {"a quote closed before the element ends", "\"" + file.string() + "\"junk",
        "the batch file's path has text after its closing quote"},
