@@ -49,13 +49,13 @@ std::string Attribute(const UserStats& stats, const std::string& name, const cha
   return text == nullptr ? std::string() : std::string(text);
 }
 
-// The lines of one name. Shares are asked only when they arrived.
-void AnswerFor(const UserStats& stats, const std::string& name, bool percentages,
-               std::string* answer) {
+// The lines of one name, written shown. Shares are asked only when they arrived.
+void AnswerFor(const UserStats& stats, const std::string& name, const std::string& shown,
+               bool percentages, std::string* answer) {
   bool achieved = false;
   uint32 unlockTime = 0;
   if (!stats.GetAchievementAndUnlockTime(name.c_str(), &achieved, &unlockTime)) {
-    *answer += "unknown " + name + "\n";
+    *answer += "unknown " + shown + "\n";
     return;
   }
   const std::string title = Attribute(stats, name, "name");
@@ -63,11 +63,11 @@ void AnswerFor(const UserStats& stats, const std::string& name, bool percentages
   const bool hidden = Attribute(stats, name, "hidden") == "1";
   float percent = 0;
   const bool shared = percentages && stats.GetAchievementAchievedPercent(name.c_str(), &percent);
-  *answer += "achievement " + name + (achieved ? " unlocked " : " locked ") +
+  *answer += "achievement " + shown + (achieved ? " unlocked " : " locked ") +
              std::to_string(unlockTime) + (hidden ? " hidden " : " visible ") +
              (shared ? TextOfFloat(percent) : std::string("unknown")) + "\n";
-  *answer += "title " + name + " " + EscapedName(title) + "\n";
-  *answer += "description " + name + " " + EscapedName(description) + "\n";
+  *answer += "title " + shown + " " + EscapedName(title) + "\n";
+  *answer += "description " + shown + " " + EscapedName(description) + "\n";
 }
 
 }  // namespace
@@ -79,10 +79,15 @@ ExitStatus ListAchievements(const ArgumentList& arguments) {
     percentages = ReceivePercentages(stats);
     return kExitDone;
   };
+  // A name the game passed is written as passed; one the platform lists, escaped so that it stays
+  // one field of its lines.
   verb.forGivenName = [&percentages](const UserStats& stats, const std::string& name,
                                      std::string* answer) {
-    AnswerFor(stats, name, percentages, answer);
+    AnswerFor(stats, name, name, percentages, answer);
   };
-  verb.forListedName = verb.forGivenName;
+  verb.forListedName = [&percentages](const UserStats& stats, const std::string& name,
+                                      std::string* answer) {
+    AnswerFor(stats, name, EscapedField(name), percentages, answer);
+  };
   return RunReadingVerb(arguments, verb);
 }

@@ -5,6 +5,7 @@
 
 #include "app/argument_list.h"
 #include "app/float_text.h"
+#include "app/message_text.h"
 #include "app/numeric_text.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool ReadOperation(const ArgumentList& elements, BatchOperation* operation,
     }
   }
   if (form == nullptr) {
-    *what = "\"" + elements.At(0) + "\" is no operation a batch carries out";
+    *what = "\"" + ShownInMessage(elements.At(0)) + "\" is no operation a batch carries out";
     return false;
   }
   if (elements.Count() != form->elements) {
@@ -59,7 +60,7 @@ bool ReadOperation(const ArgumentList& elements, BatchOperation* operation,
     case BatchOperation::kFloatStat:
       if (!FloatFromText(elements.At(2).c_str(), &operation->floatValue)) {
         *problem = BatchFile::kNotAFiniteNumber;
-        *what = "\"" + elements.At(2) + "\" is no finite number";
+        *what = "\"" + ShownInMessage(elements.At(2)) + "\" is no finite number";
         return false;
       }
       break;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/batch_file.h"
+#include "app/message_text.h"
 #include "app/path_element.h"
 #include "app/small_file.h"
 #include "platform/steam_platform.h"
@@ -12,7 +13,8 @@ namespace {
 
 // One line on standard error: "courier: FILE line N: WHAT".
 void Report(const std::string& path, std::size_t line, const std::string& what) {
-  std::fprintf(stderr, "courier: %s line %zu: %s\n", path.c_str(), line, what.c_str());
+  std::fprintf(stderr, "courier: %s line %zu: %s\n", ShownInMessage(path).c_str(), line,
+               what.c_str());
 }
 
 // Carries out one operation; false when the platform answered that it did not do it, with the
@@ -49,11 +51,12 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
   const PathElement file = ReadPathElement(arguments, 1);
   std::string text;
   if (!file.wellFormed) {
-    std::fprintf(stderr, "courier: the batch file's path has no closing quote\n");
+    std::fprintf(stderr, "courier: the batch file's path %s\n", file.fault);
     return kExitBatchUnreadable;
   }
-  // Messages name the path in the bytes the game passed.
-  const char* path = file.asPassed.c_str();
+  // Messages name the path in the bytes the game passed, control bytes shown.
+  const std::string shownPath = ShownInMessage(file.asPassed);
+  const char* path = shownPath.c_str();
   std::string what;
   switch (ReadSmallFile(file.path, kBatchFileMaxBytes, &text, &what)) {
     case SmallFileRead::kRead:
@@ -73,7 +76,7 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
   }
   const BatchFile batch = ParseBatchFile(text);
   if (batch.problem == BatchFile::kUtf16Text) {
-    std::fprintf(stderr, "courier: %s: %s\n", file.asPassed.c_str(), batch.problemText.c_str());
+    std::fprintf(stderr, "courier: %s: %s\n", path, batch.problemText.c_str());
   } else if (batch.problem != BatchFile::kNone) {
     Report(file.asPassed, batch.problemLine, batch.problemText);
   }
@@ -94,7 +97,7 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
              "the platform refused " + what +
                  (operation.name.empty() && operation.kind == BatchOperation::kReset
                       ? std::string()
-                      : " \"" + operation.name + "\""));
+                      : " \"" + ShownInMessage(operation.name) + "\""));
     }
   }
   return outcome;

@@ -12,8 +12,9 @@
 //
 // Opens a regular file for reading in binary, without waiting on what the path names: a named
 // pipe, a folder or a device is refused at once, and *notAFile then says what it is ("a folder",
-// "a named pipe (FIFO)", "a device", ...). Returns nullptr with *notAFile empty when nothing can be
-// opened there (missing, no permission).
+// "a named pipe (FIFO)", "a device", "a socket", ...), also when it does not open at all (a
+// socket never does). Returns nullptr with *notAFile empty when nothing is there, or a regular file
+// that cannot be opened (no permission).
 std::FILE* OpenFileToRead(const std::string& path, std::string* notAFile);
 
 // OpenFileToWrite()

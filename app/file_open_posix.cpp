@@ -29,6 +29,9 @@ std::FILE* OpenFileToRead(const std::string& path, std::string* notAFile) {
   // O_NONBLOCK: opening a named pipe for reading would otherwise wait for a writer, for ever.
   const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) {
+    // What does not open may still be there: a socket (ENXIO), a device without its driver. A
+    // regular file that does not open (no permission) leaves *notAFile empty.
+    LookAtPath(path, notAFile);
     return nullptr;
   }
   struct stat status {};

@@ -36,6 +36,14 @@ HANDLE OpenAndLook(const std::string& path, DWORD access, std::string* notAFile)
 std::FILE* OpenFileToRead(const std::string& path, std::string* notAFile) {
   const HANDLE handle = OpenAndLook(path, GENERIC_READ, notAFile);
   if (handle == INVALID_HANDLE_VALUE) {
+    // What does not open for reading may still be there: a pipe busy with another client, a
+    // device that takes no reader. A disk file that does not open (no permission, in use) leaves
+    // *notAFile empty.
+    if (GetLastError() == ERROR_PIPE_BUSY) {
+      *notAFile = "a pipe";
+    } else {
+      LookAtPath(path, notAFile);
+    }
     return nullptr;
   }
   if (!notAFile->empty()) {

@@ -15,6 +15,7 @@
 #include "app/reading_verb.h"
 #include "app/settings.h"
 #include "platform/steam_platform.h"
+#include "score/escaped_text.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr uint32 kLargestIconSide = 1024;
 // One name the game asked for, and what the platform has answered for it so far.
 struct IconRequest {
   std::string name;
+  std::string shown;     // the name as the answer writes it
   bool known = false;    // an achievement of the app
   bool pending = false;  // its icon is being fetched: UserAchievementIconFetched_t brings it
   int handle = 0;        // the image's handle; 0 for none
@@ -33,9 +35,10 @@ struct IconRequest {
 // The icons' requests, and the fetched icons as the platform announces them.
 class IconRequests {
  public:
-  void Add(const UserStats& stats, const std::string& name) {
+  void Add(const UserStats& stats, const std::string& name, const std::string& shown) {
     IconRequest request;
     request.name = name;
+    request.shown = shown;
     bool achieved = false;
     request.known = stats.GetAchievement(name.c_str(), &achieved);
     if (request.known) {
@@ -116,9 +119,14 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
     binding.Register();
     return kExitDone;
   };
+  // A name the platform lists is escaped in the answer as -read escapes it; the file's name is
+  // derived from the name itself.
   verb.forGivenName = [&requests](const UserStats& stats, const std::string& name,
-                                  std::string* /*answer*/) { requests.Add(stats, name); };
-  verb.forListedName = verb.forGivenName;
+                                  std::string* /*answer*/) { requests.Add(stats, name, name); };
+  verb.forListedName = [&requests](const UserStats& stats, const std::string& name,
+                                   std::string* /*answer*/) {
+    requests.Add(stats, name, EscapedField(name));
+  };
   verb.finish = [&](std::string* answer) {
     requests.WaitForPending(ResultTimeoutSeconds());
     binding.Unregister();
@@ -139,7 +147,7 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
     std::size_t index = 0;
     for (const IconRequest& request : requests.All()) {
       if (!request.known) {
-        *answer += "unknown " + request.name + "\n";
+        *answer += "unknown " + request.shown + "\n";
         continue;
       }
       const std::string& file = files[index++];
@@ -155,7 +163,7 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments) {
         outcome = "unwritten";
         status = kExitIconNotWritten;
       }
-      *answer += "icon " + request.name + " " + outcome + "\n";
+      *answer += "icon " + request.shown + " " + outcome + "\n";
     }
     return status;
   };

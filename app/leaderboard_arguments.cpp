@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "app/message_text.h"
 #include "app/numeric_text.h"
 #include "app/path_element.h"
 #include "score/leaderboard_text.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::string Refusal(std::size_t index, const std::string& element, const char* why) {
-  return "element " + std::to_string(index) + " (\"" + element + "\"): " + why;
+  return "element " + std::to_string(index) + " (\"" + ShownInMessage(element) + "\"): " + why;
 }
 
 // Judges the elements in order; the first refusal is kept.

@@ -21,7 +21,12 @@ PathElement ReadFrom(const ArgumentList& arguments, std::size_t index, Element e
     rest += element(i);
   }
   const std::size_t close = rest.find('"', 1);
-  if (close == std::string::npos || (close + 1 < rest.size() && rest[close + 1] != ' ')) {
+  if (close == std::string::npos) {
+    read.fault = "has no closing quote";
+    return read;
+  }
+  if (close + 1 < rest.size() && rest[close + 1] != ' ') {
+    read.fault = "has text after its closing quote";
     return read;
   }
   std::size_t spaces = 0;

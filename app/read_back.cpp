@@ -5,6 +5,7 @@
 #include "app/float_text.h"
 #include "app/reading_verb.h"
 #include "platform/steam_platform.h"
+#include "score/escaped_text.h"
 
 namespace {
 
@@ -30,13 +31,15 @@ void AnswerFor(const UserStats& stats, const std::string& name, std::string* ans
   }
 }
 
-// An achievement the platform lists: its state, or unknown when it cannot be read.
+// An achievement the platform lists: its state, or unknown when it cannot be read. The name is
+// the platform's, escaped so that it stays one field of its line.
 void AnswerForListed(const UserStats& stats, const std::string& name, std::string* answer) {
   bool achieved = false;
+  const std::string shown = EscapedField(name);
   if (stats.GetAchievement(name.c_str(), &achieved)) {
-    *answer += "achievement " + name + (achieved ? " unlocked\n" : " locked\n");
+    *answer += "achievement " + shown + (achieved ? " unlocked\n" : " locked\n");
   } else {
-    *answer += "unknown " + name + "\n";
+    *answer += "unknown " + shown + "\n";
   }
 }
 

@@ -8,6 +8,7 @@
 #include "app/float_text.h"
 #include "app/icon_list.h"
 #include "app/leaderboard_arguments.h"
+#include "app/message_text.h"
 #include "app/numeric_text.h"
 #include "app/overlay_page.h"
 #include "app/own_files.h"
@@ -202,7 +203,7 @@ VerbEnding ShowOverlayPage(const ArgumentList& arguments) {
   const std::string& page = arguments.At(1);
   if (!IsOverlayPage(page)) {
     std::fprintf(stderr, "courier: -overlay: \"%s\" is no overlay page the platform names (%s)\n",
-                 page.c_str(), OverlayPageNames().c_str());
+                 ShownInMessage(page).c_str(), OverlayPageNames().c_str());
     return {kExitOverlayPageUnknown, false};
   }
   const Friends friends = SteamFriends();

@@ -62,7 +62,7 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
   const PathElement file = ReadPathElement(command, 1);
   if (!file.wellFormed) {
     std::printf("batch file:\n");
-    return NotRead("its path has no closing quote");
+    return NotRead(std::string("its path ") + file.fault);
   }
   std::printf("batch file: ");
   PrintPath(file.path);
@@ -109,10 +109,8 @@ bool CheckBatchFile(const ArgumentList& command, std::vector<NameQuestion>* ques
 bool CheckAnswerPath(const ArgumentList& command) {
   const PathElement out = ReadPathElement(command, 1);
   if (!out.wellFormed) {
-    std::printf(
-        "answer file:\n  its path has no closing quote; courier would write nothing and end with "
-        "status %d\n",
-        kExitAnswerNotWritten);
+    std::printf("answer file:\n  its path %s; courier would write nothing and end with status %d\n",
+                out.fault, kExitAnswerNotWritten);
     return false;
   }
   if (out.path == "-") {
@@ -175,10 +173,8 @@ bool CheckIconFolder(const ArgumentList& command) {
   }
   const PathElement folder = ReadPathElement(command, out.next);
   if (!folder.wellFormed) {
-    std::printf(
-        "\n  its path has no closing quote; courier would call nothing and end with status "
-        "%d\n",
-        kExitIconFolderUnusable);
+    std::printf("\n  its path %s; courier would call nothing and end with status %d\n",
+                folder.fault, kExitIconFolderUnusable);
     return false;
   }
   PrintPath(folder.path);

@@ -48,6 +48,7 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/float_text.h"
+#include "app/message_text.h"
 #include "app/overlay_page.h"
 #include "app/path_element.h"
 #include "platform/steam_binding.h"
@@ -257,17 +258,18 @@ int main(int argc, char** argv) {
   // -statf NAME VALUE: NamesInCommand has made sure both are there.
   if (verb == "-statf") {
     const std::string& text = command.At(2);
+    const std::string shown = ShownInMessage(text);
     float value = 0;
     std::printf("value:\n");
     if (FloatFromText(text.c_str(), &value)) {
-      std::printf("  \"%s\" is a number courier sets: the statistic becomes %s\n", text.c_str(),
+      std::printf("  \"%s\" is a number courier sets: the statistic becomes %s\n", shown.c_str(),
                   TextOfFloat(value).c_str());
     } else {
       std::printf(
           "  \"%s\" is no finite number as courier reads one (digits with an optional '.' "
           "fraction and exponent, whatever the player's locale): courier would set nothing and "
           "end with status %d\n",
-          text.c_str(), kExitNotAFiniteNumber);
+          shown.c_str(), kExitNotAFiniteNumber);
       if (status == 0) {
         status = 1;
       }
@@ -276,15 +278,16 @@ int main(int argc, char** argv) {
   // -overlay PAGE: NamesInCommand has made sure it is there.
   if (verb == "-overlay") {
     const std::string& page = command.At(1);
+    const std::string shown = ShownInMessage(page);
     std::printf("overlay page:\n");
     if (IsOverlayPage(page)) {
       std::printf("  \"%s\" is a page of the platform's overlay that courier opens\n",
-                  page.c_str());
+                  shown.c_str());
     } else {
       std::printf(
           "  \"%s\" is no page the platform names for its overlay (%s, in any case): "
           "courier would open nothing and end with status %d\n",
-          page.c_str(), OverlayPageNames().c_str(), kExitOverlayPageUnknown);
+          shown.c_str(), OverlayPageNames().c_str(), kExitOverlayPageUnknown);
       if (status == 0) {
         status = 1;
       }
@@ -294,18 +297,20 @@ int main(int argc, char** argv) {
   if (verb == "-score") {
     const std::string& score = command.At(1);
     const std::string& check = command.At(3);
+    const std::string shownScore = ShownInMessage(score);
+    const std::string shownCheck = ShownInMessage(check);
     std::printf("score check:\n");
     if (!courier.scoreCheckSecret) {
       std::printf("  not checked: the settings of the courier beside it were not read\n");
     } else if (CheckValueMatches(courier, score, check)) {
       std::printf("  \"%s\" is the check value the courier beside it accepts for \"%s\"\n",
-                  check.c_str(), score.c_str());
+                  shownCheck.c_str(), shownScore.c_str());
     } else {
       std::printf(
           "  \"%s\" is not the check value the courier beside it accepts for \"%s\": it would "
           "refuse the score (\"Check error\"); compare the game's value with courier-check's, "
           "from the developer tools\n",
-          check.c_str(), score.c_str());
+          shownCheck.c_str(), shownScore.c_str());
       if (status == 0) {
         status = 1;
       }

@@ -5,18 +5,19 @@
 
 #include "app/exit_status.h"
 #include "app/leaderboard_arguments.h"
+#include "app/message_text.h"
+#include "app/path_element.h"
 #include "tools/path_output.h"
 
 namespace {
 
 // The elements' outcome; true when courier takes them.
-bool ReportElements(ArgumentsRead outcome, const std::string& refusal, const std::string& out) {
+bool ReportElements(const ArgumentList& command, ArgumentsRead outcome, const std::string& refusal,
+                    const std::string& out) {
   std::printf("elements:\n");
   if (outcome == ArgumentsRead::kPathNotWellFormed) {
-    std::printf(
-        "  the answer's path has no closing quote; courier would do nothing and end with status "
-        "%d\n",
-        kExitAnswerNotWritten);
+    std::printf("  the answer's path %s; courier would do nothing and end with status %d\n",
+                ReadPathElement(command, 1).fault, kExitAnswerNotWritten);
     return false;
   }
   if (outcome == ArgumentsRead::kRefused) {
@@ -36,10 +37,10 @@ bool ReportElements(ArgumentsRead outcome, const std::string& refusal, const std
 bool CheckLeaderboardCommand(const ArgumentList& command, const CourierBeside& courier) {
   if (command.At(0) == "-entries") {
     const EntriesArguments read = ReadEntriesArguments(command);
-    return ReportElements(read.outcome, read.refusal, read.out);
+    return ReportElements(command, read.outcome, read.refusal, read.out);
   }
   const UploadArguments read = ReadUploadArguments(command);
-  if (!ReportElements(read.outcome, read.refusal, read.out)) {
+  if (!ReportElements(command, read.outcome, read.refusal, read.out)) {
     return false;
   }
   const UploadRequest& request = read.request;
@@ -48,16 +49,17 @@ bool CheckLeaderboardCommand(const ArgumentList& command, const CourierBeside& c
     std::printf("  not checked: the settings of the courier beside it were not read\n");
     return true;
   }
+  const std::string checked = ShownInMessage(request.checkedText);
+  const std::string value = ShownInMessage(request.checkValue);
   if (CheckValueMatches(courier, request.checkedText, request.checkValue)) {
     std::printf("  \"%s\" is the check value the courier beside it accepts for \"%s\"\n",
-                request.checkValue.c_str(), request.checkedText.c_str());
+                value.c_str(), checked.c_str());
     return true;
   }
   std::printf(
       "  \"%s\" is not the check value the courier beside it accepts for \"%s\": it would do "
       "nothing and end with status %d; compare the game's value with "
       "\"courier-check --upload %s\"\n",
-      request.checkValue.c_str(), request.checkedText.c_str(), kExitCheckRefused,
-      request.checkedText.c_str());
+      value.c_str(), checked.c_str(), kExitCheckRefused, checked.c_str());
   return false;
 }

@@ -7,8 +7,10 @@
 #include "app/exit_status.h"
 #include "app/float_text.h"
 #include "app/leaderboard_arguments.h"
+#include "app/message_text.h"
 #include "app/path_element.h"
 #include "platform/steam_platform.h"
+#include "score/escaped_text.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ bool KnownAchievement(const UserStats& stats, const std::string& where, const st
   if (!stats.GetAchievement(name.c_str(), &achieved)) {
     return false;
   }
-  std::printf("  %sachievement \"%s\": known, %s\n", where.c_str(), name.c_str(),
+  std::printf("  %sachievement \"%s\": known, %s\n", where.c_str(), ShownInMessage(name).c_str(),
               achieved ? "unlocked by this player" : "not yet unlocked by this player");
   return true;
 }
@@ -66,19 +68,20 @@ void CheckAchievement(const UserStats& stats, const NameQuestion& question, bool
   }
   *known = false;
   std::printf("  %sachievement \"%s\": not an achievement of this app; %s\n", where.c_str(),
-              question.name.c_str(), kUnknownCauses);
+              ShownInMessage(question.name).c_str(), kUnknownCauses);
 }
 
 // A statistic of the form its verb sets, -stats an integer one and -statf a float one; a statistic
 // of the other form is named as such, since the platform would refuse to set it.
 void CheckStatistic(const UserStats& stats, const NameQuestion& question, bool* known) {
   const std::string where = Where(question);
-  const char* const name = question.name.c_str();
   const bool wantsFloat = question.kind == NameQuestion::kFloatStatistic;
   int32 whole = 0;
   float fraction = 0;
-  const bool isInteger = stats.GetStat(name, &whole);
-  const bool isFloat = !isInteger && stats.GetStat(name, &fraction);
+  const bool isInteger = stats.GetStat(question.name.c_str(), &whole);
+  const bool isFloat = !isInteger && stats.GetStat(question.name.c_str(), &fraction);
+  const std::string shown = ShownInMessage(question.name);
+  const char* const name = shown.c_str();
   if (isInteger && !wantsFloat) {
     std::printf("  %sstatistic \"%s\": an integer statistic, value %ld\n", where.c_str(), name,
                 static_cast<long>(whole));
@@ -110,15 +113,16 @@ void CheckStatistic(const UserStats& stats, const NameQuestion& question, bool* 
 // A name -read reads back: the lines its answer would hold.
 void CheckAnyName(const UserStats& stats, const NameQuestion& question, bool* known) {
   const std::string where = Where(question);
-  const char* const name = question.name.c_str();
+  const std::string shown = ShownInMessage(question.name);
+  const char* const name = shown.c_str();
   bool found = KnownAchievement(stats, where, question.name);
   int32 whole = 0;
   float fraction = 0;
-  if (stats.GetStat(name, &whole)) {
+  if (stats.GetStat(question.name.c_str(), &whole)) {
     std::printf("  %sstatistic \"%s\": an integer statistic, value %ld\n", where.c_str(), name,
                 static_cast<long>(whole));
     found = true;
-  } else if (stats.GetStat(name, &fraction)) {
+  } else if (stats.GetStat(question.name.c_str(), &fraction)) {
     std::printf("  %sstatistic \"%s\": a float statistic, value %s\n", where.c_str(), name,
                 TextOfFloat(fraction).c_str());
     found = true;
@@ -144,7 +148,7 @@ void CheckEveryAchievement(const UserStats& stats, bool* known) {
       std::printf(
           "  achievement %lu, \"%s\": named by the platform, but its state cannot be read "
           "(courier's answer would say \"unknown %s\")\n",
-          static_cast<unsigned long>(i), name.c_str(), name.c_str());
+          static_cast<unsigned long>(i), ShownInMessage(name).c_str(), EscapedField(name).c_str());
     }
   }
 }
@@ -166,10 +170,11 @@ struct FindAnswer {
 // Only ever finds: a board that -entries or -upload would make is not made here.
 void CheckLeaderboard(const UserStats& stats, const std::string& name, bool madeOnDemand,
                       std::chrono::milliseconds limit, bool* known) {
-  const char* const quoted = name.c_str();
+  const std::string shown = ShownInMessage(name);
+  const char* const quoted = shown.c_str();
   FindAnswer answer;
   CCallResult<FindAnswer, LeaderboardFindResult_t> binding;
-  const SteamAPICall_t call = stats.FindLeaderboard(quoted);
+  const SteamAPICall_t call = stats.FindLeaderboard(name.c_str());
   if (call == k_uAPICallInvalid) {
     *known = false;
     std::printf("  leaderboard \"%s\": the platform refused to start the find\n", quoted);
@@ -296,7 +301,7 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
     }
     return true;
   }
-  *problem = "\"" + word + "\" is not a verb of courier";
+  *problem = "\"" + ShownInMessage(word) + "\" is not a verb of courier";
   return false;
 }
 
@@ -312,7 +317,7 @@ bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::millise
     const UserStats stats = SteamUserStats();
     if (!stats) {
       std::printf("  %s\"%s\": not asked, the user-statistics interface was not served\n",
-                  Where(question).c_str(), question.name.c_str());
+                  Where(question).c_str(), ShownInMessage(question.name).c_str());
       known = false;
       continue;
     }

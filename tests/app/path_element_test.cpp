@@ -10,7 +10,7 @@ TEST(ReadPathElement, TakesOneElementOrAQuotedRunOfThem) {
   const struct {
     const char* tail;
     bool wellFormed;
-    const char* path;
+    const char* path;  // or, when not well formed, what is wrong with it
     std::size_t next;
   } cases[] = {
       {"-read a.txt N", true, "a.txt", 2},
@@ -19,14 +19,17 @@ TEST(ReadPathElement, TakesOneElementOrAQuotedRunOfThem) {
       {"-read \"a.txt\"", true, "a.txt", 2},
       {"-read \"\" N", true, "", 2},
       {"-read a\"b N", true, "a\"b", 2},
-      {"-read \"My Game/a.txt", false, "", 0},
-      {"-read \"a\"b N", false, "", 0},
-      {"-read \"My \"Game", false, "", 0},
+      {"-read \"My Game/a.txt", false, "has no closing quote", 0},
+      {"-read \"a\"b N", false, "has text after its closing quote", 0},
+      {"-read \"x.txt\"junk", false, "has text after its closing quote", 0},
+      {"-read \"My \"Game", false, "has text after its closing quote", 0},
+      {"-read \"My \"Game\"", false, "has text after its closing quote", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail);
     const PathElement element = ReadPathElement(SplitArguments(c.tail), 1);
     EXPECT_EQ(element.wellFormed, c.wellFormed);
+    EXPECT_STREQ(element.fault, c.wellFormed ? "" : c.path);
     if (c.wellFormed) {
       EXPECT_EQ(element.path, c.path);
       EXPECT_EQ(element.next, c.next);

@@ -649,10 +649,17 @@ TEST_P(CourierRun, OverlayOpensOnlyAPageThePlatformNamesAndStoresNothing) {
   for (const Case& c : cases) {
     Expect(c);
   }
-  // Standard error names the page and the names courier takes.
-  EXPECT_EQ(RunProcess(GetParam().program, {"-overlay", "Inventory"}, {}).err,
-            "courier: -overlay: \"Inventory\" is no overlay page the platform names (Friends, "
-            "Community, Players, Settings, OfficialGameGroup, Stats, Achievements)\n");
+  // Standard error names the page, its control bytes shown as \xNN, and the names courier takes.
+  const struct {
+    const char* page;
+    const char* shown;
+  } refused[] = {{"Inventory", "Inventory"}, {"Stats\x1b[2J\n\x7f", "Stats\\x1b[2J\\x0a\\x7f"}};
+  for (const auto& r : refused) {
+    EXPECT_EQ(RunProcess(GetParam().program, {"-overlay", r.page}, {}).err,
+              std::string("courier: -overlay: \"") + r.shown +
+                  "\" is no overlay page the platform names (Friends, Community, Players, "
+                  "Settings, OfficialGameGroup, Stats, Achievements)\n");
+  }
 }
 
 TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {

@@ -262,6 +262,19 @@ TEST_F(Icons, EndsAsItsStatusesSayAndTellsWhatBecameOfEachIcon) {
            Lines{"SteamAPI_UnregisterCallback 1109"} + Read(2, 1024, 1),
        0,
        "icon ACH_WIN ACH_WIN.png\n"},
+      {"names the platform lists holding a space and a line break: escaped in the answer",
+       {"-icons", out, "\"" + icons_.string() + "\""},
+       {{"COURIER_SIM_ACHIEVEMENTS", "two words=locked,line\nbreak=unlocked"},
+        {"COURIER_SIM_ICONS", ""},
+        {"COURIER_SIM_ICON_FETCH", "later"}},
+       Lines(kPrepared.begin() + 1, kPrepared.end()) +
+           Lines{"GetNumAchievements", "GetAchievementName 0"} + Asked("two words", 0) +
+           Lines{"GetAchievementName 1"} + Asked("line\\x0abreak", 0) +
+           Lines{"deliver UserAchievementIconFetched_t \"two words\" achieved=0 icon=0",
+                 "deliver UserAchievementIconFetched_t \"line\\x0abreak\" achieved=1 icon=0",
+                 "SteamAPI_UnregisterCallback 1109"},
+       0,
+       "icon two\\x20words none\nicon line\\x0abreak none\n"},
       {"an image too large to read",
        {},
        {{"COURIER_SIM_ICONS", "ACH_WIN:1025x1"}},

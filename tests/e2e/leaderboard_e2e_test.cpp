@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,11 @@ TEST_F(Leaderboards, EntriesEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
       {"a global range from 0", {"find", "global", "0", "3"}, {}, refused, 23},
       {"a range out of order", {"find", "around", "3", "-3"}, {}, refused, 23},
       {"an unknown range kind", {"find", "top", "1", "3"}, {}, refused, 23},
+      {"a range kind holding a line break and an escape sequence",
+       {"find", "top\n\x1b[2J", "1", "3"},
+       {},
+       refused,
+       23},
       {"an unknown HOW", {"Find", "friends"}, {}, refused, 23},
       {"a sort the platform cannot make", {"create:none:numeric", "friends"}, {}, refused, 23},
       {"an unknown display", {"create:ascending:minutes", "friends"}, {}, refused, 23},
@@ -353,6 +359,11 @@ TEST_F(Leaderboards, EntriesEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
     EXPECT_EQ(journal, c.journal);
     EXPECT_EQ(Answer(), kEarlier) << "left as it was";
     EXPECT_EQ(result.err.find("courier: -entries: element") == 0, c.status == 23) << result.err;
+    // One line, whatever the elements hold: their control bytes are shown as \xNN.
+    EXPECT_EQ(std::count_if(result.err.begin(), result.err.end(),
+                            [](unsigned char b) { return b < 0x20 || b == 0x7F; }),
+              c.status == 23 ? 1 : 0)
+        << result.err;
   }
   Lines journal;
   EXPECT_EQ(Run({"-entries", "\"" + answer_, "B", "find", "friends"}, {}, &journal).status, 17)

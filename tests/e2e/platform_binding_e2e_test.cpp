@@ -273,6 +273,12 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "answer file:\n  its path has no closing quote; courier would write nothing and end with "
        "status 17\n"},
+      {"a read whose path has text after its closing quote",
+       {"-read", "\"answer.txt\"junk", "ACH_WON"},
+       {},
+       1,
+       "answer file:\n  its path has text after its closing quote; courier would write nothing and "
+       "end with status 17\n"},
       {"a read into a folder that takes a new file",
        {"-read", (probed / "answer.txt").string(), "ACH_WON"},
        {},
@@ -451,6 +457,11 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "  achievement \"ACH_GONE\": not an achievement of this app;"},
       {"-clearachv with no name", {"-clearachv"}, {}, 2, "-clearachv takes 1 element after it"},
+      {"a name holding an escape sequence and a line break: shown, not sent to the terminal",
+       {"-achv", "ACH\x1b[2J\nX"},
+       {},
+       1,
+       "  achievement \"ACH\\x1b[2J\\x0aX\": not an achievement of this app;"},
       {"an overlay page courier opens",
        {"-overlay", "Achievements"},
        {},
@@ -470,6 +481,11 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        "overlay page:\n  \"Inventory\" is no page the platform names for its overlay (Friends, "
        "Community, Players, Settings, OfficialGameGroup, Stats, Achievements, in any case): "
        "courier would open nothing and end with status 26\n"},
+      {"an overlay page holding a carriage return",
+       {"-overlay", "Stats\r"},
+       {},
+       1,
+       "overlay page:\n  \"Stats\\x0d\" is no page the platform names"},
       {"-overlay with no page", {"-overlay"}, {}, 2, "-overlay takes 1 element after it"},
       {"too few elements", {"-stats", "NumGames"}, {}, 2, "-stats takes 2 elements after it"},
       {"a read with no path", {"-read"}, {}, 2, "-read takes 1 element after it"},

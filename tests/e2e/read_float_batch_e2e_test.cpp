@@ -5,7 +5,10 @@
 // and what courier wrote.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,6 +39,16 @@ const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurre
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
+
+// Achievements whose platform names hold a space, a line break, a backslash and an escape sequence,
+// and those names as an answer writes them when the platform lists them.
+const Env kOddNames = {{"COURIER_SIM_ACHIEVEMENTS",
+                        "two words=unlocked,line\nbreak=locked,back\\slash=unlocked,"
+                        "esc\x1b[2J=locked"},
+                       {"COURIER_SIM_TITLES", "two words=Two"}};
+const char kOddNamesRead[] =
+    "achievement two\\x20words unlocked\nachievement line\\x0abreak locked\n"
+    "achievement back\\\\slash unlocked\nachievement esc\\x1b[2J locked\n";
 
 // A folder of its own for each test, with a space in its name, as game folders often have.
 class Verbs : public ::testing::Test {
@@ -192,6 +205,11 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
                       Lines{"GetNumAchievements", "GetAchievementName 0", "GetAchievement \"A\"",
                             "GetAchievementName 1", "GetAchievement \"B\"", "GetAchievementName 2",
                             "GetAchievement \"Both\""}));
+  // The platform's own names are escaped as answers escape text, a space too: each stays one field
+  // of its line (given names are written as the game passed them, above).
+  const ProcessResult odd = Run({"-read", "-"}, kOddNames, &journal);
+  EXPECT_EQ(odd.status, 0);
+  EXPECT_EQ(odd.out, kOddNamesRead);
   // A player with no statistics yet: the platform says Fail, and its defaults are read.
   Env fresh = platform;
   fresh.emplace_back("COURIER_SIM_REQUEST", "nostats");
@@ -379,6 +397,23 @@ TEST_F(Verbs, AchievementsWritesSharesNotInTimeAsUnknownAndFailsAsReadDoes) {
        {kStats},
        1,
        nullptr},
+      {"names the platform lists holding a space, a line break, a backslash, an escape",
+       {"-achievements", answer},
+       kOddNames,
+       SharesAsked("1") + Lines{"GetNumAchievements", "GetAchievementName 0"} +
+           Described("two words", true) + Lines{"GetAchievementName 1"} +
+           Described("line\\x0abreak", true) + Lines{"GetAchievementName 2"} +
+           Described("back\\\\slash", true) + Lines{"GetAchievementName 3"} +
+           Described("esc\\x1b[2J", true),
+       0,
+       "achievement two\\x20words unlocked 0 visible unknown\ntitle two\\x20words Two\n"
+       "description two\\x20words \n"
+       "achievement line\\x0abreak locked 0 visible unknown\ntitle line\\x0abreak \n"
+       "description line\\x0abreak \n"
+       "achievement back\\\\slash unlocked 0 visible unknown\ntitle back\\\\slash \n"
+       "description back\\\\slash \n"
+       "achievement esc\\x1b[2J locked 0 visible unknown\ntitle esc\\x1b[2J \n"
+       "description esc\\x1b[2J \n"},
       {"no path", {"-achievements"}, {}, {}, 2, nullptr},
       {"a quote not closed", {"-achievements", "\"" + answer, "A"}, {}, {}, 17, nullptr},
       {"OUT not writable: a folder that does not exist",
@@ -486,6 +521,14 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
   EXPECT_NE(takenBack.err.find("line 1: the platform refused ClearAchievement \"ACH_NONE\""),
             std::string::npos)
       << takenBack.err;
+  // A name's control bytes are shown, never sent to the terminal.
+  WriteBytes(file, "-achv ACH\tNONE\x1b[2J\n");
+  const ProcessResult shown = Run(args, platform, &journal);
+  EXPECT_EQ(shown.status, 13);
+  EXPECT_NE(
+      shown.err.find("line 1: the platform refused SetAchievement \"ACH\\x09NONE\\x1b[2J\"\n"),
+      std::string::npos)
+      << shown.err;
   WriteBytes(file, "");
   EXPECT_EQ(Run(args, {}, &journal).status, 0) << "no operation: only the store";
   EXPECT_EQ(journal, (Lines{kInit, kStats} + kStore));
@@ -567,8 +610,12 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
        "line 1: -clearachv takes 1 element(s), not 0"},
       {"clearachv with two names", "-clearachv A B\n", 19, "line 1:"},
       {"an overlay page", "-achv A\n-overlay Stats\n", 19, "line 2: \"-overlay\" is no operation"},
+      {"a verb holding an escape sequence", "-achv A\n-\x1b[2Jwipe B\n", 19,
+       "line 2: \"-\\x1b[2Jwipe\" is no operation"},
       {"NaN", "-achv A\n-statf F nan\n", 15, "line 2: \"nan\" is no finite number"},
       {"a comma", "-statf F 1,5\n", 15, "line 1:"},
+      {"a carriage return inside a value", "-statf F 1\r5\n", 15,
+       "line 1: \"1\\x0d5\" is no finite number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -587,6 +634,8 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
   const fs::path large = Plain() / "large.txt";
   const std::string fifo = (Plain() / "fifo").string();
   const std::string folder = (Plain() / "folder").string();
+  const std::string socket = (Plain() / "socket").string();
+  const std::string escaped = Plain().string() + "/red\x1b[31m\nline.txt";
   const struct {
     const char* name;
     std::string path;
@@ -598,7 +647,13 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
       // Opened as a file, a named pipe would wait for a writer for ever.
       {"a named pipe", fifo, fifo + ": a named pipe (FIFO), not a regular file"},
       {"a device", "/dev/null", "/dev/null: a device, not a regular file"},
+      // A socket does not open at all: it is named all the same.
+      {"a socket", socket, socket + ": a socket, not a regular file"},
+      {"missing, its name holding an escape sequence and a line break", escaped,
+       Plain().string() + "/red\\x1b[31m\\x0aline.txt: no such file, or it cannot be opened"},
       {"a quote not closed", "\"" + file.string(), "the batch file's path has no closing quote"},
+      {"a quote closed before the element ends", "\"" + file.string() + "\"junk",
+       "the batch file's path has text after its closing quote"},
       {"a million lines, over 1 MiB", large.string(),
        large.string() + ": larger than 1048576 bytes"},
   };
@@ -611,6 +666,17 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
   }
   fs::create_directories(folder);
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    socket.copy(address.sun_path, socket.size());
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    // Bound, the socket's file stays once the socket is closed.
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(listening);
+  }
   ChildSetup limited;
   limited.timeLimitSeconds = 10;
   for (const auto& c : unreadable) {
