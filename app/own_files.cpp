@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/file_system.h"
+#include "app/message_text.h"
 #include "platform/steam_platform.h"
 
 namespace {
@@ -30,7 +31,7 @@ bool AnswerOverOwnFile(const PathElement& out) {
     return false;
   }
   std::fprintf(stderr, "courier: %s: %s; an answer is never written over it\n",
-               out.asPassed.c_str(), what);
+               ShownInMessage(out.asPassed).c_str(), what);
   return true;
 }
 
@@ -50,6 +51,6 @@ bool AnswerIsFileInFolder(const PathElement& out, const std::string& folder,
   }
   std::fprintf(stderr,
                "courier: %s: the icon file %s of this run; the answer is not written there\n",
-               out.asPassed.c_str(), name.c_str());
+               ShownInMessage(out.asPassed).c_str(), name.c_str());
   return true;
 }
