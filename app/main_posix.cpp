@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
 
 #include "app/command_line.h"
 #include "app/run.h"
@@ -16,7 +17,9 @@
 // courier a Linux game ships.
 [[gnu::used]] static const char kVersionText[] = "courier " COURIER_VERSION;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::signal(SIGPIPE, SIG_IGN);
   std::exit(Run(CommandArguments(argc, argv)));
+} catch (const std::bad_alloc&) {
+  return OutOfMemory();
 }

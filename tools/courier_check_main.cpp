@@ -4,10 +4,12 @@
 // Prints the check value that courier expects with SCORE_TEXT in a "-score" request, or with the
 // elements of an "-upload" request (the text hashed is those elements joined by single spaces),
 // computed with the secret this build was made with, so a game developer can test the value the
-// game computes. The secret itself is never printed.
+// game computes. The secret itself is never printed. Exit status: 0 printed, 1 out of memory, 2 a
+// usage error.
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/settings.h"
@@ -27,7 +29,7 @@ const char kUsage[] =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (PrintedVersion(argc, argv, "courier-check")) {
     return 0;
   }
@@ -50,4 +52,7 @@ int main(int argc, char** argv) {
       "%s\n",
       ExpectedCheckValue(text, std::string(ScoreCheckSecret, kScoreCheckSecretLength)).c_str());
   return 0;
+} catch (const std::bad_alloc&) {
+  std::fputs("courier-check: out of memory\n", stderr);
+  return 1;
 }
