@@ -40,7 +40,9 @@ class OutOfMemory : public ::testing::Test {
                     unsigned long long limitBytes, Lines* journal = nullptr) {
     const fs::path journalPath = root_ / "journal.txt";
     fs::remove(journalPath);
-    env.emplace_back("COURIER_SIM_JOURNAL", journalPath.string());
+    if (journal != nullptr) {
+      env.emplace_back("COURIER_SIM_JOURNAL", journalPath.string());
+    }
     ChildSetup setup;
     setup.addressSpaceLimitBytes = limitBytes;
     setup.timeLimitSeconds = 20;
@@ -70,6 +72,9 @@ TEST_F(OutOfMemory, CourierEndsWithStatus29AndWritesNothing) {
   for (int i = 0; i < 20000; ++i) {
     read.push_back("STAT_" + std::to_string(i));
   }
+  // Elements of one letter, each a string of courier's own: the command line's reading runs out.
+  std::vector<std::string> elements = {"-read", out};
+  elements.resize(100002, "S");
   const std::string batch = (root_ / "batch.txt").string();
   {
     std::ofstream file(batch);
@@ -93,6 +98,7 @@ TEST_F(OutOfMemory, CourierEndsWithStatus29AndWritesNothing) {
        29},
       {"-read of 20 000 names", read, {}, 5 * kMiB, 29},
       {"-batch of 45 000 lines", {"-batch", batch}, {}, 5 * kMiB, 29},
+      {"a command line of 100 000 elements", elements, {}, 5 * kMiB, 29},
       // courier itself starts and answers under the lower limit.
       {"-read of one name", {"-read", out, "STAT_1"}, {}, 5 * kMiB, 0},
   };
