@@ -20,6 +20,10 @@
 // check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
 // (8, 10, 12), and last 17 (the answer not written).
 //
+// 29 (out of memory) can come at any point of any run, and then ends it at once, whatever else
+// applies: what had been done stays done (an operation the platform took, an icon file written
+// whole), nothing more is called, statistics are not stored after it and no answer is written.
+//
 // The score's failures are lasting, the same request failing again (5 to 8), or passing, a later
 // try perhaps succeeding (9 to 12).
 enum ExitStatus : int {
@@ -99,4 +103,7 @@ enum ExitStatus : int {
   // -icons, passing: an icon file could not be written (a full disk, a file in use); the answer
   // names which ("unwritten") and holds every other icon, each file written whole.
   kExitIconNotWritten = 28,
+  // Passing: memory ran out (an allocation failed), at whatever point; the run ended there. What
+  // had been done stays done; statistics were not stored after it, no answer was written.
+  kExitOutOfMemory = 29,
 };

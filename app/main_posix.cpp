@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <new>
 
 #include "app/command_line.h"
 #include "app/run.h"
@@ -18,8 +19,10 @@
 // courier a Linux game ships.
 [[gnu::used]] static const char kVersionText[] = "courier " COURIER_VERSION;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   std::exit(Run(CommandArguments(argc, argv)));
+} catch (const std::bad_alloc&) {
+  return OutOfMemory();
 }

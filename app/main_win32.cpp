@@ -16,15 +16,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "app/command_line.h"
 #include "app/run.h"
 
 int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
-                   int /*nShowCmd*/) {
+                   int /*nShowCmd*/) try {
   const int output = _fileno(stdout);
   if (output >= 0 && GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) != FILE_TYPE_UNKNOWN) {
     _setmode(output, _O_BINARY);
   }
   std::exit(Run(CommandArguments(0, nullptr)));
+} catch (const std::bad_alloc&) {
+  return OutOfMemory();
 }

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <cstdio>
+#include <new>
 #include <stdexcept>
 
 #include "app/settings.h"
@@ -7,7 +9,9 @@
 #include "app/verb_table.h"
 #include "platform/steam_platform.h"
 
-int Run(const ArgumentList& arguments) {
+namespace {
+
+int RunCommand(const ArgumentList& arguments) {
   if (LoadPlatformLibrary() != PlatformLibrary::kReady) {
     return kExitNoPlatformLibrary;
   }
@@ -37,4 +41,19 @@ int Run(const ArgumentList& arguments) {
     return kExitNoInterface;
   }
   return StatusAfterStore(ending.status, StoreStatistics(stats, StoreConfirmationSeconds()));
+}
+
+}  // namespace
+
+int Run(const ArgumentList& arguments) {
+  try {
+    return RunCommand(arguments);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory();
+  }
+}
+
+int OutOfMemory() {
+  std::fputs("courier: out of memory\n", stderr);
+  return kExitOutOfMemory;
 }

@@ -13,5 +13,12 @@
 // kExitDone. Otherwise the status is the verb's ending (app/verb_table.h), unless the store finds
 // no interface (kExitNoInterface), or, after a verb that ended with kExitDone, the store is
 // refused, rejected, failed or not confirmed in time (app/store_ending.h).
+// Memory running out at any point ends the run there with kExitOutOfMemory (OutOfMemory()).
 // Returns the exit status; the entry ends the process with it and shuts nothing down first.
 int Run(const ArgumentList& arguments);
+
+// OutOfMemory()
+//
+// Says so on standard error and returns kExitOutOfMemory: for the entry, whose reading of the
+// command line may run out of memory before Run.
+int OutOfMemory();

@@ -1,5 +1,6 @@
 #include "platform/steam_binding.h"
 
+#include <new>
 #include <utility>
 
 namespace {
@@ -103,9 +104,21 @@ bool InitPlatform(std::string* message) {
 
 bool SteamAPI_Init() { return InitPlatform(nullptr); }
 
+namespace {
+
+bool handlerOutOfMemory = false;
+
+}  // namespace
+
+void NoteHandlerOutOfMemory() { handlerOutOfMemory = true; }
+
 void SteamAPI_RunCallbacks() {
   if (Binding().entries.runCallbacks != nullptr) {
     Binding().entries.runCallbacks();
+  }
+  if (handlerOutOfMemory) {
+    handlerOutOfMemory = false;
+    throw std::bad_alloc();
   }
 }
 

@@ -28,6 +28,7 @@ std::string PlatformLibraryPath();
 // Initialises the platform for the running game; false when it cannot be used.
 bool SteamAPI_Init();
 // Delivers every completed call result that has a binding registered for it, on this thread.
+// Throws std::bad_alloc, once the library has delivered them all, when memory ran out in a handler.
 void SteamAPI_RunCallbacks();
 
 // The current user's statistics, achievements and leaderboards in the running game. Each

@@ -5,10 +5,12 @@
 // elements of an "-upload" request (the text hashed is those elements joined by single spaces),
 // computed with the secret this build was made with, so a game developer can test the value the
 // game computes. The secret itself is never printed. An upload that courier would refuse (status
-// 23) has no check value: it is read with courier's own reader, and refused with status 2.
+// 23) has no check value: it is read with courier's own reader, and refused with status 2. Exit
+// status: 0 printed, 1 out of memory, 2 a usage error or a refused upload.
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "app/argument_list.h"
@@ -32,7 +34,7 @@ const char kUsage[] =
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (PrintedVersion(argc, argv, "courier-check")) {
     return 0;
   }
@@ -73,4 +75,7 @@ int main(int argc, char** argv) {
       "%s\n",
       ExpectedCheckValue(text, std::string(ScoreCheckSecret, kScoreCheckSecretLength)).c_str());
   return 0;
+} catch (const std::bad_alloc&) {
+  std::fputs("courier-check: out of memory\n", stderr);
+  return 1;
 }

@@ -24,11 +24,14 @@
 // once, never waited on) and a program of at most 64 MiB; each new program is written first to a
 // temporary file made new under a name of the run's own (tools/file_replace.h). Every refusal is
 // one line. Exit status: 0 done, 1 a file could not be read, written or is not a whole (unsigned)
-// courier build, or --output names another existing file, 2 a usage error or a refused value.
+// courier build, --output names another existing file, or memory ran out (no program is then
+// changed), 2 a usage error or a refused value.
 
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -200,9 +203,41 @@ std::string Listed(const std::vector<std::string>& names) {
   return listed.empty() ? "none" : listed;
 }
 
+// The new programs written beside their old ones, in order, and then put in place in that order:
+// whatever ends the run (a failure, memory running out), the temporary files of those not put in
+// place are removed.
+class PreparedFiles {
+ public:
+  explicit PreparedFiles(std::size_t count) : files_(count) {}
+  PreparedFiles(const PreparedFiles&) = delete;
+  PreparedFiles& operator=(const PreparedFiles&) = delete;
+  ~PreparedFiles() {
+    for (std::size_t i = committed_; i < prepared_; ++i) {
+      DiscardReplacement(files_[i]);
+    }
+  }
+
+  bool Prepare(const std::string& path, const std::string& data, const std::string& like,
+               std::string* error) {
+    if (!PrepareReplacement(path, data, like, &files_[prepared_], error)) {
+      return false;
+    }
+    ++prepared_;
+    return true;
+  }
+
+  // A failed commit has removed its own temporary file.
+  bool CommitNext(std::string* error) { return CommitReplacement(files_[committed_++], error); }
+
+ private:
+  std::vector<PreparedReplacement> files_;
+  std::size_t prepared_ = 0;
+  std::size_t committed_ = 0;
+};
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (PrintedVersion(argc, argv, "courier-configure")) {
     return kDone;
   }
@@ -288,34 +323,32 @@ int main(int argc, char** argv) {
   // places, one rename each, which fails only when the folder itself does.
   const std::vector<std::string> targets =
       request.output ? std::vector<std::string>{*request.output} : programs;
-  std::vector<PreparedReplacement> prepared(targets.size());
+  // Once a program is in place only the report is left, its text made beforehand.
+  const std::string said = Said(change);
+  PreparedFiles prepared(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     std::string error;
-    if (!PrepareReplacement(targets[i], images[i], request.output ? like : programs[i],
-                            &prepared[i], &error)) {
-      for (std::size_t j = 0; j < i; ++j) {
-        DiscardReplacement(prepared[j]);
-      }
+    if (!prepared.Prepare(targets[i], images[i], request.output ? like : programs[i], &error)) {
       return Fail(kFileError, error + "; nothing was changed");
     }
   }
   std::vector<std::string> changed;
+  changed.reserve(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     std::string error;
-    if (!CommitReplacement(prepared[i], &error)) {
-      std::vector<std::string> unchanged;
-      for (std::size_t j = i; j < targets.size(); ++j) {
-        DiscardReplacement(prepared[j]);
-        unchanged.push_back(targets[j]);
-      }
+    if (!prepared.CommitNext(&error)) {
+      const std::vector<std::string> unchanged(targets.begin() + static_cast<std::ptrdiff_t>(i),
+                                               targets.end());
       return Fail(kFileError, error + "; changed: " + Listed(changed) + "; left as they were: " +
                                   Listed(unchanged) + " (run it again on these)");
     }
     changed.push_back(targets[i]);
   }
-  const std::string said = Said(change);
   for (const std::string& target : targets) {
     std::cout << "courier-configure: " << target << ":" << said << "\n";
   }
   return kDone;
+} catch (const std::bad_alloc&) {
+  std::fputs("courier-configure: out of memory\n", stderr);
+  return kFileError;
 }

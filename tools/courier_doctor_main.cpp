@@ -35,12 +35,14 @@
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
 // 18, 19 or 15), -read's, -achievements' or -icons' answer could not be written at OUT (17),
 // -icons' FOLDER is no folder (27) or takes no new file (28), -statf's value is no finite number
-// (15), -overlay's page is none courier opens (26) or the check value does not match; 2 when the
-// command is not one courier takes; 3 when there is no usable library (as courier's own status 3).
+// (15), -overlay's page is none courier opens (26), the check value does not match or memory ran
+// out (the report then ends there); 2 when the command is not one courier takes; 3 when there is
+// no usable library (as courier's own status 3).
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -195,7 +197,7 @@ int ReleaseStatus(int examined, const CourierBeside& courier) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
   if (PrintedVersion(argc, argv, "courier-doctor")) {
     return 0;
   }
@@ -318,4 +320,8 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   return status;
+} catch (const std::bad_alloc&) {
+  std::fflush(stdout);
+  std::fputs("courier-doctor: out of memory\n", stderr);
+  return 1;
 }

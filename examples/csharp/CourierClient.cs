@@ -474,7 +474,7 @@ public static class Courier
         "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
         "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
         "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
-        "overlay-page-unknown", "icon-folder-unusable", "icon-not-written",
+        "overlay-page-unknown", "icon-folder-unusable", "icon-not-written", "out-of-memory",
     };
 
     public static string EndingName(int status)

@@ -309,7 +309,8 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
   'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
   'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
-  'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written'];
+  'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written',
+  'out-of-memory'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).

@@ -6,6 +6,7 @@
 // with the platform compiler's calling convention and slot order (platform/steam/abi.h).
 
 #include <cstddef>
+#include <new>
 
 #include "steam/abi.h"
 #include "steam/steam_types.h"
@@ -50,6 +51,21 @@ void SteamAPI_RegisterCallResult(CCallbackBase* binding, SteamAPICall_t call);
 void SteamAPI_UnregisterCallResult(CCallbackBase* binding, SteamAPICall_t call);
 void SteamAPI_RegisterCallback(CCallbackBase* binding, int callbackId);
 void SteamAPI_UnregisterCallback(CCallbackBase* binding);
+
+// A handler runs inside SteamAPI_RunCallbacks, in the frames of the platform's library, which an
+// exception cannot cross (on Windows they are another compiler's). Memory running out in a
+// handler is noted instead, and SteamAPI_RunCallbacks throws std::bad_alloc once the library has
+// returned (platform/steam_binding.cpp).
+void NoteHandlerOutOfMemory();
+
+template <class Handler>
+void RunHandler(const Handler& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    NoteHandlerOutOfMemory();
+  }
+}
 
 // CCallResult
 //
@@ -103,14 +119,15 @@ class CCallResult : private CCallbackBase {
     CCallResult* binding = Self(self);
     if (hSteamAPICall == binding->m_hAPICall) {
       binding->m_hAPICall = k_uAPICallInvalid;
-      (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam), bIOFailure);
+      RunHandler(
+          [&] { (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam), bIOFailure); });
     }
   }
 
   static void COURIER_THISCALL Run(void* self, void* pvParam) {
     CCallResult* binding = Self(self);
     binding->m_hAPICall = k_uAPICallInvalid;
-    (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam), false);
+    RunHandler([&] { (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam), false); });
   }
 
   static int COURIER_THISCALL GetCallbackSizeBytes(void* /*self*/) {
@@ -176,7 +193,7 @@ class CCallback : private CCallbackBase {
 
   static void COURIER_THISCALL Run(void* self, void* pvParam) {
     CCallback* binding = Self(self);
-    (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam));
+    RunHandler([&] { (binding->m_pObj->*binding->m_Func)(static_cast<P*>(pvParam)); });
   }
 
   static int COURIER_THISCALL GetCallbackSizeBytes(void* /*self*/) {

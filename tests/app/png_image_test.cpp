@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,30 @@ TEST(EncodePng, RefusesAnEmptyOrTooLargeImageAndLeavesNothing) {
   std::string png = "what was there before";
   EXPECT_FALSE(EncodePng(nullptr, 1, 1, &png));
   EXPECT_EQ(png, "");
+}
+
+// Memory short at any one of the encoder's allocations, those of its growing buffers included
+// (whose failed realloc the encoder itself would write past, and go on): EncodePng throws, leaves
+// png empty and holds no block; the next encoding, given memory, writes the same file as before.
+TEST(EncodePng, RunningOutOfMemoryAnywhereThrowsAndFreesEverything) {
+  PngEncoderMemory& memory = PngEncoderMemoryForTests();
+  const std::vector<unsigned char> rgba = Pixels(20, 20);
+  std::string whole;
+  ASSERT_TRUE(EncodePng(rgba.data(), 20, 20, &whole));
+  const std::size_t allocations = memory.made;
+  ASSERT_GT(allocations, 100u) << "growing buffers were expected among the allocations";
+  for (std::size_t failing = 1; failing <= allocations; ++failing) {
+    SCOPED_TRACE("allocation " + std::to_string(failing) + " failing");
+    memory.failing = failing;
+    std::string png = "what was there before";
+    EXPECT_THROW(EncodePng(rgba.data(), 20, 20, &png), std::bad_alloc);
+    memory.failing = 0;
+    EXPECT_EQ(png, "");
+    ASSERT_EQ(memory.held, 0u);
+    std::string again;
+    ASSERT_TRUE(EncodePng(rgba.data(), 20, 20, &again));
+    ASSERT_EQ(again, whole);
+  }
 }
 
 }  // namespace

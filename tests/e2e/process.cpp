@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +28,59 @@ std::string ReadFile(const std::string& path) {
 std::string UniqueTempPath(const std::string& stem) {
   return ::testing::TempDir() + stem + "_" + std::to_string(getpid()) + ".txt";
 }
+
+namespace {
+
+// posix_spawn's work by hand, for a child whose limits are set before it runs the program: its
+// standard input from /dev/null, output and error to the two files, every signal at its default,
+// then the address-space limit. Only async-signal-safe calls between fork and exec. Returns 0 and
+// the child's id, or the errno of what failed (the exec's, passed back through a pipe that the
+// exec closes).
+int SpawnLimited(pid_t* pid, const char* program, char* const argv[], char* const envp[], int outFd,
+                 int errFd, unsigned long long limitBytes) {
+  int report[2] = {-1, -1};
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    return errno;
+  }
+  *pid = fork();
+  if (*pid < 0) {
+    const int error = errno;
+    close(report[0]);
+    close(report[1]);
+    return error;
+  }
+  if (*pid == 0) {
+    close(report[0]);
+    const int input = open("/dev/null", O_RDONLY);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+      sigaction(signal, &byDefault, nullptr);
+    }
+    const rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
+    if (input >= 0 && dup2(input, 0) == 0 && dup2(outFd, 1) == 1 && dup2(errFd, 2) == 2 &&
+        setrlimit(RLIMIT_AS, &limit) == 0) {
+      execve(program, argv, envp);
+    }
+    const int error = errno;
+    (void)!write(report[1], &error, sizeof error);
+    _exit(127);
+  }
+  close(report[1]);
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof error)) {
+    waitpid(*pid, nullptr, 0);
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
@@ -71,6 +126,9 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     }
     close(pipeFds[0]);  // no reader, ever
   }
+  if (setup.addressSpaceLimitBytes != 0 && setup.output != ChildSetup::kCaptured) {
+    throw std::logic_error("an address-space limit only with the output captured");
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -95,7 +153,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
   const int spawned =
-      posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+      setup.addressSpaceLimitBytes != 0
+          ? SpawnLimited(&pid, program.c_str(), argv.data(), envp.data(), outFd, errFd,
+                         setup.addressSpaceLimitBytes)
+          : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(outFd);

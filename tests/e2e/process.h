@@ -23,6 +23,9 @@ struct ChildSetup {
   Output output = kCaptured;
   std::string outputPath;
   int timeLimitSeconds = 0;  // 0: none; else killed once it has run this long
+  // 0: none; else the child's address space is limited to this (RLIMIT_AS, set in the child
+  // before it runs the program), so that its allocations fail past it. Only with kCaptured.
+  unsigned long long addressSpaceLimitBytes = 0;
 };
 
 // Runs program with args (argv[1..]) and no standard input, every signal at its default action

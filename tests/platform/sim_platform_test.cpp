@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,31 @@ TEST_F(SimPlatformTest, AResultArrivesInTheNthPumpAfterItsCall) {
     }
     EXPECT_EQ(receiver.foundAtPump, std::vector<int>{pumps});
   }
+}
+
+// A handler that runs out of memory throws no exception through the library's frames: the
+// library delivers the rest of that pump's results, and then SteamAPI_RunCallbacks throws.
+TEST_F(SimPlatformTest, MemoryRunningOutInAHandlerIsThrownOnceTheLibraryHasReturned) {
+  setenv("COURIER_SIM_PUMPS", "1", 1);
+  struct Failing {
+    void OnFound(LeaderboardFindResult_t* /*result*/, bool /*ioFailure*/) {
+      throw std::bad_alloc();
+    }
+  };
+  Failing failing;
+  Receiver first;
+  Receiver last;
+  CCallResult<Receiver, LeaderboardFindResult_t> firstBinding;
+  CCallResult<Failing, LeaderboardFindResult_t> failingBinding;
+  CCallResult<Receiver, LeaderboardFindResult_t> lastBinding;
+  const UserStats stats = SteamUserStats();
+  firstBinding.Set(stats.FindLeaderboard("A"), &first, &Receiver::OnFound);
+  failingBinding.Set(stats.FindLeaderboard("B"), &failing, &Failing::OnFound);
+  lastBinding.Set(stats.FindLeaderboard("C"), &last, &Receiver::OnFound);
+  EXPECT_THROW(SteamAPI_RunCallbacks(), std::bad_alloc);
+  EXPECT_EQ(first.foundAtPump.size(), 1u);
+  EXPECT_EQ(last.foundAtPump.size(), 1u) << "the library went on delivering";
+  EXPECT_NO_THROW(SteamAPI_RunCallbacks()) << "thrown once";
 }
 
 TEST_F(SimPlatformTest, CallHandlesCountUpAndACallHandingBackNoneTakesNoNumber) {
