@@ -135,23 +135,27 @@ TEST_F(OutOfMemory, TheToolsEndWithTheirFailureStatusAndSaySo) {
     const char* name;
     const char* program;
     std::vector<std::string> args;
-    int status;  // under the limit; 0 without it
+    int status;  // under the limit
     const char* said;
+    int wholeStatus;  // without it
   } cases[] = {
       // It reads the courier beside it whole.
-      {"courier-doctor", COURIER_DOCTOR_EXE, {}, 1, "courier-doctor: out of memory\n"},
+      {"courier-doctor", COURIER_DOCTOR_EXE, {}, 1, "courier-doctor: out of memory\n", 0},
       {"courier-check of a long text",
        COURIER_CHECK_EXE,
        {"--upload", "1500", "Highscores", "find", "force", detail, detail, detail, detail, detail,
         detail, detail, detail},
        1,
-       "courier-check: out of memory\n"},
-      {"courier-check of a short one", COURIER_CHECK_EXE, {"1500"}, 0, ""},
+       "courier-check: out of memory\n",
+       // Read whole, the details are no integers: refused as courier refuses them.
+       2},
+      {"courier-check of a short one", COURIER_CHECK_EXE, {"1500"}, 0, "", 0},
       {"courier-configure",
        COURIER_CONFIGURE_EXE,
        {"--notices", "off", "--output", configured, COURIER_EXE},
        1,
-       "courier-configure: out of memory\n"},
+       "courier-configure: out of memory\n",
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,7 +168,7 @@ TEST_F(OutOfMemory, TheToolsEndWithTheirFailureStatusAndSaySo) {
     EXPECT_EQ(FilesIn(root_ / "configured"), Lines{}) << "no program written, no temporary file";
 
     const ProcessResult whole = Run(c.program, c.args, {}, 0);
-    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(whole.status, c.wholeStatus) << whole.err;
     fs::remove(configured);
   }
 }
