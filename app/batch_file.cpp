@@ -3,76 +3,43 @@
 #include <string>
 #include <utility>
 
-#include "app/argument_list.h"
-#include "app/float_text.h"
-#include "app/message_text.h"
-#include "app/numeric_text.h"
+#include "app/verb_table.h"
+#include "protocol/argument_list.h"
+#include "protocol/message_text.h"
 
 namespace {
-
-struct Form {
-  const char* verb;
-  BatchOperation::Kind kind;
-  std::size_t elements;  // the verb included
-};
-
-const Form kForms[] = {
-    {"-achv", BatchOperation::kAchievement, 2},
-    {"-stats", BatchOperation::kStat, 3},
-    {"-statf", BatchOperation::kFloatStat, 3},
-    {"-indicate", BatchOperation::kProgress, 4},
-    {"-clear", BatchOperation::kReset, 1},
-    {"-clearachv", BatchOperation::kClearAchievement, 2},
-};
 
 // Reads one line's elements into *operation; false with *problem and *what set when it is no
 // operation.
 bool ReadOperation(const ArgumentList& elements, BatchOperation* operation,
                    BatchFile::Problem* problem, std::string* what) {
   *problem = BatchFile::kNotAnOperation;
-  const Form* form = nullptr;
-  for (const Form& candidate : kForms) {
-    if (elements.At(0) == candidate.verb) {
-      form = &candidate;
-    }
-  }
-  if (form == nullptr) {
+  const Verb* verb = FindVerb(elements.At(0));
+  if (verb == nullptr || verb->batch == nullptr) {
     *what = "\"" + ShownInMessage(elements.At(0)) + "\" is no operation a batch carries out";
     return false;
   }
-  if (elements.Count() != form->elements) {
-    *what = elements.At(0) + " takes " + std::to_string(form->elements - 1) + " element(s), not " +
+  if (elements.Count() != verb->elements) {
+    *what = elements.At(0) + " takes " + std::to_string(verb->elements - 1) + " element(s), not " +
             std::to_string(elements.Count() - 1);
     return false;
   }
-  operation->kind = form->kind;
-  if (form->elements > 1) {
+  if (verb->elements > 1) {
     operation->name = elements.At(1);
     if (operation->name.size() > kBatchNameMaxBytes) {
       *what = "a name longer than " + std::to_string(kBatchNameMaxBytes) + " bytes";
       return false;
     }
   }
-  switch (form->kind) {
-    case BatchOperation::kStat:
-      operation->value = NumberFromText(elements.At(2).c_str());
-      break;
-    case BatchOperation::kFloatStat:
-      if (!FloatFromText(elements.At(2).c_str(), &operation->floatValue)) {
-        *problem = BatchFile::kNotAFiniteNumber;
-        *what = "\"" + ShownInMessage(elements.At(2)) + "\" is no finite number";
-        return false;
-      }
-      break;
-    case BatchOperation::kProgress:
-      operation->value = NumberFromText(elements.At(2).c_str());
-      operation->maximum = NumberFromText(elements.At(3).c_str());
-      break;
-    case BatchOperation::kAchievement:
-    case BatchOperation::kReset:
-    case BatchOperation::kClearAchievement:
-      break;
+  if (verb->batch->valueProblem != nullptr) {
+    *what = verb->batch->valueProblem(elements);
+    if (!what->empty()) {
+      *problem = BatchFile::kNotAFiniteNumber;
+      return false;
+    }
   }
+  operation->verb = verb;
+  operation->elements = elements;
   return true;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_status.h"
+#include "protocol/argument_list.h"
+#include "protocol/exit_status.h"
 
 // The operations of a batch file, one per line, each written as courier's own command line
 // writes it: "-achv NAME", "-stats NAME VALUE", "-statf NAME VALUE", "-indicate NAME CURRENT MAX",
@@ -21,21 +22,21 @@ inline constexpr std::size_t kBatchNameMaxBytes = 128;
 // The largest batch file courier reads, in bytes.
 inline constexpr std::size_t kBatchFileMaxBytes = 1048576;
 
+struct Verb;  // app/verb_table.h
+
+// One line's operation: a verb of the table that a batch may hold, with exactly its elements.
 struct BatchOperation {
-  enum Kind { kAchievement, kStat, kFloatStat, kProgress, kReset, kClearAchievement };
-  Kind kind = kReset;
-  std::size_t line = 0;  // counted from 1
-  std::string name;      // empty for kReset
-  int32_t value = 0;     // kStat's value, read like atoi; kProgress's current count
-  int32_t maximum = 0;   // kProgress's maximum
-  float floatValue = 0;  // kFloatStat's value
+  const Verb* verb = nullptr;
+  ArgumentList elements{{}};  // the verb first
+  std::size_t line = 0;       // counted from 1
+  std::string name;           // element 1 (at most kBatchNameMaxBytes); empty for -clear
 };
 
 struct BatchFile {
   enum Problem {
     kNone,
     kNotAnOperation,    // a line that is none of the operations above, as written there
-    kNotAFiniteNumber,  // a -statf line whose value is no finite float (app/float_text.h)
+    kNotAFiniteNumber,  // a -statf line whose value is no finite float (protocol/float_text.h)
     kUtf16Text,         // the whole file: it starts with a UTF-16 byte-order mark; no line read
   };
   Problem problem = kNone;

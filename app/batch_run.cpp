@@ -4,10 +4,11 @@
 #include <string>
 
 #include "app/batch_file.h"
-#include "app/message_text.h"
-#include "app/path_element.h"
-#include "app/small_file.h"
+#include "app/verb_table.h"
+#include "files/small_file.h"
 #include "platform/steam_platform.h"
+#include "protocol/message_text.h"
+#include "protocol/path_element.h"
 
 namespace {
 
@@ -17,37 +18,9 @@ void Report(const std::string& path, std::size_t line, const std::string& what) 
                what.c_str());
 }
 
-// Carries out one operation; false when the platform answered that it did not do it, with the
-// operation named in *what.
-bool CarryOut(const UserStats& stats, const BatchOperation& operation, std::string* what) {
-  const char* name = operation.name.c_str();
-  switch (operation.kind) {
-    case BatchOperation::kAchievement:
-      *what = "SetAchievement";
-      return stats.SetAchievement(name);
-    case BatchOperation::kStat:
-      *what = "SetStat";
-      return stats.SetStat(name, operation.value);
-    case BatchOperation::kFloatStat:
-      *what = "SetStat (float)";
-      return stats.SetStat(name, operation.floatValue);
-    case BatchOperation::kProgress:
-      *what = "IndicateAchievementProgress";
-      return stats.IndicateAchievementProgress(name, operation.value, operation.maximum);
-    case BatchOperation::kReset:
-      *what = "ResetAllStats";
-      return stats.ResetAllStats(true);
-    case BatchOperation::kClearAchievement:
-      *what = "ClearAchievement";
-      return stats.ClearAchievement(name);
-  }
-  return false;  // not reached: every kind is listed above
-}
-
 }  // namespace
 
-ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
-  *store = false;
+ExitStatus RunBatch(const ArgumentList& arguments, const RunSettings& /*settings*/) {
   const PathElement file = ReadPathElement(arguments, 1);
   std::string text;
   if (!file.wellFormed) {
@@ -83,21 +56,19 @@ ExitStatus RunBatch(const ArgumentList& arguments, bool* store) {
   if (batch.problem != BatchFile::kNone) {
     return BatchProblemStatus(batch.problem);
   }
-  *store = true;
   const UserStats stats = SteamUserStats();
   if (!stats) {
     return kExitNoInterface;
   }
   ExitStatus outcome = kExitDone;
   for (const BatchOperation& operation : batch.operations) {
-    std::string what;
-    if (!CarryOut(stats, operation, &what) && outcome == kExitDone) {
+    const BatchForm& form = *operation.verb->batch;
+    if (!form.operate(stats, operation.elements) && outcome == kExitDone) {
       outcome = kExitOperationRefused;
       Report(file.asPassed, operation.line,
-             "the platform refused " + what +
-                 (operation.name.empty() && operation.kind == BatchOperation::kReset
-                      ? std::string()
-                      : " \"" + ShownInMessage(operation.name) + "\""));
+             std::string("the platform refused ") + form.call +
+                 (operation.name.empty() ? std::string()
+                                         : " \"" + ShownInMessage(operation.name) + "\""));
     }
   }
   return outcome;

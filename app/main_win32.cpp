@@ -3,7 +3,7 @@
 // lpCmdLine is not used. The C runtime computes it with a scan that compares bytes as signed
 // char, so a byte 0x80-0xFF in an unquoted program name, or first in the tail, counts as a blank
 // there; CommandArguments follows the unsigned rule on the full command line instead, and takes
-// paths from the wide one (app/command_line.h).
+// paths from the wide one (protocol/command_line.h).
 //
 // Standard output, when the game gave courier one, is put in binary mode: the C runtime opens it
 // in text mode, which would turn each LF of an answer written there (-read -) into CR LF, and the
@@ -18,8 +18,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/command_line.h"
 #include "app/run.h"
+#include "protocol/command_line.h"
 
 int WINAPI WinMain(HINSTANCE /*hInstance*/, HINSTANCE /*hPrevInstance*/, LPSTR /*lpCmdLine*/,
                    int /*nShowCmd*/) try {

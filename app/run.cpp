@@ -4,10 +4,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/settings.h"
-#include "app/store_stats.h"
 #include "app/verb_table.h"
 #include "platform/steam_platform.h"
+#include "settings/settings.h"
+#include "stats/store_stats.h"
 
 namespace {
 
@@ -21,9 +21,10 @@ int RunCommand(const ArgumentList& arguments) {
   if (arguments.Count() == 0) {
     return kExitDone;
   }
+  const RunSettings settings = SettingsOfThisBuild();
   VerbEnding ending{kExitDone, true};
   try {
-    ending = CarryOutVerb(arguments);
+    ending = CarryOutVerb(arguments, settings);
   } catch (const std::out_of_range&) {
     // A verb given too few elements has made none of its operations; storing statistics now
     // would report success for a command that did nothing.
@@ -32,7 +33,7 @@ int RunCommand(const ArgumentList& arguments) {
   // Statistics are stored after every ending of the verb, a refused or failed one included (not
   // after a verb that only reads, or one that found its input unusable and did nothing); a missing
   // interface here wins over the verb's own ending, and the verb's own ending wins over whatever
-  // becomes of the store, which comes last (app/exit_status.h).
+  // becomes of the store, which comes last (protocol/exit_status.h).
   if (!ending.store) {
     return ending.status;
   }
@@ -40,7 +41,7 @@ int RunCommand(const ArgumentList& arguments) {
   if (!stats) {
     return kExitNoInterface;
   }
-  return StatusAfterStore(ending.status, StoreStatistics(stats, StoreConfirmationSeconds()));
+  return StatusAfterStore(ending.status, StoreStatistics(stats, settings.storeConfirmationSeconds));
 }
 
 }  // namespace

@@ -1,27 +1,78 @@
 #pragma once
 
-#include "app/argument_list.h"
-#include "app/exit_status.h"
+#include <cstddef>
+#include <string>
 
-// How a verb ended, and whether statistics are to be stored after it.
-struct VerbEnding {
-  ExitStatus status;
-  bool store;
+#include "platform/steam_platform.h"
+#include "protocol/argument_list.h"
+#include "protocol/exit_status.h"
+#include "protocol/verb_ending.h"
+#include "settings/run_settings.h"
+
+// The one table of courier's verbs: each is named once, with what a command line, a batch line and
+// courier-doctor need to know of it, and its body, which lives in its family's room (stats/,
+// score/, overlay/; -batch here). Adding a verb is one row and one body.
+
+// The names courier-doctor asks the platform about.
+enum class VerbNames {
+  kNone,            // none (-clear, -showleaderboards, -overlay; -batch: those of its lines)
+  kAchievement,     // element nameAt names an achievement
+  kStatistic,       // element nameAt names an integer statistic
+  kFloatStatistic,  // element nameAt names a float statistic
+  kLeaderboard,     // element nameAt names a leaderboard
+  kReadBack,        // the names after OUT, each an achievement or a statistic; none: every
+                    // achievement
+  kAchievements,    // the names after OUT (after FOLDER with kCheckIconFolder), each an
+                    // achievement; none: every achievement
+  kEntriesBoard,    // the board of an entries' download, read with courier's own reader
+  kUploadBoard,     // the board of an upload, likewise
 };
+
+// What courier-doctor checks of the other elements, before courier would use them.
+enum VerbCheck : unsigned {
+  kCheckAnswerPath = 1u << 0,       // OUT, element 1
+  kCheckIconFolder = 1u << 1,       // FOLDER, after OUT
+  kCheckBatchFile = 1u << 2,        // FILE, element 1, read as courier reads it
+  kCheckBoardCommand = 1u << 3,     // every element of -entries and -upload
+  kCheckFloatValue = 1u << 4,       // VALUE, element 2
+  kCheckOverlayPage = 1u << 5,      // PAGE, element 1
+  kCheckScoreCheckValue = 1u << 6,  // SCORE and CHECK, elements 1 and 3
+};
+
+// How a batch line carries out a verb that a batch may hold: one operation on the player's
+// statistics (stats/stat_operations.h) through the interface the batch fetched once.
+struct BatchForm {
+  const char* call;  // the platform's operation, named when it refuses
+  bool (*operate)(const UserStats& stats, const ArgumentList& elements);
+  // What is wrong with a value that is no finite number (15), or empty; null: every value is
+  // taken.
+  std::string (*valueProblem)(const ArgumentList& elements);
+};
+
+struct Verb {
+  const char* name;  // element 0, compared byte for byte, case-sensitive, no prefix
+  std::size_t
+      elements;  // the fewest courier reads, the verb included; a batch line has exactly these
+  bool stores;   // statistics are stored after every ending, unless its input could not be
+                 // used (15, 18, 19: nothing was done then)
+  ExitStatus (*carryOut)(const Verb& verb, const ArgumentList& arguments,
+                         const RunSettings& settings);
+  const BatchForm* batch;  // null: no batch line may hold it
+  VerbNames names;
+  std::size_t nameAt;  // the element that names what names says; 0 for the others
+  unsigned checks;     // VerbCheck
+};
+
+// The verb named name, or null when courier has none of that name.
+const Verb* FindVerb(const std::string& name);
 
 // CarryOutVerb()
 //
-// Carries out the verb that element 0 of arguments names ("-achv", "-stats", "-clear",
-// "-indicate", "-score", "-showleaderboards", "-statf", "-read", "-batch", "-entries", "-upload",
-// "-clearachv", "-overlay", "-achievements", "-icons"; compared byte for byte, case-sensitive, no
-// prefix). An element 0 that names no verb does nothing. The first six and "-clearachv" are
-// followed by a store on every ending; "-statf" and "-batch" too, unless their value or file could
-// not be used (nothing was done then); "-read", "-entries", "-upload", "-overlay", "-achievements"
-// and "-icons" never. A simple verb calls its accessor before it reads its elements, and reads them
-// all before it converts any; "-score" and "-overlay" check their request before they call any
-// accessor. Throws std::out_of_range when the verb needs an element that the list does not have;
-// no operation of the verb has been made then. The status: kExitDone when the platform did its
-// operation (or element 0 names no verb), kExitOperationRefused when it answered that it did not,
-// kExitNoInterface when the accessor yielded no interface, or the verb's own ending (the score's,
-// 15 to 19, 26 to 28).
-VerbEnding CarryOutVerb(const ArgumentList& arguments);
+// Carries out the verb that element 0 of arguments names; an element 0 that names no verb does
+// nothing (kExitDone, and a store). An operation on the player's statistics (a verb with a batch
+// form) calls its accessor before it reads its elements, and reads them all before it converts any
+// (1 without an interface, 15 for a value that is no finite number, 13 when the platform answers
+// that it did not do it); the other verbs check their own requests in their own order. Throws
+// std::out_of_range when the verb needs an element that the list does not have; no operation of
+// the verb has been made then.
+VerbEnding CarryOutVerb(const ArgumentList& arguments, const RunSettings& settings);

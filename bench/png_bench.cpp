@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_image.h"
+#include "stats/png_image.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 # stb's single-file libraries, from Debian's libstb-dev (/usr/include/stb): courier compiles its PNG
-# encoder (app/png_image.cpp), and the tests read PNG files back with its decoder. Only headers, so
+# encoder (stats/png_image.cpp), and the tests read PNG files back with its decoder. Only headers, so
 # the same folder serves the Windows cross builds, outside their root path. A SYSTEM include: it
 # is not our code, so our warnings, -Werror and clang-tidy leave it alone.
 find_path(COURIER_STB_INCLUDE_DIR stb_image_write.h PATHS /usr/include PATH_SUFFIXES stb

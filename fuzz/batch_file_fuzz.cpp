@@ -1,7 +1,8 @@
 // A batch file's lines and the float notation they use, on arbitrary bytes: every input gets an
-// answer, every operation given has what courier will hand to the platform in a form it can (a
-// name of at most 128 bytes with no zero byte, a finite float), and every float read is written
-// back as text that reads as the very same float.
+// answer, every operation given is a verb a batch holds, with exactly its elements and what
+// courier will hand to the platform in a form it can (a name of at most 128 bytes with no zero
+// byte, a finite float), and every float read is written back as text that reads as the very same
+// float.
 
 #include <cmath>
 #include <cstddef>
@@ -10,7 +11,8 @@
 #include <string>
 
 #include "app/batch_file.h"
-#include "app/float_text.h"
+#include "app/verb_table.h"
+#include "protocol/float_text.h"
 
 namespace {
 
@@ -28,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const BatchFile batch = ParseBatchFile(text);
   if (batch.problem == BatchFile::kNone) {
     for (const BatchOperation& operation : batch.operations) {
-      if (operation.name.size() > kBatchNameMaxBytes ||
-          operation.name.find('\0') != std::string::npos || !std::isfinite(operation.floatValue) ||
+      const BatchForm* form = operation.verb == nullptr ? nullptr : operation.verb->batch;
+      if (form == nullptr || operation.elements.Count() != operation.verb->elements ||
+          operation.name.size() > kBatchNameMaxBytes ||
+          operation.name.find('\0') != std::string::npos ||
+          (form->valueProblem != nullptr && !form->valueProblem(operation.elements).empty()) ||
           operation.line == 0) {
         __builtin_trap();
       }

@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/argument_list.h"
-#include "app/leaderboard_arguments.h"
-#include "app/numeric_text.h"
-#include "score/escaped_text.h"
+#include "protocol/argument_list.h"
+#include "protocol/escaped_text.h"
+#include "protocol/numeric_text.h"
+#include "score/leaderboard_arguments.h"
 #include "score/leaderboard_text.h"
 
 namespace {

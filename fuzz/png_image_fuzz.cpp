@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_image.h"
+#include "stats/png_image.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC

@@ -36,13 +36,13 @@
 #include <string>
 #include <vector>
 
-#include "app/argument_list.h"
-#include "app/command_tail.h"
-#include "app/path_element.h"
 #include "app/run.h"
-#include "app/settings.h"
 #include "platform/steam_binding.h"
+#include "protocol/argument_list.h"
+#include "protocol/command_tail.h"
+#include "protocol/path_element.h"
 #include "score/score_check.h"
+#include "settings/settings.h"
 
 namespace {
 

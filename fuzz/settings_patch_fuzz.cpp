@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/settings_block.h"
-#include "app/settings_check.h"
+#include "settings/settings_block.h"
+#include "settings/settings_check.h"
 #include "tools/secret_text.h"
 #include "tools/settings_patch.h"
 

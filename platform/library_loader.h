@@ -18,7 +18,7 @@ class LoadedLibrary {
   // The full path that was tried, in the system's narrow encoding.
   const std::string& Path() const { return path_; }
   // The same path for a person to read: in UTF-8 on Windows, so that a folder the ANSI code page
-  // cannot spell keeps its name (app/file_open.h opens it); Path() elsewhere.
+  // cannot spell keeps its name (files/file_open.h opens it); Path() elsewhere.
   const std::string& ShownPath() const { return shownPath_.empty() ? path_ : shownPath_; }
   // Why loading failed, in one line: the file's fault when it was refused before the system's
   // loader saw it (no regular file, over the size bound, cut short: the library's headers or the

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/library_loader.h"
+#include "platform/steam/abi.h"
 #include "platform/steam_platform.h"
-#include "steam/abi.h"
 
 // The entry points courier uses, each null until resolved. Every release of the library exports
 // those without a comment; of the two initialisers, a release exports one or the other.

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "platform/steam/abi.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
-#include "steam/abi.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "steam/call_result.h"
-#include "steam/steam_types.h"
+#include "platform/steam/call_result.h"
+#include "platform/steam/steam_types.h"
 
 enum class PlatformLibrary {
   kReady,              // loaded, with every entry point courier needs
@@ -21,7 +21,7 @@ enum class PlatformLibrary {
 PlatformLibrary LoadPlatformLibrary();
 // The same from an explicit path; for tests that run courier's code in their own process.
 PlatformLibrary LoadPlatformLibraryAt(const std::string& path);
-// The path of the library loaded by either, in the form app/file_open.h opens (UTF-8 on Windows);
+// The path of the library loaded by either, in the form files/file_open.h opens (UTF-8 on Windows);
 // empty when none is loaded.
 std::string PlatformLibraryPath();
 

@@ -1,29 +1,8 @@
 #include "score/board_calls.h"
 
 #include <chrono>
-#include <thread>
 
-namespace {
-
-// Between two pumps the wait sleeps about a frame.
-constexpr std::chrono::milliseconds kPumpInterval(10);
-
-}  // namespace
-
-bool PumpWhile(bool (*done)(const void*), const void* context, int limitSeconds) {
-  typedef std::chrono::steady_clock Clock;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(limitSeconds);
-  for (;;) {
-    SteamAPI_RunCallbacks();
-    if (done(context)) {
-      return true;
-    }
-    if (Clock::now() >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(kPumpInterval);
-  }
-}
+#include "platform/pump.h"
 
 void BoardCalls::OnFound(LeaderboardFindResult_t* result, bool ioFailure) {
   arrived_ = true;
@@ -53,7 +32,7 @@ ScoreEnding BoardCalls::Find(const UserStats& stats, const std::string& name,
   }
   arrived_ = false;
   findCall_.Set(call, this, &BoardCalls::OnFound);
-  if (!PumpUntil([this] { return arrived_; }, limitSeconds)) {
+  if (!PumpUntil([this] { return arrived_; }, std::chrono::seconds(limitSeconds))) {
     findCall_.Cancel();
     return ScoreEnding::kFindTimedOut;
   }
@@ -80,7 +59,7 @@ ScoreEnding BoardCalls::Download(const UserStats& stats, SteamLeaderboard_t boar
   }
   arrived_ = false;
   downloadCall_.Set(call, this, &BoardCalls::OnDownloaded);
-  if (!PumpUntil([this] { return arrived_; }, limitSeconds)) {
+  if (!PumpUntil([this] { return arrived_; }, std::chrono::seconds(limitSeconds))) {
     downloadCall_.Cancel();
     return ScoreEnding::kDownloadTimedOut;
   }
@@ -105,7 +84,7 @@ ScoreEnding BoardCalls::Upload(const UserStats& stats, SteamLeaderboard_t board,
   }
   arrived_ = false;
   uploadCall_.Set(call, this, &BoardCalls::OnUploaded);
-  if (!PumpUntil([this] { return arrived_; }, limitSeconds)) {
+  if (!PumpUntil([this] { return arrived_; }, std::chrono::seconds(limitSeconds))) {
     uploadCall_.Cancel();
     return ScoreEnding::kUploadTimedOut;
   }

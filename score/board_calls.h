@@ -56,19 +56,3 @@ class BoardCalls {
 // calls.Find.
 ScoreEnding OpenBoard(BoardCalls* calls, const std::string& name, const BoardChoice& how,
                       int limitSeconds, UserStats* stats, SteamLeaderboard_t* board);
-
-// PumpUntil()
-//
-// Pumps the platform's callbacks, about every 10 ms, until done() or limitSeconds have passed;
-// returns done().
-template <typename Done>
-bool PumpUntil(Done done, int limitSeconds);
-
-// The wait behind PumpUntil: done is called with context after every pump.
-bool PumpWhile(bool (*done)(const void*), const void* context, int limitSeconds);
-
-template <typename Done>
-bool PumpUntil(Done done, int limitSeconds) {
-  return PumpWhile([](const void* context) { return (*static_cast<const Done*>(context))(); },
-                   &done, limitSeconds);
-}

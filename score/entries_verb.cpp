@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/pump.h"
+#include "protocol/escaped_text.h"
 #include "score/board_calls.h"
-#include "score/escaped_text.h"
 #include "score/leaderboard_text.h"
 
 namespace {
@@ -98,7 +99,8 @@ LeaderboardAnswer RunEntriesVerb(const EntriesRequest& request) {
     }
   }
   if (!arrivals.AllCame()) {
-    PumpUntil([&arrivals] { return arrivals.AllCame(); }, request.resultTimeoutSeconds);
+    PumpUntil([&arrivals] { return arrivals.AllCame(); },
+              std::chrono::seconds(request.resultTimeoutSeconds));
   }
   binding.Unregister();
   for (const Entry& entry : entries) {

@@ -8,7 +8,7 @@
 #include "score/score_ending.h"
 
 // What the two leaderboard verbs that answer in a file ask, in plain values read from their
-// elements (app/leaderboard_arguments.h), and what they answer.
+// elements (score/leaderboard_arguments.h), and what they answer.
 
 // Which board: one that must exist, or one made with this sort method and display type when the
 // app has none of that name.

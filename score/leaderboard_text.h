@@ -7,7 +7,7 @@
 
 // The words of the leaderboard verbs, both ways: what a game writes for a board, a sort method or
 // a display type, and how a board's properties are written in an answer (a player's name:
-// score/escaped_text.h).
+// protocol/escaped_text.h).
 
 // "find", or "create:SORT:DISPLAY" with SORT ascending|descending and DISPLAY
 // numeric|seconds|milliseconds; false for any other text.

@@ -3,7 +3,7 @@
 // How a score submission ended, as the score verb sees it (and the leaderboard verbs that answer
 // in a file: -entries and -upload; kSubmitted is then "done"). Each failure is either lasting (the
 // same request fails the same way when repeated) or passing (a later try may succeed); the run
-// turns these into exit statuses (app/exit_status.h).
+// turns these into exit statuses (protocol/exit_status.h).
 enum class ScoreEnding {
   kSubmitted,              // the platform accepted the score
   kNoInterface,            // the platform gave no statistics interface for the find or the upload

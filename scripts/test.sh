@@ -48,9 +48,9 @@ stage() {
   fi
 }
 
-sources() { git ls-files -- 'app/*.cpp' 'app/*.h' 'score/*.cpp' 'score/*.h' 'digest/*.cpp' \
-  'digest/*.h' 'platform/*.cpp' 'platform/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' \
-  'fuzz/*.cpp' 'tools/*.cpp' 'tools/*.h'; }
+# Every C++ file of the repository, whatever folder it is in: a new folder is checked from its
+# first file on.
+sources() { git ls-files -- '*.cpp' '*.h'; }
 
 format_check() { sources | xargs clang-format --dry-run -Werror; }
 
@@ -59,9 +59,10 @@ build_and_test() {
 }
 
 tidy_check() {
-  # Everything the native build compiles, against its compile commands.
-  git ls-files -- 'app/*.cpp' 'score/*.cpp' 'digest/*.cpp' 'platform/*.cpp' 'tools/*.cpp' 'tests/*.cpp' \
-    | grep -v '_win32\.cpp$' \
+  # Every C++ file the native build compiles, against its compile commands: all but the Windows
+  # halves of the pairs and what only the benchmark and fuzzing builds compile. A file the native
+  # build does not compile has no compile command, and clang-tidy fails on it.
+  git ls-files -- '*.cpp' ':!:*_win32.cpp' ':!:bench/*' ':!:fuzz/*' \
     | xargs -P 2 -n 4 clang-tidy -p build/native --quiet
 }
 

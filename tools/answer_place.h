@@ -2,7 +2,7 @@
 
 #include <string>
 
-// Whether courier could write its answer to -read OUT at path (app/file_open.h's paths), for
+// Whether courier could write its answer to -read OUT at path (files/file_open.h's paths), for
 // courier-doctor. The pair answer_place_posix.cpp and answer_place_win32.cpp is chosen by the
 // build.
 

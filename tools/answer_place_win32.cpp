@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/utf16_win32.h"
+#include "protocol/utf16_win32.h"
 #include "tools/answer_place.h"
 
 bool CanWriteExistingFile(const std::string& path) {

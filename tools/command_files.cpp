@@ -4,13 +4,14 @@
 #include <string>
 
 #include "app/batch_file.h"
-#include "app/exit_status.h"
-#include "app/file_open.h"
-#include "app/file_system.h"
-#include "app/path_element.h"
-#include "app/small_file.h"
+#include "app/verb_table.h"
+#include "files/file_open.h"
+#include "files/file_system.h"
+#include "files/small_file.h"
 #include "platform/library_loader.h"
 #include "platform/steam_platform.h"
+#include "protocol/exit_status.h"
+#include "protocol/path_element.h"
 #include "tools/answer_place.h"
 #include "tools/path_output.h"
 
@@ -41,19 +42,11 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 NameQuestion QuestionOf(const BatchOperation& operation) {
-  switch (operation.kind) {
-    case BatchOperation::kAchievement:
-    case BatchOperation::kProgress:
-    case BatchOperation::kClearAchievement:
-      return {NameQuestion::kAchievement, operation.name, operation.line};
-    case BatchOperation::kStat:
-      return {NameQuestion::kStatistic, operation.name, operation.line};
-    case BatchOperation::kFloatStat:
-      return {NameQuestion::kFloatStatistic, operation.name, operation.line};
-    case BatchOperation::kReset:
-      break;
+  const NameQuestion::Kind kind = QuestionKindOf(operation.verb->names);
+  if (operation.verb->nameAt == 0) {
+    return {NameQuestion::kReset, std::string(), operation.line};
   }
-  return {NameQuestion::kReset, std::string(), operation.line};
+  return {kind, operation.name, operation.line};
 }
 
 }  // namespace

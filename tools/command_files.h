@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "app/argument_list.h"
+#include "protocol/argument_list.h"
 #include "tools/name_checks.h"
 
 // CheckBatchFile()

@@ -1,6 +1,6 @@
 #include "tools/configure_options.h"
 
-#include "app/settings_check.h"
+#include "settings/settings_check.h"
 
 namespace {
 

@@ -24,6 +24,6 @@ struct ConfigureRequest {
 std::string ParseConfigureArguments(const std::vector<std::string>& args,
                                     ConfigureRequest* request);
 
-// The first of the values given that is refused (app/settings_check.h), as one line naming its
+// The first of the values given that is refused (settings/settings_check.h), as one line naming its
 // option, or an empty string when every value given is valid. The secret is checked elsewhere.
 std::string RefusedValue(const ConfigureRequest& request);

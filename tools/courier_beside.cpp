@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/settings_check.h"
-#include "app/small_file.h"
+#include "files/small_file.h"
 #include "platform/library_loader.h"
 #include "score/score_check.h"
+#include "settings/settings_check.h"
 #include "tools/path_output.h"
 #include "tools/settings_patch.h"
 
@@ -15,7 +15,7 @@ namespace {
 // A program is far smaller than this.
 constexpr std::size_t kProgramMaxBytes = std::size_t{64} * 1048576;
 
-// Reads the program at path (app/file_open.h's text, as courier's own paths); false with the
+// Reads the program at path (files/file_open.h's text, as courier's own paths); false with the
 // reason when it cannot.
 bool ReadProgram(const std::string& path, std::string* image, std::string* why) {
   switch (ReadSmallFile(path, kProgramMaxBytes, image, why)) {

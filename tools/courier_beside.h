@@ -23,7 +23,7 @@ struct CourierBeside {
 };
 
 // Prints what the courier in folder (as the platform library's path names it, LoadedLibrary's
-// ShownPath(), which app/file_open.h opens) is set to, with a warning for a development secret or
+// ShownPath(), which files/file_open.h opens) is set to, with a warning for a development secret or
 // an example address. Its result time limit is fallback when
 // its settings cannot be read.
 CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::seconds fallback);

@@ -13,10 +13,10 @@
 #include <new>
 #include <string>
 
-#include "app/argument_list.h"
-#include "app/leaderboard_arguments.h"
-#include "app/settings.h"
+#include "protocol/argument_list.h"
+#include "score/leaderboard_arguments.h"
 #include "score/score_check.h"
+#include "settings/settings.h"
 #include "tools/version_option.h"
 
 namespace {

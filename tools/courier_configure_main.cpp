@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_block.h"
-#include "app/settings_check.h"
+#include "settings/settings_block.h"
+#include "settings/settings_check.h"
 #include "tools/configure_options.h"
 #include "tools/file_replace.h"
 #include "tools/secret_text.h"

@@ -46,15 +46,16 @@
 #include <string>
 #include <vector>
 
-#include "app/argument_list.h"
-#include "app/command_line.h"
-#include "app/exit_status.h"
-#include "app/float_text.h"
-#include "app/message_text.h"
-#include "app/overlay_page.h"
-#include "app/path_element.h"
+#include "app/verb_table.h"
+#include "overlay/overlay_page.h"
 #include "platform/steam_binding.h"
 #include "platform/steam_platform.h"
+#include "protocol/argument_list.h"
+#include "protocol/command_line.h"
+#include "protocol/exit_status.h"
+#include "protocol/float_text.h"
+#include "protocol/message_text.h"
+#include "protocol/path_element.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
 #include "tools/leaderboard_command.h"
@@ -231,21 +232,22 @@ int main(int argc, char** argv) try {
   }
   // NamesInCommand has made sure that -batch, -read, -achievements and -icons have their paths (an
   // -icons whose OUT quote runs on may lack its FOLDER: courier would end at OUT then).
-  const std::string verb = command.Count() > 0 ? command.At(0) : std::string();
-  if (verb == "-batch" && !CheckBatchFile(command, &questions) && status == 0) {
+  const Verb* verb = command.Count() > 0 ? FindVerb(command.At(0)) : nullptr;
+  const unsigned checks = verb != nullptr ? verb->checks : 0;
+  if ((checks & kCheckBatchFile) != 0 && !CheckBatchFile(command, &questions) && status == 0) {
     status = 1;
   }
-  const bool answers = verb == "-read" || verb == "-achievements" || verb == "-icons";
+  const bool answers = (checks & kCheckAnswerPath) != 0;
   const bool outTaken = answers && CheckAnswerPath(command);
   if (answers && !outTaken && status == 0) {
     status = 1;
   }
-  if (verb == "-icons" && ReadPathElement(command, 1).wellFormed && !CheckIconFolder(command) &&
-      status == 0) {
+  if ((checks & kCheckIconFolder) != 0 && ReadPathElement(command, 1).wellFormed &&
+      !CheckIconFolder(command) && status == 0) {
     status = 1;
   }
   // NamesInCommand has made sure that -entries and -upload have every element courier reads.
-  if ((verb == "-entries" || verb == "-upload") && !CheckLeaderboardCommand(command, courier) &&
+  if ((checks & kCheckBoardCommand) != 0 && !CheckLeaderboardCommand(command, courier) &&
       status == 0) {
     status = 1;
   }
@@ -258,7 +260,7 @@ int main(int argc, char** argv) try {
     }
   }
   // -statf NAME VALUE: NamesInCommand has made sure both are there.
-  if (verb == "-statf") {
+  if ((checks & kCheckFloatValue) != 0) {
     const std::string& text = command.At(2);
     const std::string shown = ShownInMessage(text);
     float value = 0;
@@ -278,7 +280,7 @@ int main(int argc, char** argv) try {
     }
   }
   // -overlay PAGE: NamesInCommand has made sure it is there.
-  if (verb == "-overlay") {
+  if ((checks & kCheckOverlayPage) != 0) {
     const std::string& page = command.At(1);
     const std::string shown = ShownInMessage(page);
     std::printf("overlay page:\n");
@@ -296,7 +298,7 @@ int main(int argc, char** argv) try {
     }
   }
   // -score SCORE LEADERBOARD CHECK: NamesInCommand has made sure all three are there.
-  if (verb == "-score") {
+  if ((checks & kCheckScoreCheckValue) != 0) {
     const std::string& score = command.At(1);
     const std::string& check = command.At(3);
     const std::string shownScore = ShownInMessage(score);

@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/exit_status.h"
-#include "app/leaderboard_arguments.h"
-#include "app/message_text.h"
-#include "app/path_element.h"
+#include "app/verb_table.h"
+#include "protocol/exit_status.h"
+#include "protocol/message_text.h"
+#include "protocol/path_element.h"
+#include "score/leaderboard_arguments.h"
 #include "tools/path_output.h"
 
 namespace {
@@ -35,7 +36,7 @@ bool ReportElements(const ArgumentList& command, ArgumentsRead outcome, const st
 }  // namespace
 
 bool CheckLeaderboardCommand(const ArgumentList& command, const CourierBeside& courier) {
-  if (command.At(0) == "-entries") {
+  if (FindVerb(command.At(0))->names == VerbNames::kEntriesBoard) {
     const EntriesArguments read = ReadEntriesArguments(command);
     return ReportElements(command, read.outcome, read.refusal, read.out);
   }

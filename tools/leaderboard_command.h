@@ -2,10 +2,10 @@
 
 // courier-doctor's look at an -entries or -upload command: whether courier takes its elements
 // (and, for -upload, its check value), read with courier's own reading
-// (app/leaderboard_arguments.h). The board itself is asked about with the other names
+// (score/leaderboard_arguments.h). The board itself is asked about with the other names
 // (tools/name_checks.h), by a find only.
 
-#include "app/argument_list.h"
+#include "protocol/argument_list.h"
 #include "tools/courier_beside.h"
 
 // Prints what courier would make of the command's elements: the element it would refuse (status

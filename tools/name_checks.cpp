@@ -2,48 +2,22 @@
 
 #include <cstdio>
 #include <stdexcept>
-#include <thread>
 
-#include "app/exit_status.h"
-#include "app/float_text.h"
-#include "app/leaderboard_arguments.h"
-#include "app/message_text.h"
-#include "app/path_element.h"
+#include "platform/pump.h"
 #include "platform/steam_platform.h"
-#include "score/escaped_text.h"
+#include "protocol/escaped_text.h"
+#include "protocol/exit_status.h"
+#include "protocol/float_text.h"
+#include "protocol/message_text.h"
+#include "protocol/path_element.h"
+#include "score/leaderboard_arguments.h"
 
 namespace {
-
-// Between two pumps the wait sleeps about a frame, as courier's own wait does.
-constexpr std::chrono::milliseconds kPumpInterval(10);
 
 // The usual reasons the platform does not know a name.
 const char kUnknownCauses[] =
     "not published, spelt differently (names are case-sensitive), or the player's data not yet "
     "received from the platform";
-
-struct Verb {
-  const char* name;
-  std::size_t elements;  // courier's least count, the verb included
-  std::size_t nameAt;    // 0: the verb names nothing (or names its names in its own way)
-  NameQuestion::Kind kind;
-};
-
-const Verb kVerbs[] = {
-    {"-achv", 2, 1, NameQuestion::kAchievement},
-    {"-stats", 3, 1, NameQuestion::kStatistic},
-    {"-clear", 1, 0, NameQuestion::kAchievement},
-    {"-indicate", 4, 1, NameQuestion::kAchievement},
-    {"-score", 4, 2, NameQuestion::kLeaderboard},
-    {"-showleaderboards", 1, 0, NameQuestion::kAchievement},
-    {"-statf", 3, 1, NameQuestion::kFloatStatistic},
-    {"-read", 2, 0, NameQuestion::kAnyName},
-    {"-batch", 2, 0, NameQuestion::kAchievement},
-    {"-clearachv", 2, 1, NameQuestion::kAchievement},
-    {"-overlay", 2, 0, NameQuestion::kAchievement},
-    {"-achievements", 2, 0, NameQuestion::kAchievement},
-    {"-icons", 3, 0, NameQuestion::kAchievement},
-};
 
 // What begins an answer's line: the batch file's line that asked it, if any.
 std::string Where(const NameQuestion& question) {
@@ -181,14 +155,7 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name, bool made
     return;
   }
   binding.Set(call, &answer, &FindAnswer::OnFound);
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    SteamAPI_RunCallbacks();
-    if (answer.answered || std::chrono::steady_clock::now() >= deadline) {
-      break;
-    }
-    std::this_thread::sleep_for(kPumpInterval);
-  }
+  PumpUntil(&answer.answered, limit);
   if (!answer.answered) {
     binding.Cancel();
     *known = false;
@@ -222,10 +189,10 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name, bool made
 
 // -read OUT NAME..., -achievements OUT NAME... and -icons OUT FOLDER NAME...: the names after the
 // paths, each a question of kind, or every achievement when there are none.
-void NamesToReadBack(const ArgumentList& command, NameQuestion::Kind kind,
+void NamesToReadBack(const ArgumentList& command, const Verb& verb, NameQuestion::Kind kind,
                      std::vector<NameQuestion>* questions) {
   PathElement out = ReadPathElement(command, 1);
-  if (out.wellFormed && command.At(0) == "-icons") {
+  if (out.wellFormed && (verb.checks & kCheckIconFolder) != 0) {
     if (out.next >= command.Count()) {
       return;  // no FOLDER: courier would end with status 2
     }
@@ -250,7 +217,7 @@ bool BoardOfCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
   BoardChoice how;
   std::string board;
   try {
-    if (word == "-entries") {
+    if (FindVerb(word)->names == VerbNames::kEntriesBoard) {
       const EntriesArguments read = ReadEntriesArguments(command);
       taken = read.outcome == ArgumentsRead::kRead;
       how = read.request.how;
@@ -274,35 +241,53 @@ bool BoardOfCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
 
 }  // namespace
 
+NameQuestion::Kind QuestionKindOf(VerbNames names) {
+  switch (names) {
+    case VerbNames::kStatistic:
+      return NameQuestion::kStatistic;
+    case VerbNames::kFloatStatistic:
+      return NameQuestion::kFloatStatistic;
+    case VerbNames::kLeaderboard:
+      return NameQuestion::kLeaderboard;
+    case VerbNames::kReadBack:
+      return NameQuestion::kAnyName;
+    case VerbNames::kNone:
+    case VerbNames::kAchievement:
+    case VerbNames::kAchievements:
+    case VerbNames::kEntriesBoard:
+    case VerbNames::kUploadBoard:
+      break;
+  }
+  return NameQuestion::kAchievement;
+}
+
 bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* questions,
                     std::string* problem) {
   if (command.Count() == 0) {
     return true;
   }
   const std::string& word = command.At(0);
-  if (word == "-entries" || word == "-upload") {
+  const Verb* verb = FindVerb(word);
+  if (verb == nullptr) {
+    *problem = "\"" + ShownInMessage(word) + "\" is not a verb of courier";
+    return false;
+  }
+  if (verb->names == VerbNames::kEntriesBoard || verb->names == VerbNames::kUploadBoard) {
     return BoardOfCommand(command, questions, problem);
   }
-  for (const Verb& verb : kVerbs) {
-    if (word != verb.name) {
-      continue;
-    }
-    if (command.Count() < verb.elements) {
-      const std::size_t after = verb.elements - 1;
-      *problem = word + " takes " + std::to_string(after) +
-                 (after == 1 ? " element" : " elements") +
-                 " after it, as courier does (courier would end with status 2)";
-      return false;
-    }
-    if (verb.nameAt != 0) {
-      questions->push_back({verb.kind, command.At(verb.nameAt)});
-    } else if (word == "-read" || word == "-achievements" || word == "-icons") {
-      NamesToReadBack(command, verb.kind, questions);
-    }
-    return true;
+  if (command.Count() < verb->elements) {
+    const std::size_t after = verb->elements - 1;
+    *problem = word + " takes " + std::to_string(after) + (after == 1 ? " element" : " elements") +
+               " after it, as courier does (courier would end with status 2)";
+    return false;
   }
-  *problem = "\"" + ShownInMessage(word) + "\" is not a verb of courier";
-  return false;
+  const NameQuestion::Kind kind = QuestionKindOf(verb->names);
+  if (verb->nameAt != 0) {
+    questions->push_back({kind, command.At(verb->nameAt)});
+  } else if (verb->names == VerbNames::kReadBack || verb->names == VerbNames::kAchievements) {
+    NamesToReadBack(command, *verb, kind, questions);
+  }
+  return true;
 }
 
 bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::milliseconds limit) {

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/argument_list.h"
+#include "app/verb_table.h"
+#include "protocol/argument_list.h"
 
 struct NameQuestion {
   enum Kind {
@@ -27,6 +28,10 @@ struct NameQuestion {
   std::string name;
   std::size_t line = 0;  // the batch file's line that asks it, counted from 1; 0 for the command
 };
+
+// The question about a verb's name of these names (kAchievement, kStatistic, kFloatStatistic,
+// kLeaderboard; kAchievement for the others, which name no single name).
+NameQuestion::Kind QuestionKindOf(VerbNames names);
 
 // The names a courier command names, in its order: -achv NAME, -clearachv NAME and -indicate NAME
 // CURRENT MAX name an achievement, -stats NAME VALUE an integer statistic, -statf NAME VALUE a

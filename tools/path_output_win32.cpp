@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/utf16_win32.h"
+#include "protocol/utf16_win32.h"
 #include "tools/path_output.h"
 
 void PrintPath(const std::string& path) {

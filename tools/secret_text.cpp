@@ -1,7 +1,7 @@
 #include "tools/secret_text.h"
 
-#include "app/settings_block.h"
-#include "app/settings_check.h"
+#include "settings/settings_block.h"
+#include "settings/settings_check.h"
 
 bool ReadSecretLine(std::FILE* file, std::string* line) {
   line->clear();

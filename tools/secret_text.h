@@ -15,6 +15,6 @@ inline constexpr std::size_t kSecretLineLimit = 4096;
 bool ReadSecretLine(std::FILE* file, std::string* line);
 
 // What is wrong with secret as a score check secret, such as "too short: 5 characters", or an
-// empty string when it is valid (app/settings_check.h) and does not end with a blank (a space or
-// tab at the end of a file's line is taken for a slip). The text never holds the secret's bytes.
+// empty string when it is valid (settings/settings_check.h) and does not end with a blank (a space
+// or tab at the end of a file's line is taken for a slip). The text never holds the secret's bytes.
 std::string ScoreCheckSecretFault(const std::string& secret);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/settings_block.h"
-#include "app/settings_check.h"
+#include "settings/settings_block.h"
+#include "settings/settings_check.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-// Rewriting the settings block (app/settings_block.h) inside the bytes of a built program.
+// Rewriting the settings block (settings/settings_block.h) inside the bytes of a built program.
 
 enum class PatchOutcome {
   kDone,              // the block was found and read (and, by PatchSettings, rewritten)
@@ -37,7 +37,7 @@ struct HeldSettings {
 PatchOutcome ReadSettings(const std::string& image, HeldSettings* held);
 
 // Writes the change into the one settings block of image, a whole PE or ELF program. The values
-// must have been checked (app/settings_check.h). A signed program is refused (kSigned): it is
+// must have been checked (settings/settings_check.h). A signed program is refused (kSigned): it is
 // configured first and signed after. On any outcome but kDone, image is unchanged.
 PatchOutcome PatchSettings(std::string& image, const SettingsChange& change);
 

@@ -1,10 +1,10 @@
-#include "sim/journal.h"
+#include "platform/sim/journal.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "sim/sim_settings.h"
+#include "platform/sim/sim_settings.h"
 
 JournalLine::JournalLine(const char* event) : line_(event) {}
 

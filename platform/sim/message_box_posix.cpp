@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "sim/journal.h"
-#include "sim/sim_export.h"
+#include "platform/sim/journal.h"
+#include "platform/sim/sim_export.h"
 
 COURIER_SIM_EXPORT int MessageBoxA(void* /*hWnd*/, const char* lpText, const char* lpCaption,
                                    unsigned int uType) {

@@ -1,4 +1,4 @@
-#include "sim/sim_declarations.h"
+#include "platform/sim/sim_declarations.h"
 
 // The interfaces as the platform's SDK headers declare them, in order of declaration, up to the
 // last function courier calls. Overloads share a name; the layout (sim/sim_layout.h) places them.

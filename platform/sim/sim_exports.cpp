@@ -2,10 +2,10 @@
 // provides them. The initialiser, which differs between release families, is in
 // sim_init_classic.cpp or sim_init_internal.cpp.
 
-#include "sim/sim_export.h"
-#include "sim/sim_interfaces.h"
-#include "sim/sim_platform.h"
-#include "steam/abi.h"
+#include "platform/sim/sim_export.h"
+#include "platform/sim/sim_interfaces.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/steam/abi.h"
 
 COURIER_SIM_EXPORT void* COURIER_CDECL SteamClient() { return SimClient(); }
 

@@ -1,4 +1,4 @@
-#include "sim/sim_icons.h"
+#include "platform/sim/sim_icons.h"
 
 #include <string>
 

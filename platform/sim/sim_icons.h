@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sim/sim_settings.h"
+#include "platform/sim/sim_settings.h"
 
 // The simulated platform's achievement icons (COURIER_SIM_ICONS, COURIER_SIM_ICON_BROKEN). The icon
 // of achievement number i (its place in COURIER_SIM_ACHIEVEMENTS, from 0) in state s (1 unlocked,

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "sim/journal.h"
-#include "sim/sim_export.h"
-#include "sim/sim_settings.h"
-#include "steam/abi.h"
+#include "platform/sim/journal.h"
+#include "platform/sim/sim_export.h"
+#include "platform/sim/sim_settings.h"
+#include "platform/steam/abi.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // defines. Loaded with every symbol bound at once, as courier loads the platform's library, it is
 // refused; bound lazily, the process would die in the dynamic linker at the first call.
 
-#include "sim/sim_export.h"
-#include "steam/abi.h"
+#include "platform/sim/sim_export.h"
+#include "platform/steam/abi.h"
 
 extern "C" bool CourierSim_DefinedNowhere();
 

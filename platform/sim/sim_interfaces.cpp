@@ -1,4 +1,4 @@
-#include "sim/sim_interfaces.h"
+#include "platform/sim/sim_interfaces.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "sim/journal.h"
-#include "sim/sim_declarations.h"
-#include "sim/sim_icons.h"
-#include "sim/sim_layout.h"
-#include "sim/sim_platform.h"
-#include "sim/sim_records.h"
-#include "sim/sim_settings.h"
-#include "steam/abi.h"
+#include "platform/sim/journal.h"
+#include "platform/sim/sim_declarations.h"
+#include "platform/sim/sim_icons.h"
+#include "platform/sim/sim_layout.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/sim/sim_records.h"
+#include "platform/sim/sim_settings.h"
+#include "platform/steam/abi.h"
 
 namespace {
 

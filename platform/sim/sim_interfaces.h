@@ -1,6 +1,6 @@
 #pragma once
 
-#include "steam/steam_types.h"
+#include "platform/steam/steam_types.h"
 
 // The simulated platform's interface objects, laid out as the platform's library lays out its
 // own: an object is the address of a table of functions, in the platform compiler's slot order,

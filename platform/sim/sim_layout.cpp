@@ -1,4 +1,4 @@
-#include "sim/sim_layout.h"
+#include "platform/sim/sim_layout.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "sim/sim_platform.h"
+#include "platform/sim/sim_platform.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/journal.h"
-#include "sim/sim_interfaces.h"
-#include "sim/sim_records.h"
-#include "sim/sim_settings.h"
+#include "platform/sim/journal.h"
+#include "platform/sim/sim_interfaces.h"
+#include "platform/sim/sim_records.h"
+#include "platform/sim/sim_settings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "sim/sim_export.h"
-#include "steam/steam_types.h"
+#include "platform/sim/sim_export.h"
+#include "platform/steam/steam_types.h"
 
 // The simulated platform's asynchronous calls: a call started now is completed by the N-th
 // SteamAPI_RunCallbacks after it (COURIER_SIM_PUMPS) and delivered to the binding registered

@@ -1,4 +1,4 @@
-#include "sim/sim_records.h"
+#include "platform/sim/sim_records.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "sim/sim_settings.h"
+#include "platform/sim/sim_settings.h"
 
 #include <cctype>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <new>
 
-#include "steam/abi.h"
-#include "steam/steam_types.h"
+#include "platform/steam/abi.h"
+#include "platform/steam/steam_types.h"
 
 // What the library holds of a binding: the table of its three functions, a flags byte the library
 // may use, and the callback identifier of the result record it takes.

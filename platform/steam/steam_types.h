@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "steam/abi.h"
+#include "platform/steam/abi.h"
 
 typedef uint8_t uint8;
 typedef int32_t int32;

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings_block.h"
 #include "digest/md5_digest.h"
+#include "settings/settings_block.h"
 #include "tests/e2e/process.h"
 
 namespace {

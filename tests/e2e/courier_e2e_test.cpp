@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
-#include "app/settings_block.h"
 #include "digest/md5_digest.h"
+#include "settings/settings.h"
+#include "settings/settings_block.h"
 #include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 

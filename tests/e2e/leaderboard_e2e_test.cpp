@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/settings.h"
 #include "digest/md5_digest.h"
+#include "settings/settings.h"
 #include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 

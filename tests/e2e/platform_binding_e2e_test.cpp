@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "digest/md5_digest.h"
+#include "settings/settings.h"
 #include "tests/e2e/process.h"
 
 namespace {

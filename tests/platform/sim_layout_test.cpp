@@ -2,14 +2,14 @@
 // (steam/abi.h, one number per compiler) and the simulated platform's layout, worked out from the
 // order of declaration and each compiler's rule for overloads.
 
-#include "sim/sim_layout.h"
+#include "platform/sim/sim_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "sim/sim_declarations.h"
-#include "steam/abi.h"
+#include "platform/sim/sim_declarations.h"
+#include "platform/steam/abi.h"
 
 namespace {
 

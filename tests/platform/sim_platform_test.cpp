@@ -2,7 +2,7 @@
 // result arrives in exactly the N-th callback pump after its call, and call handles count 1, 2, 3
 // in call order.
 
-#include "sim/sim_platform.h"
+#include "platform/sim/sim_platform.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

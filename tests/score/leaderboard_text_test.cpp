@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "score/escaped_text.h"
+#include "protocol/escaped_text.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sim/sim_platform.h"
-#include "steam/abi.h"
+#include "platform/sim/sim_platform.h"
+#include "platform/steam/abi.h"
 
 // The notices are observed here rather than through the simulated platform: this definition takes
 // the place of the simulated message box for this test program, and records whether the
