@@ -87,7 +87,7 @@ class Leaderboards : public ::testing::Test {
 
   // A courier beside the same platform that waits limitSeconds for a result.
   std::string CourierWaiting(int limitSeconds) const {
-    const std::string program = (folder_ / ("courier-" + std::to_string(limitSeconds))).string();
+    std::string program = (folder_ / ("courier-" + std::to_string(limitSeconds))).string();
     EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
                          {"--result-timeout-seconds", std::to_string(limitSeconds), "--output",
                           program, COURIER_EXE},
