@@ -6,12 +6,6 @@
 // courier-doctor. The pair answer_place_posix.cpp and answer_place_win32.cpp is chosen by the
 // build.
 
-// CanWriteExistingFile()
-//
-// Whether the file at path opens for writing. It is opened without being emptied and without
-// waiting (a named pipe with no reader does not open), and closed at once: nothing changes.
-bool CanWriteExistingFile(const std::string& path);
-
 // CanMakeFileIn()
 //
 // Whether a new file can be made in folder (empty: the working folder). Asking the system is not

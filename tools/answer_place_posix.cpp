@@ -3,15 +3,6 @@
 
 #include "tools/answer_place.h"
 
-bool CanWriteExistingFile(const std::string& path) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    return false;
-  }
-  close(descriptor);
-  return true;
-}
-
 bool CanMakeFileIn(const std::string& folder) {
   const std::string probe = folder + ".courier-doctor-probe-" + std::to_string(getpid());
   const int descriptor = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

@@ -3,17 +3,6 @@
 #include "protocol/utf16_win32.h"
 #include "tools/answer_place.h"
 
-bool CanWriteExistingFile(const std::string& path) {
-  const HANDLE handle = CreateFileW(Utf16FromUtf8(path).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    return false;
-  }
-  CloseHandle(handle);
-  return true;
-}
-
 bool CanMakeFileIn(const std::string& folder) {
   // FILE_FLAG_DELETE_ON_CLOSE: the file goes with its handle, even if the doctor were stopped.
   const std::string probe =

@@ -138,7 +138,7 @@ bool CheckAnswerPath(const ArgumentList& command) {
           what.c_str());
       return true;
     }
-    if (!CanWriteExistingFile(out.path)) {
+    if (!OpensForWriting(out.path)) {
       return NotWritten("it cannot be opened for writing");
     }
   }
