@@ -1,6 +1,7 @@
 #include "app/verb_table.h"
 
 #include "app/batch_run.h"
+#include "app/session.h"
 #include "overlay/overlay_verbs.h"
 #include "score/leaderboard_verbs.h"
 #include "stats/achievement_list.h"
@@ -65,6 +66,7 @@ const Verb kVerbs[] = {
      kCheckAnswerPath},
     {"-icons", 3, false, CarryOut<SaveAchievementIcons>, nullptr, VerbNames::kAchievements, 0,
      kCheckAnswerPath | kCheckIconFolder},
+    {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 
 // The endings after which nothing was done, so nothing is stored: the verb's input could not be

@@ -59,8 +59,9 @@ struct Verb {
                          const RunSettings& settings);
   const BatchForm* batch;  // null: no batch line may hold it
   VerbNames names;
-  std::size_t nameAt;  // the element that names what names says; 0 for the others
-  unsigned checks;     // VerbCheck
+  std::size_t nameAt;     // the element that names what names says; 0 for the others
+  unsigned checks;        // VerbCheck
+  bool inSession = true;  // a session's request may carry it out
 };
 
 // The verb named name, or null when courier has none of that name.

@@ -38,7 +38,22 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::str
   return SmallFileRead::kRead;
 }
 
+namespace {
+
+AnswerTaker g_answerTaker = nullptr;
+void* g_answerTakerContext = nullptr;
+
+}  // namespace
+
+void TakeStandardOutputAnswers(AnswerTaker write, void* context) {
+  g_answerTaker = write;
+  g_answerTakerContext = context;
+}
+
 bool WriteAnswer(const std::string& path, const std::string& text) {
+  if (path == "-" && g_answerTaker != nullptr) {
+    return g_answerTaker(text, g_answerTakerContext);
+  }
   if (path == "-") {
     // An answer that fits the stream's buffer is only written out by the flush: its result is the
     // one that tells.

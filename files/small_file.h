@@ -29,3 +29,9 @@ SmallFileRead ReadSmallFile(const std::string& path, std::size_t limit, std::str
 // written, flushed and closed without an error: a full device, a pipe whose reader has gone
 // (courier never dies of it) or a failed flush is false.
 bool WriteAnswer(const std::string& path, const std::string& text);
+
+// Where an answer to "-" goes: standard output, unless a session (app/session.h) takes such
+// answers into its replies while it runs. write is handed each whole answer and says whether it
+// was taken; null sends answers to standard output again.
+using AnswerTaker = bool (*)(const std::string& text, void* context);
+void TakeStandardOutputAnswers(AnswerTaker write, void* context);

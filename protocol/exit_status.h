@@ -106,4 +106,8 @@ enum ExitStatus : int {
   // Passing: memory ran out (an allocation failed), at whatever point; the run ended there. What
   // had been done stays done; statistics were not stored after it, no answer was written.
   kExitOutOfMemory = 29,
+  // A session (-session), in a reply: the line is no request a session carries out (no id, no
+  // verb, a verb courier does not know or -session itself, a zero byte, longer than 65536 bytes).
+  // Nothing was done; the session goes on.
+  kExitNotARequest = 30,
 };

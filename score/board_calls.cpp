@@ -1,8 +1,20 @@
 #include "score/board_calls.h"
 
 #include <chrono>
+#include <map>
 
 #include "platform/pump.h"
+
+namespace {
+
+// The boards found so far by this process, by name: a handle stays valid for the process's life,
+// so a session finds each board once.
+std::map<std::string, SteamLeaderboard_t>& FoundBoards() {
+  static std::map<std::string, SteamLeaderboard_t> boards;
+  return boards;
+}
+
+}  // namespace
 
 void BoardCalls::OnFound(LeaderboardFindResult_t* result, bool ioFailure) {
   arrived_ = true;
@@ -24,6 +36,11 @@ void BoardCalls::OnUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure) 
 
 ScoreEnding BoardCalls::Find(const UserStats& stats, const std::string& name,
                              const BoardChoice& how, int limitSeconds, SteamLeaderboard_t* board) {
+  const auto known = FoundBoards().find(name);
+  if (known != FoundBoards().end()) {
+    *board = known->second;
+    return ScoreEnding::kSubmitted;
+  }
   const SteamAPICall_t call =
       how.create ? stats.FindOrCreateLeaderboard(name.c_str(), how.sort, how.display)
                  : stats.FindLeaderboard(name.c_str());
@@ -47,6 +64,7 @@ ScoreEnding BoardCalls::Find(const UserStats& stats, const std::string& name,
     return ScoreEnding::kNoHandle;
   }
   *board = found_.m_hSteamLeaderboard;
+  FoundBoards()[name] = *board;
   return ScoreEnding::kSubmitted;
 }
 

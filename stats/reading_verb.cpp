@@ -25,16 +25,22 @@ class StatsArrival {
 };
 
 // Asks for the player's statistics and pumps callbacks until they arrive or the time limit
-// passes; true when they can be read.
+// passes; true when they can be read. Once they have come, the platform keeps them up to date
+// for the life of the process: a session's later reads ask for them no more.
 bool ReceiveStats(const UserStats& stats, int resultTimeoutSeconds) {
+  static bool received = false;
+  if (received) {
+    return true;
+  }
   StatsArrival arrival;
   CCallback<StatsArrival, UserStatsReceived_t> binding(&arrival, &StatsArrival::OnReceived);
   binding.Register();
   if (!stats.RequestCurrentStats()) {
     return false;
   }
-  return PumpUntil(arrival.Arrived(), std::chrono::seconds(resultTimeoutSeconds)) &&
-         arrival.Usable();
+  received =
+      PumpUntil(arrival.Arrived(), std::chrono::seconds(resultTimeoutSeconds)) && arrival.Usable();
+  return received;
 }
 
 }  // namespace
