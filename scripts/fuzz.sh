@@ -64,4 +64,5 @@ fuzz courier_md5_fuzz "" || status=1
 fuzz courier_settings_patch_fuzz "" -dict=fuzz/settings_patch.dict || status=1
 fuzz courier_configure_options_fuzz "" || status=1
 fuzz courier_png_image_fuzz "" || status=1
+fuzz courier_session_request_fuzz "" || status=1
 exit $status

@@ -142,7 +142,8 @@ class SessionChild {
         }
         continue;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       pollfd ready{output_, POLLIN, 0};
       if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
         return lines;
@@ -205,7 +206,8 @@ class Session : public ::testing::Test {
 
 // The last count lines of lines (all of them when there are fewer).
 Lines LastLines(const Lines& lines, std::size_t count) {
-  return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())), lines.end());
+  return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+               lines.end());
 }
 
 const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
@@ -225,8 +227,8 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
     Lines replies;
   } requests[] = {
       {"1 -achv ACH_WIN", {"done 1 0"}},
-      {"a.2 -read - ACH_WIN Games", {"data a.2 achievement ACH_WIN locked", "data a.2 int Games 3",
-                                     "done a.2 0"}},
+      {"a.2 -read - ACH_WIN Games",
+       {"data a.2 achievement ACH_WIN locked", "data a.2 int Games 3", "done a.2 0"}},
       {"3 -stats Games 7", {"done 3 0"}},
       {"4 -read - Games", {"data 4 int Games 3", "done 4 0"}},
       {"5 -achv ACH_NOPE", {"done 5 13"}},
@@ -263,9 +265,10 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
   EXPECT_EQ(journal.front(), kInit);
   EXPECT_EQ(count("RequestCurrentStats"), 1);
   EXPECT_EQ(count("StoreStats"), 2);
-  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                          [](const std::string& line) { return line.rfind("FindLeaderboard", 0) == 0; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(journal.begin(), journal.end(),
+                    [](const std::string& line) { return line.rfind("FindLeaderboard", 0) == 0; }),
+      1);
 }
 
 // The session ends with its game: at the end of its input and when the process that started it
