@@ -13,7 +13,7 @@ class SessionInput {
   SessionInput();
   SessionInput(const SessionInput&) = delete;
   SessionInput& operator=(const SessionInput&) = delete;
-  ~SessionInput();
+  ~SessionInput() { Release(); }
 
   enum Read {
     kBytes,    // *count bytes (at least one) are in buffer
@@ -28,5 +28,6 @@ class SessionInput {
   bool StarterRunning() const;
 
  private:
+  void Release();              // gives back what the constructor took
   std::intptr_t starter_ = 0;  // its process id (POSIX) or a handle to it (Windows); 0 for none
 };

@@ -7,7 +7,7 @@
 
 SessionInput::SessionInput() : starter_(getppid()) {}
 
-SessionInput::~SessionInput() = default;
+void SessionInput::Release() {}
 
 SessionInput::Read SessionInput::Take(char* buffer, std::size_t capacity, std::size_t* count,
                                       std::chrono::milliseconds limit) {

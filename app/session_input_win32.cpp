@@ -1,5 +1,6 @@
-#include <tlhelp32.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
 
 #include "app/session_input.h"
 
@@ -34,7 +35,7 @@ SessionInput::SessionInput() {
   starter_ = reinterpret_cast<std::intptr_t>(process);
 }
 
-SessionInput::~SessionInput() {
+void SessionInput::Release() {
   if (starter_ != 0) {
     CloseHandle(reinterpret_cast<HANDLE>(starter_));
   }

@@ -52,15 +52,19 @@ class SessionChild {
       }
     }
     for (const auto& [name, value] : env) {
-      envStrings.push_back(name + "=" + value);
+      envStrings.push_back(name);
+      envStrings.back() += "=";
+      envStrings.back() += value;
     }
     std::vector<char*> envp;
+    envp.reserve(envStrings.size() + 1);
     for (std::string& s : envStrings) {
       envp.push_back(s.data());
     }
     envp.push_back(nullptr);
     std::vector<std::string> argStrings = args;
     std::vector<char*> argv;
+    argv.reserve(argStrings.size() + 1);
     for (std::string& s : argStrings) {
       argv.push_back(s.data());
     }
