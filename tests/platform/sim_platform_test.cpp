@@ -452,12 +452,17 @@ TEST_F(SimEventTest, AnUnlockedAchievementWaitsForAStoreThatSucceeds) {
   receiver = EventReceiver();
   CCallback<EventReceiver, UserAchievementStored_t> binding(&receiver, &EventReceiver::OnStored);
   binding.Register();
-  SteamUserStats().SetAchievement("A");
-  SteamUserStats().ResetAllStats(false);
-  SteamUserStats().ResetAllStats(true);
-  SteamUserStats().StoreStats();
+  const UserStats stats = SteamUserStats();
+  stats.SetAchievement("A");
+  stats.ResetAllStats(false);  // the statistics alone
+  stats.StoreStats();
   Pump(2);
-  EXPECT_TRUE(receiver.events.empty()) << "the reset forgot it";
+  stats.SetAchievement("C");
+  stats.ResetAllStats(true);
+  stats.StoreStats();
+  Pump(2);
+  EXPECT_EQ(receiver.events, std::vector<std::string>{"1: A 0/0 game 480"})
+      << "the reset of the achievements forgot C";
 }
 
 TEST_F(SimEventTest, TheOverlayOpensAtTheNextPumpAndClosesAsSetOrNever) {
