@@ -314,9 +314,19 @@ bool IsFloatStatistic(const SimSettings& settings, const char* name) {
   return false;
 }
 
+// An achievement set that COURIER_SIM_ACHIEVEMENTS does not give as unlocked is unlocked by it,
+// and stored by the next store that succeeds (sim/sim_platform.h).
 bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
-  const bool done = IsAchievement(ReadSimSettings(), name);
+  const SimSettings settings = ReadSimSettings();
+  const bool done = IsAchievement(settings, name);
   JournalLine("SetAchievement").Text(name).Answer(done).Write();
+  bool unlockedBefore = false;
+  for (const auto& [known, unlocked] : settings.achievements) {
+    unlockedBefore = unlockedBefore || (name != nullptr && known == name && unlocked);
+  }
+  if (done && !unlockedBefore) {
+    NoteAchievementUnlocked(name);
+  }
   return done;
 }
 
@@ -324,6 +334,9 @@ bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
 bool COURIER_THISCALL ClearAchievement(void* /*self*/, const char* name) {
   const bool done = IsAchievement(ReadSimSettings(), name);
   JournalLine("ClearAchievement").Text(name).Answer(done).Write();
+  if (done) {
+    NoteAchievementLocked(name);
+  }
   return done;
 }
 
@@ -342,6 +355,9 @@ bool COURIER_THISCALL SetStatFloat(void* /*self*/, const char* name, float value
 bool COURIER_THISCALL ResetAllStats(void* /*self*/, bool achievementsToo) {
   const bool done = ReadSimSettings().resetDone;
   JournalLine("ResetAllStats").Bool(achievementsToo).Answer(done).Write();
+  if (done && achievementsToo) {
+    ForgetUnlockedAchievements();
+  }
   return done;
 }
 
@@ -355,6 +371,9 @@ bool COURIER_THISCALL IndicateAchievementProgress(void* /*self*/, const char* na
       .Signed(static_cast<int32>(maximum))
       .Answer(done)
       .Write();
+  if (done) {
+    PostAchievementProgress(name, current, maximum);
+  }
   return done;
 }
 
@@ -568,12 +587,15 @@ bool COURIER_THISCALL GetDownloadedLeaderboardEntry(void* /*self*/,
 
 // ISteamFriends
 
+// Each opens the overlay (sim/sim_platform.h: its GameOverlayActivated_t).
 void COURIER_THISCALL ActivateGameOverlayToWebPage(void* /*self*/, const char* url) {
   JournalLine("ActivateGameOverlayToWebPage").Text(url).Write();
+  OpenOverlay();
 }
 
 void COURIER_THISCALL ActivateGameOverlay(void* /*self*/, const char* page) {
   JournalLine("ActivateGameOverlay").Text(page).Write();
+  OpenOverlay();
 }
 
 const SimSettings::Name* NameOf(const SimSettings& settings, uint64_t user) {

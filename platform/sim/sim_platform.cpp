@@ -37,6 +37,7 @@ struct PostedCallback {
   std::string line;         // its journal line, after "deliver"
   uint64_t user = 0;        // a persona change's user
   std::string achievement;  // an icon fetched's achievement
+  bool heardOnly = false;   // delivered and journaled only when a binding waits for it
   SimRecord record;
 };
 
@@ -51,6 +52,9 @@ struct CallState {
   std::set<std::string> iconsAsked;     // achievements whose icon fetch has been posted
   std::set<std::string> iconsFetched;   // ... and delivered
   bool percentages = false;             // an OK answer to the percentages has been delivered
+  std::vector<std::string> unlocked;    // achievements unlocked since the last store, in order
+  uint64_t overlayClosesAt = 0;         // the pump that delivers the overlay's closing
+  bool overlayOpen = false;             // ... open until then (for ever, when it never closes)
 };
 
 CallState& State() {
@@ -114,6 +118,16 @@ void CheckRecordSize(void* binding) {
   }
 }
 
+// Whether a binding is registered for the callback.
+bool Heard(int32_t callbackId) {
+  for (void* binding : State().callbackBindings) {
+    if (CallbackIdOf(binding) == callbackId) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Hands every posted callback that is due to the bindings registered for it; one that no binding
 // waits for is dropped, as the platform drops it.
 void DeliverPostedCallbacks() {
@@ -128,6 +142,9 @@ void DeliverPostedCallbacks() {
     }
   }
   for (PostedCallback& callback : due) {
+    if (callback.heardOnly && !Heard(callback.callbackId)) {
+      continue;
+    }
     JournalLine("deliver").Word(callback.line).Write();
     if (callback.callbackId == kSimPersonaChangeId) {
       state.learnt.insert(callback.user);
@@ -163,6 +180,30 @@ void Post(const char* name, int32_t callbackId, int32_t result, const SimRecord&
   state.posted.push_back(callback);
 }
 
+// UserAchievementStored_t, due `pumps` pumps from now.
+void PostAchievementStored(const char* name, uint32_t current, uint32_t maximum, uint32_t pumps) {
+  CallState& state = State();
+  PostedCallback callback;
+  callback.callbackId = kSimAchievementStoredId;
+  callback.duePump = state.pumpCount + pumps;
+  callback.line = "UserAchievementStored_t " + QuoteForJournal(name) + " " +
+                  std::to_string(current) + " " + std::to_string(maximum);
+  callback.heardOnly = true;
+  callback.record = AchievementStoredRecord(kSimGameId, name, current, maximum);
+  state.posted.push_back(callback);
+}
+
+// GameOverlayActivated_t, due at that pump; the game opens the overlay, the player closes it.
+void PostOverlay(bool active, uint64_t duePump) {
+  PostedCallback callback;
+  callback.callbackId = kSimOverlayActivatedId;
+  callback.duePump = duePump;
+  callback.line = std::string("GameOverlayActivated_t active=") + (active ? "1" : "0");
+  callback.heardOnly = true;
+  callback.record = OverlayActivatedRecord(active, !active, static_cast<uint32_t>(kSimGameId));
+  State().posted.push_back(callback);
+}
+
 }  // namespace
 
 void PostStatsReceived(int32_t result) {
@@ -172,6 +213,50 @@ void PostStatsReceived(int32_t result) {
 
 void PostStatsStored(int32_t result) {
   Post("UserStatsStored_t", kSimStatsStoredId, result, StatsStoredRecord(kSimGameId, result));
+  if (result == 1) {
+    CallState& state = State();
+    for (const std::string& name : state.unlocked) {
+      PostAchievementStored(name.c_str(), 0, 0, ReadSimSettings().pumps);
+    }
+    state.unlocked.clear();
+  }
+}
+
+void NoteAchievementUnlocked(const char* name) {
+  NoteAchievementLocked(name);
+  State().unlocked.push_back(name == nullptr ? "" : name);
+}
+
+void NoteAchievementLocked(const char* name) {
+  std::vector<std::string>& unlocked = State().unlocked;
+  const std::string achievement = name == nullptr ? "" : name;
+  for (auto it = unlocked.begin(); it != unlocked.end(); ++it) {
+    if (*it == achievement) {
+      unlocked.erase(it);
+      break;
+    }
+  }
+}
+
+void ForgetUnlockedAchievements() { State().unlocked.clear(); }
+
+void PostAchievementProgress(const char* name, uint32_t current, uint32_t maximum) {
+  PostAchievementStored(name, current, maximum, 1);
+}
+
+void OpenOverlay() {
+  CallState& state = State();
+  if (state.overlayOpen && state.pumpCount < state.overlayClosesAt) {
+    return;
+  }
+  const SimSettings settings = ReadSimSettings();
+  state.overlayOpen = true;
+  state.overlayClosesAt = UINT64_MAX;
+  PostOverlay(true, state.pumpCount + 1);
+  if (settings.overlayCloses) {
+    state.overlayClosesAt = state.pumpCount + 1 + settings.overlayClosesAfter;
+    PostOverlay(false, state.overlayClosesAt);
+  }
 }
 
 void PostPersonaChange(uint64_t user, uint32_t pumps) {

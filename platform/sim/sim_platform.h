@@ -33,8 +33,23 @@ void UnregisterBinding(void* binding, SteamAPICall_t call);
 // Posts UserStatsReceived_t with this result, due COURIER_SIM_PUMPS pumps from now, to every
 // binding registered for it then.
 void PostStatsReceived(int32_t result);
-// Posts UserStatsStored_t with this result, the same way.
+// Posts UserStatsStored_t with this result, the same way; with OK (1), also one
+// UserAchievementStored_t (progress 0 of 0) due with it for each achievement unlocked since the
+// last such store, in the order they were unlocked.
 void PostStatsStored(int32_t result);
+
+// An achievement SetAchievement unlocked (one that was not unlocked already), or ClearAchievement
+// locked again; ResetAllStats with the achievements forgets every one unlocked.
+void NoteAchievementUnlocked(const char* name);
+void NoteAchievementLocked(const char* name);
+void ForgetUnlockedAchievements();
+
+// Posts UserAchievementStored_t with this progress, due at the next pump.
+void PostAchievementProgress(const char* name, uint32_t current, uint32_t maximum);
+
+// Opens the overlay, unless it is open: posts GameOverlayActivated_t (active) due at the next
+// pump, and (inactive) COURIER_SIM_OVERLAY_CLOSES_AFTER pumps after that, when it closes.
+void OpenOverlay();
 
 // Posts PersonaStateChange_t for a user whose name the platform learns `pumps` pumps from now;
 // from its delivery on, NameLearnt(user) is true.
@@ -53,7 +68,9 @@ void RegisterCallbackBinding(void* binding, int callbackId);
 void UnregisterCallbackBinding(void* binding);
 
 // Delivers every posted callback that is due, then every completed call that has a binding
-// registered for it.
+// registered for it. UserAchievementStored_t and GameOverlayActivated_t are delivered and
+// journaled only when a binding is registered for them then, as the platform posts them only to a
+// process that listens; every other posted callback is journaled, and dropped when none waits.
 void DeliverCompletedCalls();
 
 // The callback identifier a binding carries.

@@ -58,6 +58,22 @@ constexpr std::size_t kIconAchieved = kIconName + kIconNameSize;
 constexpr std::size_t kIconHandle = kIconAchieved + 4;
 constexpr std::size_t kIconSize = kIconHandle + 4;
 static_assert(kIconSize <= sizeof(SimRecord::bytes), "the icon record fits");
+// A 64-bit game id, a bool and a name of 128 bytes (to 137), then two uint32s from 140: 148 bytes,
+// rounded up to 152 when packed to 8.
+constexpr std::size_t kStoredAchievementGame = 0;
+constexpr std::size_t kStoredAchievementGroup = 8;
+constexpr std::size_t kStoredAchievementName = 9;
+constexpr std::size_t kStoredAchievementCurrent = 140;
+constexpr std::size_t kStoredAchievementMaximum = 144;
+constexpr std::size_t kStoredAchievementSize = kPackedTo8 ? 152 : 148;
+static_assert(kStoredAchievementSize <= sizeof(SimRecord::bytes), "the stored record fits");
+// Two single bytes, then two uint32s from 4: 12 bytes on both; the first release's record is the
+// first byte alone.
+constexpr std::size_t kOverlayActive = 0;
+constexpr std::size_t kOverlayByPlayer = 1;
+constexpr std::size_t kOverlayApp = 4;
+constexpr std::size_t kOverlaySize = 12;
+constexpr std::size_t kOverlayFirstSize = 1;
 
 template <typename Value>
 void Put(SimRecord* record, std::size_t offset, Value value) {
@@ -153,7 +169,36 @@ SimRecord IconFetchedRecord(uint64_t gameId, const char* name, bool achieved, in
   return record;
 }
 
+SimRecord AchievementStoredRecord(uint64_t gameId, const char* name, uint32_t current,
+                                  uint32_t maximum) {
+  SimRecord record;
+  record.size = kStoredAchievementSize;
+  Put(&record, kStoredAchievementGame, gameId);
+  Put(&record, kStoredAchievementGroup, uint8_t{0});
+  const std::size_t length = name == nullptr ? 0 : std::strlen(name);
+  std::memcpy(record.bytes + kStoredAchievementName, name == nullptr ? "" : name,
+              length < kIconNameSize ? length : kIconNameSize - 1);
+  Put(&record, kStoredAchievementCurrent, current);
+  Put(&record, kStoredAchievementMaximum, maximum);
+  return record;
+}
+
+SimRecord OverlayActivatedRecord(bool active, bool byPlayer, uint32_t appId) {
+  SimRecord record;
+  record.size = kOverlaySize;
+  Put(&record, kOverlayActive, static_cast<uint8_t>(active ? 1 : 0));
+  Put(&record, kOverlayByPlayer, static_cast<uint8_t>(byPlayer ? 1 : 0));
+  Put(&record, kOverlayApp, appId);
+  return record;
+}
+
 std::size_t RecordSize(int32_t callbackId) {
+  if (callbackId == kSimAchievementStoredId) {
+    return kStoredAchievementSize;
+  }
+  if (callbackId == kSimOverlayActivatedId) {
+    return kOverlayFirstSize;
+  }
   if (callbackId == kSimIconFetchedId) {
     return kIconSize;
   }

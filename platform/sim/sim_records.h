@@ -8,17 +8,19 @@
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
 
-inline constexpr int32_t kSimFindResultId = 1104;        // LeaderboardFindResult_t
-inline constexpr int32_t kSimUploadResultId = 1106;      // LeaderboardScoreUploaded_t
-inline constexpr int32_t kSimStatsReceivedId = 1101;     // UserStatsReceived_t
-inline constexpr int32_t kSimStatsStoredId = 1102;       // UserStatsStored_t
-inline constexpr int32_t kSimDownloadResultId = 1105;    // LeaderboardScoresDownloaded_t
-inline constexpr int32_t kSimPersonaChangeId = 304;      // PersonaStateChange_t
-inline constexpr int32_t kSimPercentagesReadyId = 1110;  // GlobalAchievementPercentagesReady_t
-inline constexpr int32_t kSimIconFetchedId = 1109;       // UserAchievementIconFetched_t
+inline constexpr int32_t kSimFindResultId = 1104;         // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;       // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimStatsReceivedId = 1101;      // UserStatsReceived_t
+inline constexpr int32_t kSimStatsStoredId = 1102;        // UserStatsStored_t
+inline constexpr int32_t kSimDownloadResultId = 1105;     // LeaderboardScoresDownloaded_t
+inline constexpr int32_t kSimPersonaChangeId = 304;       // PersonaStateChange_t
+inline constexpr int32_t kSimPercentagesReadyId = 1110;   // GlobalAchievementPercentagesReady_t
+inline constexpr int32_t kSimIconFetchedId = 1109;        // UserAchievementIconFetched_t
+inline constexpr int32_t kSimAchievementStoredId = 1103;  // UserAchievementStored_t
+inline constexpr int32_t kSimOverlayActivatedId = 331;    // GameOverlayActivated_t
 
 struct SimRecord {
-  unsigned char bytes[144] = {};  // the largest record's size
+  unsigned char bytes[152] = {};  // the largest record's size
   std::size_t size = 0;
 };
 
@@ -52,5 +54,18 @@ SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result);
 // cut to 127), whether it is the unlocked state's icon at 136, the image handle at 140.
 SimRecord IconFetchedRecord(uint64_t gameId, const char* name, bool achieved, int32_t handle);
 
-// The size in bytes of the record with this callback identifier; 0 for any other identifier.
+// An achievement stored: the game's id at 0, the group flag at 8 (0 here), the name at 9 (128
+// bytes, zero-terminated, cut to 127), the current and the maximum progress at 140 and 144.
+SimRecord AchievementStoredRecord(uint64_t gameId, const char* name, uint32_t current,
+                                  uint32_t maximum);
+
+// The overlay opened or closed, as the platform's later releases post it (12 bytes on both):
+// active at 0, whether the player did it at 1, the app's id at 4, the overlay's process id (0
+// here) at 8.
+SimRecord OverlayActivatedRecord(bool active, bool byPlayer, uint32_t appId);
+
+// The size in bytes that a binding for this callback identifier must say its record has: the
+// record's own size, except for GameOverlayActivated_t, whose record grew after the first release
+// (1 byte then): a binding must say that size, and is handed the later, longer record. 0 for any
+// other identifier.
 std::size_t RecordSize(int32_t callbackId);

@@ -341,6 +341,13 @@ SimSettings ReadSimSettings() {
   if (const char* value = std::getenv("COURIER_SIM_PUMPS")) {
     settings.pumps = static_cast<uint32_t>(Number("COURIER_SIM_PUMPS", value, 1, 1000000));
   }
+  if (const char* value = std::getenv("COURIER_SIM_OVERLAY_CLOSES_AFTER")) {
+    settings.overlayCloses = std::string(value) != "never";
+    if (settings.overlayCloses) {
+      settings.overlayClosesAfter =
+          static_cast<uint32_t>(Number("COURIER_SIM_OVERLAY_CLOSES_AFTER", value, 0, 1000000));
+    }
+  }
   if (const char* value = std::getenv("COURIER_SIM_ACHIEVEMENTS")) {
     settings.achievementsKnown = true;
     for (const auto& [name, state] : Items("COURIER_SIM_ACHIEVEMENTS", value)) {

@@ -50,6 +50,10 @@ struct SimSettings {
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
   uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
+  // COURIER_SIM_OVERLAY_CLOSES_AFTER: the overlay a call opens closes this many pumps after the
+  // one that delivers its opening; never when overlayCloses is false (the default).
+  bool overlayCloses = false;
+  uint32_t overlayClosesAfter = 0;
   // COURIER_SIM_ACHIEVEMENTS: the app's achievements, each with whether the player has it. When
   // the variable is not set (achievementsKnown false) every name is taken for an achievement by
   // the operations that write, and none by GetAchievement.

@@ -172,5 +172,20 @@ inline constexpr unsigned kPersonaStateChangeSize = kMsvcLayout ? 16 : 12;
 // game id (CGameID, packed to 1), the achievement's name in 128 bytes, a bool at 136 and the int
 // handle at 140: 144 bytes under either packing.
 inline constexpr unsigned kUserAchievementIconFetchedSize = 144;
+// UserAchievementStored_t (isteamuserstats.h 1.37 lines 339-348, 1.60 lines 350-359, 1.62 lines
+// 352-361, the same in all three): a 64-bit game id (a plain uint64 here, aligned to its
+// packing), a bool at 8, the achievement's name in 128 bytes at 9, then the current and the
+// maximum progress (uint32) at 140 and 144: 148 bytes packed to 4, rounded up to 152 packed to 8.
+inline constexpr unsigned kUserAchievementStoredSize = kMsvcLayout ? 152 : 148;
+// GameOverlayActivated_t (isteamfriends.h): 1.37 (lines 441-445) declares only whether the overlay
+// is active, one uint8; 1.60 (lines 518-525) and 1.62 (lines 489-496) add a bool, the app id and
+// the overlay's process id (uint32 each, at 4 and 8): 12 bytes. The platform's client posts its
+// own, newest record whichever release the game was built with, so the library cannot demand that
+// a binding's size match what is posted (a game built with 1.37 says 1 and is handed 12): the
+// released Linux libraries of all three releases do not ask a posted callback's binding its size
+// at all, and hand it the record posted, 1 or 12 bytes. courier declares the 1.37 record, the
+// smallest, so that any check of the size told against the size posted is met and nothing beyond
+// the first byte is ever read.
+inline constexpr unsigned kGameOverlayActivatedSize = 1;
 
 }  // namespace steam_abi

@@ -4,6 +4,7 @@
 // them out. The records are packed as the platform's library packs its callback records: to 8
 // bytes on Windows, to 4 elsewhere (platform/steam/abi.h).
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/steam/abi.h"
@@ -143,6 +144,24 @@ struct UserAchievementIconFetched_t {
   int32 m_nIconHandle;                           // an image handle for Utils; 0: no icon
 };
 
+// Posted when the platform has stored an achievement unlocked by a store (both progress counts
+// 0), and when IndicateAchievementProgress has shown the player a progress.
+struct UserAchievementStored_t {
+  enum { k_iCallback = 1103 };
+  uint64 m_nGameID;                              // the game the achievement is of
+  bool m_bGroupAchievement;                      // whether it is a group achievement
+  char m_rgchAchievementName[k_cchStatNameMax];  // the achievement, zero-terminated
+  uint32 m_nCurProgress;                         // the progress shown, or 0 for one unlocked
+  uint32 m_nMaxProgress;                         // out of this many, or 0 for one unlocked
+};
+
+// Posted when the platform's overlay opens or closes. Later releases post more fields after this
+// one; courier declares and reads this one alone (platform/steam/abi.h).
+struct GameOverlayActivated_t {
+  enum { k_iCallback = 331 };
+  uint8 m_bActive;  // non-zero: it has just opened; 0: it has closed
+};
+
 // EResult values courier tells apart.
 const int32 k_EResultOK = 1;
 const int32 k_EResultFail = 2;
@@ -169,3 +188,11 @@ static_assert(sizeof(PersonaStateChange_t) == steam_abi::kPersonaStateChangeSize
               "the platform's persona change record");
 static_assert(sizeof(UserAchievementIconFetched_t) == steam_abi::kUserAchievementIconFetchedSize,
               "the platform's icon fetched record");
+static_assert(sizeof(UserAchievementStored_t) == steam_abi::kUserAchievementStoredSize,
+              "the platform's achievement stored record");
+static_assert(offsetof(UserAchievementStored_t, m_rgchAchievementName) == 9 &&
+                  offsetof(UserAchievementStored_t, m_nCurProgress) == 140 &&
+                  offsetof(UserAchievementStored_t, m_nMaxProgress) == 144,
+              "the achievement stored record's fields");
+static_assert(sizeof(GameOverlayActivated_t) == steam_abi::kGameOverlayActivatedSize,
+              "the first release's overlay record");

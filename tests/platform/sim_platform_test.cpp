@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <string>
@@ -316,6 +318,267 @@ TEST_F(SimIconTest, TheUtilitiesAreServedPerPipeForTheirVersionAndJournaled) {
   }
   setenv("COURIER_SIM_INTERFACES", "nouser", 1);
   EXPECT_TRUE(SteamUtils());
+}
+
+// The two callbacks the platform posts unasked: an achievement stored and the overlay opened or
+// closed, each only to a process that has a binding for it.
+
+struct EventReceiver {
+  std::vector<std::string> events;  // in the order delivered, each with the pump it came in
+  int pump = 0;
+  void OnStored(UserAchievementStored_t* record) {
+    events.push_back(std::to_string(pump) + ": " + record->m_rgchAchievementName + " " +
+                     std::to_string(record->m_nCurProgress) + "/" +
+                     std::to_string(record->m_nMaxProgress) + " game " +
+                     std::to_string(record->m_nGameID) +
+                     (record->m_bGroupAchievement ? " group" : ""));
+  }
+  void OnOverlay(GameOverlayActivated_t* record) {
+    // The later releases' fields after the one courier declares: by the player (1), the app (4).
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record);
+    uint32 app = 0;
+    std::memcpy(&app, bytes + 4, sizeof app);
+    events.push_back(std::to_string(pump) + ": overlay " + std::to_string(record->m_bActive) +
+                     " by player " + std::to_string(bytes[1]) + " app " + std::to_string(app));
+  }
+};
+
+class SimEventTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"COURIER_SIM_JOURNAL", "COURIER_SIM_PUMPS", "COURIER_SIM_STORE",
+                             "COURIER_SIM_STORED", "COURIER_SIM_OVERLAY_CLOSES_AFTER"}) {
+      unsetenv(name);
+    }
+    setenv("COURIER_SIM_ACHIEVEMENTS", "A=locked,B=unlocked,C=locked", 1);
+    ASSERT_EQ(LoadPlatformLibraryAt(COURIER_SIM_LIBRARY), PlatformLibrary::kReady);
+    CourierSim_Reset();
+  }
+  void TearDown() override {
+    unsetenv("COURIER_SIM_ACHIEVEMENTS");
+    unsetenv("COURIER_SIM_JOURNAL");
+  }
+  // Pumps `count` times, numbering the pumps on from the receiver's last.
+  void Pump(int count) {
+    for (int i = 0; i < count; ++i) {
+      ++receiver.pump;
+      SteamAPI_RunCallbacks();
+    }
+  }
+  std::vector<std::string> JournalOf(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  EventReceiver receiver;
+};
+
+TEST_F(SimEventTest, AStoreThatSucceedsStoresTheAchievementsUnlockedSinceTheLastOne) {
+  const std::string journal = ::testing::TempDir() + "courier_sim_events_journal.txt";
+  std::remove(journal.c_str());
+  setenv("COURIER_SIM_JOURNAL", journal.c_str(), 1);
+  CCallback<EventReceiver, UserAchievementStored_t> binding(&receiver, &EventReceiver::OnStored);
+  binding.Register();
+  const UserStats stats = SteamUserStats();
+  stats.SetAchievement("C");
+  stats.SetAchievement("A");
+  stats.SetAchievement("B");     // unlocked already: nothing to store
+  stats.ClearAchievement("C");   // locked again before the store
+  stats.SetAchievement("A");     // once
+  stats.SetAchievement("Nope");  // refused
+  stats.IndicateAchievementProgress("B", 3, 10);
+  stats.StoreStats();
+  Pump(2);
+  stats.StoreStats();  // nothing unlocked since
+  Pump(2);
+  binding.Unregister();
+  EXPECT_EQ(receiver.events, (std::vector<std::string>{"1: B 3/10 game 480", "2: A 0/0 game 480"}));
+  const std::vector<std::string> expected = {
+      "SteamAPI_RegisterCallback 1103",
+      "GetISteamUserStats 3 5 \"STEAMUSERSTATS_INTERFACE_VERSION011\"",
+      "SetAchievement \"C\"",
+      "SetAchievement \"A\"",
+      "SetAchievement \"B\"",
+      "ClearAchievement \"C\"",
+      "SetAchievement \"A\"",
+      "SetAchievement \"Nope\" -> false",
+      "IndicateAchievementProgress \"B\" 3 10",
+      "StoreStats",
+      "deliver UserAchievementStored_t \"B\" 3 10",
+      "deliver UserStatsStored_t result=1",
+      "deliver UserAchievementStored_t \"A\" 0 0",
+      "StoreStats",
+      "deliver UserStatsStored_t result=1",
+      "SteamAPI_UnregisterCallback 1103",
+  };
+  EXPECT_EQ(JournalOf(journal), expected);
+}
+
+// Only a store whose answer says OK stores them; after any other the achievements wait for the
+// next one, as does ResetAllStats's forgetting them.
+TEST_F(SimEventTest, AnUnlockedAchievementWaitsForAStoreThatSucceeds) {
+  struct Row {
+    const char* variable;
+    const char* value;
+  };
+  const Row rows[] = {{"COURIER_SIM_STORED", "ok"},
+                      {"COURIER_SIM_STORED", "fail"},
+                      {"COURIER_SIM_STORED", "invalidparam"},
+                      {"COURIER_SIM_STORED", "never"},
+                      {"COURIER_SIM_STORE", "refused"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.variable) + "=" + row.value);
+    SetUp();
+    receiver = EventReceiver();
+    setenv("COURIER_SIM_PUMPS", "1", 1);
+    CCallback<EventReceiver, UserAchievementStored_t> binding(&receiver, &EventReceiver::OnStored);
+    binding.Register();
+    const UserStats stats = SteamUserStats();
+    setenv(row.variable, row.value, 1);
+    stats.SetAchievement("A");
+    stats.StoreStats();
+    Pump(2);
+    const bool stored = std::string(row.value) == "ok";
+    EXPECT_EQ(receiver.events.size(), stored ? 1u : 0u);
+    unsetenv(row.variable);
+    stats.StoreStats();
+    Pump(2);
+    EXPECT_EQ(receiver.events,
+              std::vector<std::string>{stored ? "1: A 0/0 game 480" : "3: A 0/0 game 480"});
+  }
+  receiver = EventReceiver();
+  CCallback<EventReceiver, UserAchievementStored_t> binding(&receiver, &EventReceiver::OnStored);
+  binding.Register();
+  const UserStats stats = SteamUserStats();
+  stats.SetAchievement("A");
+  stats.ResetAllStats(false);  // the statistics alone
+  stats.StoreStats();
+  Pump(2);
+  stats.SetAchievement("C");
+  stats.ResetAllStats(true);
+  stats.StoreStats();
+  Pump(2);
+  EXPECT_EQ(receiver.events, std::vector<std::string>{"1: A 0/0 game 480"})
+      << "the reset of the achievements forgot C";
+}
+
+TEST_F(SimEventTest, TheOverlayOpensAtTheNextPumpAndClosesAsSetOrNever) {
+  struct Row {
+    const char* closesAfter;  // null: unset
+    std::vector<std::string> events;
+  };
+  const Row rows[] = {
+      {nullptr, {"1: overlay 1 by player 0 app 480"}},
+      {"never", {"1: overlay 1 by player 0 app 480"}},
+      {"0", {"1: overlay 1 by player 0 app 480", "1: overlay 0 by player 1 app 480"}},
+      {"3", {"1: overlay 1 by player 0 app 480", "4: overlay 0 by player 1 app 480"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.closesAfter == nullptr ? "unset" : row.closesAfter);
+    SetUp();
+    receiver = EventReceiver();
+    if (row.closesAfter != nullptr) {
+      setenv("COURIER_SIM_OVERLAY_CLOSES_AFTER", row.closesAfter, 1);
+    }
+    setenv("COURIER_SIM_PUMPS", "5", 1);  // not the overlay's delay
+    CCallback<EventReceiver, GameOverlayActivated_t> binding(&receiver, &EventReceiver::OnOverlay);
+    binding.Register();
+    SteamFriends().ActivateGameOverlay("Friends");
+    Pump(1);
+    SteamFriends().ActivateGameOverlayToWebPage("https://example.com/");  // open, or closed at 1
+    Pump(5);
+    std::vector<std::string> expected = row.events;
+    if (row.closesAfter != nullptr && std::string(row.closesAfter) == "0") {
+      expected.insert(expected.end(),
+                      {"2: overlay 1 by player 0 app 480", "2: overlay 0 by player 1 app 480"});
+    }
+    EXPECT_EQ(receiver.events, expected);
+  }
+  // Open again once closed, by either call.
+  SetUp();
+  receiver = EventReceiver();
+  setenv("COURIER_SIM_OVERLAY_CLOSES_AFTER", "1", 1);
+  CCallback<EventReceiver, GameOverlayActivated_t> binding(&receiver, &EventReceiver::OnOverlay);
+  binding.Register();
+  SteamFriends().ActivateGameOverlayToWebPage("https://example.com/");
+  Pump(2);
+  SteamFriends().ActivateGameOverlay("Achievements");
+  Pump(1);
+  EXPECT_EQ(receiver.events, (std::vector<std::string>{"1: overlay 1 by player 0 app 480",
+                                                       "2: overlay 0 by player 1 app 480",
+                                                       "3: overlay 1 by player 0 app 480"}));
+}
+
+// Without a binding for them the two are neither delivered nor journaled, so a journal of a
+// courier that registers none reads as before; the others are journaled as ever.
+TEST_F(SimEventTest, NobodyListeningMeansNoDeliveryAndNoJournalLine) {
+  const std::string journal = ::testing::TempDir() + "courier_sim_unheard_journal.txt";
+  std::remove(journal.c_str());
+  setenv("COURIER_SIM_JOURNAL", journal.c_str(), 1);
+  setenv("COURIER_SIM_PUMPS", "1", 1);
+  setenv("COURIER_SIM_OVERLAY_CLOSES_AFTER", "0", 1);
+  CCallback<EventReceiver, GameOverlayActivated_t> overlay(&receiver, &EventReceiver::OnOverlay);
+  {
+    // Registered and gone again before the pump: it hears nothing either.
+    CCallback<EventReceiver, UserAchievementStored_t> stored(&receiver, &EventReceiver::OnStored);
+    stored.Register();
+  }
+  SteamUserStats().SetAchievement("A");
+  SteamUserStats().IndicateAchievementProgress("C", 1, 2);
+  SteamUserStats().StoreStats();
+  SteamFriends().ActivateGameOverlay("Friends");
+  Pump(1);
+  overlay.Register();
+  SteamFriends().ActivateGameOverlay("Friends");  // closed at pump 1: opens again
+  Pump(1);
+  unsetenv("COURIER_SIM_JOURNAL");
+  const std::vector<std::string> lines = JournalOf(journal);
+  const std::vector<std::string> tail = {
+      "ActivateGameOverlay \"Friends\"",         "deliver UserStatsStored_t result=1",
+      "SteamAPI_RegisterCallback 331",           "GetISteamFriends 3 5 \"SteamFriends015\"",
+      "ActivateGameOverlay \"Friends\"",         "deliver GameOverlayActivated_t active=1",
+      "deliver GameOverlayActivated_t active=0",
+  };
+  ASSERT_GE(lines.size(), tail.size());
+  EXPECT_EQ(
+      std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(tail.size()), lines.end()),
+      tail);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("UserAchievementStored_t"), std::string::npos) << line;
+  }
+  EXPECT_EQ(receiver.events, (std::vector<std::string>{"2: overlay 1 by player 0 app 480",
+                                                       "2: overlay 0 by player 1 app 480"}));
+}
+
+// A binding for the overlay must say the first release's 1 byte, whatever the platform posts: one
+// that says the later releases' 12 ends the process as the library may refuse it.
+struct LaterOverlayRecord {
+  enum { k_iCallback = 331 };
+  uint8 m_bActive;
+  bool m_bUserInitiated;
+  uint32 m_nAppID;
+  uint32 m_dwOverlayPID;
+};
+
+struct LaterOverlayReceiver {
+  void On(LaterOverlayRecord* /*record*/) {}
+  void Register() {
+    CCallback<LaterOverlayReceiver, LaterOverlayRecord> binding(this, &LaterOverlayReceiver::On);
+    binding.Register();
+  }
+};
+
+TEST_F(SimEventTest, AnOverlayBindingSayingTheLaterRecordsSizeIsRefused) {
+  LaterOverlayReceiver later;
+  EXPECT_EXIT(later.Register(), ::testing::ExitedWithCode(71),
+              "the binding for callback 331 says its record has 12 bytes");
+  CCallback<EventReceiver, UserAchievementStored_t> stored(&receiver, &EventReceiver::OnStored);
+  CCallback<EventReceiver, GameOverlayActivated_t> overlay(&receiver, &EventReceiver::OnOverlay);
+  stored.Register();
+  overlay.Register();  // the sizes courier declares are taken
 }
 
 }  // namespace

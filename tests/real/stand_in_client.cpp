@@ -50,6 +50,18 @@
 //                                icon at once; or 0 until its UserAchievementIconFetched_t,
 //                                posted at the first call, has been handed out; or 0 for ever
 //   COURIER_CLIENT_ICON_BROKEN   NAME,...  icons with a size but no pixels (GetImageRGBA false)
+//   COURIER_CLIENT_OVERLAY_CLOSES_AFTER  N|never                               (never)
+//                                the overlay a call opened closes N pumps after the pump that
+//                                handed out its GameOverlayActivated_t (active=1): then one with
+//                                active=0 is posted
+//
+// Two callbacks are posted only when the released library says a binding is registered for them
+// (through the function it gives Set_SteamAPI_CCheckCallbackRegisteredInProcess), as the
+// platform's client spares a process the callbacks nobody in it listens to:
+// UserAchievementStored_t, one for each achievement SetAchievement unlocked since the last store
+// (progress 0 of 0) behind a UserStatsStored_t that says OK, and one for each
+// IndicateAchievementProgress taken (its progress); and GameOverlayActivated_t, active=1 for each
+// ActivateGameOverlay or ActivateGameOverlayToWebPage while the overlay is closed.
 //
 // A value it does not know ends the process with status 70. A call through a slot it does not
 // serve is journalled as "unserved INTERFACE slot N" and ends the process with status 71, and so
@@ -120,6 +132,11 @@ constexpr int kPersonaChangeId = 304;
 // UserAchievementIconFetched_t is + 9.
 constexpr int kPercentagesReadyId = 1110;
 constexpr int kIconFetchedId = 1109;
+// isteamuserstats.h 1.37 line 341 (1.60 line 352, 1.62 line 354): UserAchievementStored_t is
+// k_iSteamUserStatsCallbacks + 3; isteamfriends.h 1.37 line 443 (1.60 line 520, 1.62 line 491):
+// GameOverlayActivated_t is k_iSteamFriendsCallbacks + 31.
+constexpr int kAchievementStoredId = 1103;
+constexpr int kOverlayActivatedId = 331;
 
 // The result records' sizes and fields (isteamuserstats.h 1.37, lines 355-360 and 380-389):
 // a 64-bit field after a byte starts at 8 when packed to 8 and at 4 when packed to 4.
@@ -158,9 +175,26 @@ constexpr int kIconNameAt = 8;
 constexpr int kIconNameSize = 128;
 constexpr int kIconAchievedAt = 136;
 constexpr int kIconHandleAt = 140;
+// isteamuserstats.h 1.37, lines 339-348 (1.60 lines 350-359, 1.62 lines 352-361, unchanged),
+// UserAchievementStored_t: the game (uint64), whether a group achievement (bool, at 8), the name
+// (char[128], at 9), the current and the maximum progress (uint32, at 140 and 144): 148 bytes,
+// 152 when packed to 8.
+constexpr int kAchievementStoredSize = CLIENT_MSVC ? 152 : 148;
+constexpr int kAchievementGroupAt = 8;
+constexpr int kAchievementNameAt = 9;
+constexpr int kAchievementCurrentAt = 140;
+constexpr int kAchievementMaxAt = 144;
+// isteamfriends.h 1.62, lines 489-496 (1.60 lines 518-525), GameOverlayActivated_t: whether active
+// (uint8), whether the user opened or closed it (bool, at 1), the app (uint32, at 4) and the
+// overlay's process (uint32, at 8): 12 bytes under either packing. SDK 1.37 (lines 441-445)
+// declares the first byte alone; this client posts the newer record to every release, as the
+// platform's current client does.
+constexpr int kOverlaySize = 12;
+constexpr int kOverlayUserAt = 1;
+constexpr int kOverlayAppAt = 4;
 
 // The bytes of a record, the largest one's size.
-using RecordBytes = std::array<unsigned char, kIconFetchedSize>;
+using RecordBytes = std::array<unsigned char, kAchievementStoredSize>;
 
 // ---------------------------------------------------------------------------------------------
 // Settings and journal
@@ -349,6 +383,13 @@ struct State {
   bool percentages = false;             // an OK answer to the shares has been handed out
   std::set<std::string> iconsAsked;     // achievements whose icon has been posted
   std::set<std::string> iconsFetched;   // ... and handed out
+  // The library's answer to whether a callback has a binding registered in this process.
+  uint32_t (*registered)(int callback) = nullptr;
+  std::vector<std::string> unlocked;  // achievements unlocked since the last store, in order
+  uint64_t pumps = 0;                 // pumps ended: Steam_BGetCallback found nothing
+  bool overlayOpen = false;           // opened by a call and not closed yet
+  bool overlayCloses = false;         // ... and it closes once `pumps` reaches overlayClosesAt
+  uint64_t overlayClosesAt = 0;
 };
 
 State& Shared() {
@@ -372,6 +413,14 @@ uint64_t StartCall(int callback, bool never) {
 void Post(int callback, const RecordBytes& record, int size, std::string line,
           std::string icon = "") {
   Shared().ready.push_back({0, callback, record, size, std::move(line), std::move(icon)});
+}
+
+// Posts a callback only when the library says a binding is registered for it.
+void PostHeard(int callback, const RecordBytes& record, int size, std::string line) {
+  const auto registered = Shared().registered;
+  if (registered != nullptr && registered(callback) != 0) {
+    Post(callback, record, size, std::move(line));
+  }
 }
 
 // steam_api_internal.h (1.62, lines 192-198; isteamuser.h in 1.37, lines 24-30): CallbackMsg_t,
@@ -495,9 +544,12 @@ CLIENT_THISCALL Object* GetISteamInput(Object* /*self*/, int32_t user, int32_t p
 
 // 1.37 line 233 (slot 33), 1.62 line 136 (slot 32):
 // Set_SteamAPI_CCheckCallbackRegisteredInProcess(function)
-CLIENT_THISCALL void SetCheckCallbackRegistered(Object* /*self*/, void* function) {
+// (SteamAPI_CheckCallbackRegistered_t: isteamclient.h 1.37 line 80, steam_api_common.h 1.62 line
+// 73: uint32 (int callback), the C calling convention).
+CLIENT_THISCALL void SetCheckCallbackRegistered(Object* /*self*/, uint32_t (*function)(int)) {
   Journal(std::string("Set_SteamAPI_CCheckCallbackRegisteredInProcess ") +
           (function == nullptr ? "null" : "function"));
+  Shared().registered = function;
 }
 
 Object* Client(Interface which) {
@@ -646,6 +698,22 @@ struct Answers {
   std::map<std::string, Icon> icons = ReadIcons();
   std::string iconFetch = OneOf("COURIER_CLIENT_ICON_FETCH", "ready", {"ready", "later", "never"});
   std::set<std::string> brokenIcons = ReadNameList("COURIER_CLIENT_ICON_BROKEN");
+  // Pumps from the overlay's opening to its closing; -1: it never closes.
+  int64_t overlayClosesAfter = ReadClosesAfter();
+
+  // N (0 or more) or never (-1).
+  static int64_t ReadClosesAfter() {
+    const char* name = "COURIER_CLIENT_OVERLAY_CLOSES_AFTER";
+    const std::string text = Env(name, "never");
+    if (text == "never") {
+      return -1;
+    }
+    const int64_t pumps = Numbers(name, "", 1)[0];
+    if (text[0] == '-' || pumps < 0) {
+      Refuse(name, text);
+    }
+    return pumps;
+  }
 
   // NAME,NAME,...
   static std::set<std::string> ReadNameList(const char* name) {
@@ -905,14 +973,48 @@ CLIENT_THISCALL bool GetAchievement(Object* /*self*/, const char* name, bool* ac
   return true;
 }
 
+// The achievements unlocked since the last store: one the run gives as unlocked already is not.
+void Unlocked(const char* name, bool set) {
+  const std::string key = name == nullptr ? "" : name;
+  std::vector<std::string>& unlocked = Shared().unlocked;
+  unlocked.erase(std::remove(unlocked.begin(), unlocked.end(), key), unlocked.end());
+  const auto given = Given().achievements.find(key);
+  if (set && (given == Given().achievements.end() || given->second != "unlocked")) {
+    unlocked.push_back(key);
+  }
+}
+
+// UserAchievementStored_t for the achievement: progress 0 of 0 for one unlocked.
+void PostAchievementStored(const char* name, uint32_t current, uint32_t max) {
+  const uint64_t game = kAppId;
+  RecordBytes record{};
+  std::memcpy(record.data(), &game, sizeof game);
+  record[kAchievementGroupAt] = 0;
+  const std::size_t length = name == nullptr ? 0 : std::strlen(name);
+  std::memcpy(record.data() + kAchievementNameAt, name == nullptr ? "" : name,
+              std::min<std::size_t>(length, kIconNameSize - 1));
+  std::memcpy(record.data() + kAchievementCurrentAt, &current, sizeof current);
+  std::memcpy(record.data() + kAchievementMaxAt, &max, sizeof max);
+  PostHeard(kAchievementStoredId, record, kAchievementStoredSize,
+            "deliver UserAchievementStored_t " + Quote(name) + " " + Num(current) + " " + Num(max));
+}
+
 // line 106: SetAchievement(name)
 CLIENT_THISCALL bool SetAchievement(Object* /*self*/, const char* name) {
-  return Answered("SetAchievement " + Quote(name), KnownAchievement(name));
+  const bool done = KnownAchievement(name);
+  if (done) {
+    Unlocked(name, true);
+  }
+  return Answered("SetAchievement " + Quote(name), done);
 }
 
 // line 107: ClearAchievement(name), refused as SetAchievement is
 CLIENT_THISCALL bool ClearAchievement(Object* /*self*/, const char* name) {
-  return Answered("ClearAchievement " + Quote(name), KnownAchievement(name));
+  const bool done = KnownAchievement(name);
+  if (done) {
+    Unlocked(name, false);
+  }
+  return Answered("ClearAchievement " + Quote(name), done);
 }
 
 // line 121: StoreStats(); a store taken is answered by a UserStatsStored_t callback (line 114).
@@ -926,6 +1028,13 @@ CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
     std::memcpy(record.data() + kStatsStoredResultAt, &result, sizeof result);
     Post(kStatsStoredId, record, kStatsStoredSize,
          "deliver UserStatsStored_t result=" + Num(result));
+    // The achievements unlocked are stored with the statistics when the store succeeds.
+    if (result == 1) {
+      for (const std::string& name : Shared().unlocked) {
+        PostAchievementStored(name.c_str(), 0, 0);
+      }
+      Shared().unlocked.clear();
+    }
   }
   return Answered("StoreStats", !Given().storeRefused);
 }
@@ -933,9 +1042,13 @@ CLIENT_THISCALL bool StoreStats(Object* /*self*/) {
 // line 138: IndicateAchievementProgress(name, current, max)
 CLIENT_THISCALL bool IndicateAchievementProgress(Object* /*self*/, const char* name,
                                                  uint32_t current, uint32_t max) {
-  return Answered(
-      "IndicateAchievementProgress " + Quote(name) + " " + Num(current) + " " + Num(max),
-      KnownAchievement(name));
+  const bool done =
+      Answered("IndicateAchievementProgress " + Quote(name) + " " + Num(current) + " " + Num(max),
+               KnownAchievement(name));
+  if (done) {
+    PostAchievementStored(name, current, max);
+  }
+  return done;
 }
 
 // line 112 (slot 9): GetAchievementAndUnlockTime(name, bool*, uint32*): the state as GetAchievement
@@ -1125,7 +1238,11 @@ CLIENT_THISCALL const char* GetAchievementName(Object* /*self*/, uint32_t index)
 
 // line 163: ResetAllStats(achievements too)
 CLIENT_THISCALL bool ResetAllStats(Object* /*self*/, bool achievementsToo) {
-  return Answered("ResetAllStats " + Bool(achievementsToo), !Given().resetRefused);
+  const bool done = Answered("ResetAllStats " + Bool(achievementsToo), !Given().resetRefused);
+  if (done && achievementsToo) {
+    Shared().unlocked.clear();
+  }
+  return done;
 }
 
 // line 175: FindLeaderboard(name) -> SteamAPICall_t
@@ -1280,14 +1397,48 @@ Object* UserStats() {
 // ---------------------------------------------------------------------------------------------
 // ISteamFriends 015 (isteamfriends.h 1.37)
 
+// GameOverlayActivated_t: opened by the game's call, or closed by the player.
+void PostOverlay(bool active) {
+  RecordBytes record{};
+  record[0] = active ? 1 : 0;
+  record[kOverlayUserAt] = active ? 0 : 1;
+  std::memcpy(record.data() + kOverlayAppAt, &kAppId, sizeof kAppId);
+  PostHeard(kOverlayActivatedId, record, kOverlaySize,
+            std::string("deliver GameOverlayActivated_t active=") + (active ? "1" : "0"));
+}
+
+// The overlay opens, unless it is open, and closes N pumps after the one that hands out its
+// opening (COURIER_CLIENT_OVERLAY_CLOSES_AFTER), whether anyone hears either or not.
+void OpenOverlay() {
+  State& state = Shared();
+  if (!state.overlayOpen) {
+    state.overlayOpen = true;
+    state.overlayCloses = Given().overlayClosesAfter >= 0;
+    state.overlayClosesAt = state.pumps + static_cast<uint64_t>(Given().overlayClosesAfter);
+    PostOverlay(true);
+  }
+}
+
+// Closes the overlay when its pump has come.
+void CloseOverlayWhenDue() {
+  State& state = Shared();
+  if (state.overlayOpen && state.overlayCloses && state.pumps >= state.overlayClosesAt) {
+    state.overlayOpen = false;
+    state.overlayCloses = false;
+    PostOverlay(false);
+  }
+}
+
 // line 260 (slot 28): ActivateGameOverlay(page)
 CLIENT_THISCALL void ActivateGameOverlay(Object* /*self*/, const char* page) {
   Journal("ActivateGameOverlay " + Quote(page));
+  OpenOverlay();
 }
 
 // line 277 (slot 30): ActivateGameOverlayToWebPage(address)
 CLIENT_THISCALL void ActivateGameOverlayToWebPage(Object* /*self*/, const char* address) {
   Journal("ActivateGameOverlayToWebPage " + Quote(address));
+  OpenOverlay();
 }
 
 // line 207 (slot 7): GetFriendPersonaName(CSteamID): the class by value, as its 8 bytes (pushed
@@ -1420,7 +1571,9 @@ CLIENT_EXPORT void Steam_ReleaseThreadLocalMemory(bool threadExit) {
 // Steam_FreeLastCallback.
 CLIENT_EXPORT bool Steam_BGetCallback(int32_t pipe, CallbackMsg* message, int* /*unused*/) {
   State& state = Shared();
+  CloseOverlayWhenDue();
   if (state.ready.empty()) {
+    ++state.pumps;  // the library asks until there is nothing: the end of one pump
     return false;
   }
   const Pending& next = state.ready.front();
