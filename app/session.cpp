@@ -58,7 +58,33 @@ struct InlineAnswers {
   }
 };
 
-// EVENTS
+// The platform's posts that a game hears as events, for the whole session.
+class SessionEvents {
+ public:
+  explicit SessionEvents(SessionOutput* output)
+      : output_(output),
+        achievement_(this, &SessionEvents::OnAchievementStored),
+        overlay_(this, &SessionEvents::OnOverlay) {
+    achievement_.Register();
+    overlay_.Register();
+  }
+
+ private:
+  void OnAchievementStored(UserAchievementStored_t* record) {
+    const char* name = record->m_rgchAchievementName;
+    const std::string text(name, strnlen(name, sizeof record->m_rgchAchievementName));
+    output_->Line("event achievement " + EscapedField(text) + " " +
+                  std::to_string(record->m_nCurProgress) + " " +
+                  std::to_string(record->m_nMaxProgress));
+  }
+  void OnOverlay(GameOverlayActivated_t* record) {
+    output_->Line(std::string("event overlay ") + (record->m_bActive != 0 ? "shown" : "hidden"));
+  }
+
+  SessionOutput* output_;
+  CCallback<SessionEvents, UserAchievementStored_t> achievement_;
+  CCallback<SessionEvents, GameOverlayActivated_t> overlay_;
+};
 
 class Session {
  public:
@@ -144,7 +170,7 @@ class Session {
 ExitStatus RunSession(const ArgumentList& /*arguments*/, const RunSettings& settings) {
   SessionOutput output;
   SessionInput input;
-  // EVENTS-USE
+  SessionEvents events(&output);
   Session session(&output, settings);
   RequestLines lines;
   output.Line("ready " COURIER_VERSION);

@@ -208,17 +208,25 @@ class Session : public ::testing::Test {
   std::string journal_;
 };
 
-// The last count lines of lines (all of them when there are fewer).
-Lines LastLines(const Lines& lines, std::size_t count) {
-  return Lines(lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
-               lines.end());
+// Whether the journal ends with a store the platform took and answered, after everything else
+// the session asked (the events' bindings given back last).
+bool EndsWithStore(const Lines& journal) {
+  const Lines end = {"StoreStats", "SteamAPI_RegisterCallback 1102",
+                     "deliver UserStatsStored_t result=1"};
+  const auto store = std::search(journal.begin(), journal.end(), end.begin(), end.end());
+  return store != journal.end() &&
+         std::find(store, journal.end(), "SteamAPI_UnregisterCallback 1102") != journal.end() &&
+         std::count(journal.begin(), journal.end(), "StoreStats") == 1 && journal.size() >= 2 &&
+         Lines(journal.end() - 2, journal.end()) ==
+             Lines{"SteamAPI_UnregisterCallback 331", "SteamAPI_UnregisterCallback 1103"};
 }
+
+// The session's bindings for the events, asked for first.
+const Lines kEvents = {"SteamAPI_RegisterCallback 1103", "SteamAPI_RegisterCallback 331"};
 
 const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurrentStats",
                          "deliver UserStatsReceived_t result=1",
                          "SteamAPI_UnregisterCallback 1101"};
-const Lines kStore = {kStats, "StoreStats", "SteamAPI_RegisterCallback 1102",
-                      "deliver UserStatsStored_t result=1", "SteamAPI_UnregisterCallback 1102"};
 
 // Every kind of line, in one session, in order: verbs with their statuses and inline answers,
 // the player's statistics asked for once, a board found once, stores only when asked, lines that
@@ -238,7 +246,7 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
       {"5 -achv ACH_NOPE", {"done 5 13"}},
       {"6 -statf Games x", {"done 6 15"}},
       {"7 -indicate ACH_WIN", {"done 7 2"}},
-      {"8 store", {"event stored 0", "done 8 0"}},
+      {"8 store", {"event achievement ACH_WIN 0 0", "event stored 0", "done 8 0"}},
       {"9 -entries - B find global 1 1", {"done 9 0"}},
       {"10 -entries - B find global 1 1", {"done 10 0"}},
       {"11 -nope", {"done 11 30"}},
@@ -247,7 +255,7 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
       {"13 ", {"done 13 30"}},
       {std::string("14 -achv A\0B", 12), {"done 14 30"}},
       {"15 -showleaderboards\r", {"done 15 0"}},
-      {"16 end", {"event stored 0", "done 16 0"}},
+      {"16 end", {"event overlay shown", "event stored 0", "done 16 0"}},
   };
   for (const auto& request : requests) {
     SCOPED_TRACE(request.line);
@@ -275,6 +283,25 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
       1);
 }
 
+// What the platform posts reaches the game as events, between requests and while one waits: an
+// achievement stored (unlocked, or its progress shown), a store's answer, the overlay opened.
+TEST_F(Session, TellsTheGameWhatThePlatformPosts) {
+  SessionChild courier({COURIER_EXE, "-session"}, With(kGame));
+  courier.LinesUntil("ready");
+  courier.Send("1 -achv ACH_WIN\n2 -indicate ACH_TRAVEL 3 10\n");
+  EXPECT_EQ(courier.LinesUntil("done 2"), (Lines{"done 1 0", "done 2 0"}));
+  // The progress is posted at once: the next pump, between requests, brings it.
+  EXPECT_EQ(courier.LinesUntil("event"), Lines{"event achievement ACH_TRAVEL 3 10"});
+  courier.Send("3 store\n");
+  EXPECT_EQ(courier.LinesUntil("done 3"),
+            (Lines{"event achievement ACH_WIN 0 0", "event stored 0", "done 3 0"}));
+  courier.Send("4 -overlay Achievements\n");
+  EXPECT_EQ(courier.LinesUntil("event"), (Lines{"done 4 0", "event overlay shown"}));
+  courier.Send("5 end\n");
+  EXPECT_EQ(courier.LinesUntil("done 5"), Lines{"done 5 0"});
+  EXPECT_EQ(courier.Wait(5), 0);
+}
+
 // The session ends with its game: at the end of its input and when the process that started it
 // has gone, within a second, storing what is pending; at "end" with nothing pending, with no store.
 TEST_F(Session, EndsWithItsGameAndStoresWhatIsPending) {
@@ -286,11 +313,12 @@ TEST_F(Session, EndsWithItsGameAndStoresWhatIsPending) {
     courier.LinesUntil("done 1");
     const Clock::time_point closed = Clock::now();
     courier.CloseInput();
-    EXPECT_EQ(courier.LinesUntil("event stored"), Lines{"event stored 0"});
+    EXPECT_EQ(courier.LinesUntil("event stored"),
+              (Lines{"event achievement ACH_WIN 0 0", "event stored 0"}));
     EXPECT_EQ(courier.Wait(5), 0);
     EXPECT_LT(Clock::now() - closed, std::chrono::seconds(1));
     const Lines journal = Journal();
-    EXPECT_EQ(LastLines(journal, 5), kStore);
+    EXPECT_TRUE(EndsWithStore(journal)) << ::testing::PrintToString(journal);
   }
   {
     SCOPED_TRACE("the game is killed");
@@ -308,7 +336,7 @@ TEST_F(Session, EndsWithItsGameAndStoresWhatIsPending) {
     EXPECT_EQ(game.LinesUntil("the end of the output"), Lines{"event stored 0"});
     EXPECT_LT(Clock::now() - killed, std::chrono::seconds(1));
     const Lines journal = Journal();
-    EXPECT_EQ(LastLines(journal, 5), kStore);
+    EXPECT_TRUE(EndsWithStore(journal)) << ::testing::PrintToString(journal);
   }
   {
     SCOPED_TRACE("end with nothing pending");
@@ -321,7 +349,8 @@ TEST_F(Session, EndsWithItsGameAndStoresWhatIsPending) {
     EXPECT_EQ(courier.Wait(5), 0);
     const Lines read = {"GetAchievement \"ACH_WIN\"", "GetStat \"ACH_WIN\"",
                         "GetStat \"ACH_WIN\" float"};
-    EXPECT_EQ(Journal(), Lines{kInit} + kReceived + read);
+    const Lines ended = {"SteamAPI_UnregisterCallback 331", "SteamAPI_UnregisterCallback 1103"};
+    EXPECT_EQ(Journal(), Lines{kInit} + kEvents + kReceived + read + ended);
   }
 }
 
