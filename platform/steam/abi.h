@@ -182,10 +182,10 @@ inline constexpr unsigned kUserAchievementStoredSize = kMsvcLayout ? 152 : 148;
 // the overlay's process id (uint32 each, at 4 and 8): 12 bytes. The platform's client posts its
 // own, newest record whichever release the game was built with, so the library cannot demand that
 // a binding's size match what is posted (a game built with 1.37 says 1 and is handed 12): the
-// released Linux libraries of all three releases do not ask a posted callback's binding its size
-// at all, and hand it the record posted, 1 or 12 bytes. courier declares the 1.37 record, the
-// smallest, so that any check of the size told against the size posted is met and nothing beyond
-// the first byte is ever read.
+// released Linux and 64-bit Windows libraries of all three releases do not ask a posted
+// callback's binding its size at all, and hand it the record posted, 1 or 12 bytes. courier
+// declares the 1.37 record, the smallest, so that a library that did compare the size told with
+// the size posted would find it no larger, and nothing beyond the first byte is ever read.
 inline constexpr unsigned kGameOverlayActivatedSize = 1;
 
 }  // namespace steam_abi

@@ -707,7 +707,10 @@ TEST_P(CourierRun, TheSimulatorRefusesSettingsOutsideTheirSets) {
                                        {"COURIER_SIM_ICONS", ":1x1"},
                                        {"COURIER_SIM_ICONS", "A:1x1,"},
                                        {"COURIER_SIM_ICON_FETCH", "soon"},
-                                       {"COURIER_SIM_ICON_BROKEN", "A,,B"}}) {
+                                       {"COURIER_SIM_ICON_BROKEN", "A,,B"},
+                                       {"COURIER_SIM_OVERLAY_CLOSES_AFTER", "-1"},
+                                       {"COURIER_SIM_OVERLAY_CLOSES_AFTER", "1000001"},
+                                       {"COURIER_SIM_OVERLAY_CLOSES_AFTER", "Never"}}) {
     SCOPED_TRACE(testing::Message() << name << "=" << value);
     const ProcessResult result =
         RunProcess(GetParam().program, {"-score", "7", "B", Check("7")}, {{name, value}});
