@@ -232,7 +232,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  if (PathLeavesTheFolder(tail)) {
+  // A session reads its requests from standard input for as long as it is open: its reading is
+  // fuzzed on its own (session_request_fuzz.cpp), its runs by the end-to-end tests.
+  const ArgumentList elements = SplitArguments(tail);
+  if (PathLeavesTheFolder(tail) || (elements.Count() > 0 && elements.At(0) == "-session")) {
     return 0;
   }
   g_resetPlatform();

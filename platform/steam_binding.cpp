@@ -84,7 +84,16 @@ const char* InitialiserName() {
   return entries.internalInit != nullptr ? steam_abi::kSteamInternalSteamApiInit : nullptr;
 }
 
+namespace {
+
+unsigned initialisations = 0;
+
+}  // namespace
+
+unsigned PlatformInitialisations() { return initialisations; }
+
 bool InitPlatform(std::string* message) {
+  ++initialisations;
   const EntryPoints& entries = Binding().entries;
   if (entries.init != nullptr) {
     return entries.init();

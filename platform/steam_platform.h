@@ -27,6 +27,9 @@ std::string PlatformLibraryPath();
 
 // Initialises the platform for the running game; false when it cannot be used.
 bool SteamAPI_Init();
+// How many times this process has initialised the platform: what courier learnt from it (the
+// player's statistics received, a board's handle) holds until it is initialised again.
+unsigned PlatformInitialisations();
 // Delivers every completed call result that has a binding registered for it, on this thread.
 // Throws std::bad_alloc, once the library has delivered them all, when memory ran out in a handler.
 void SteamAPI_RunCallbacks();

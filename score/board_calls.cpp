@@ -7,10 +7,15 @@
 
 namespace {
 
-// The boards found so far by this process, by name: a handle stays valid for the process's life,
-// so a session finds each board once.
+// The boards found since the platform was last initialised, by name: a handle stays valid while
+// it stays so, and a session finds each board once.
 std::map<std::string, SteamLeaderboard_t>& FoundBoards() {
   static std::map<std::string, SteamLeaderboard_t> boards;
+  static unsigned foundIn = 0;
+  if (foundIn != PlatformInitialisations()) {
+    boards.clear();
+    foundIn = PlatformInitialisations();
+  }
   return boards;
 }
 

@@ -26,10 +26,11 @@ class StatsArrival {
 
 // Asks for the player's statistics and pumps callbacks until they arrive or the time limit
 // passes; true when they can be read. Once they have come, the platform keeps them up to date
-// for the life of the process: a session's later reads ask for them no more.
+// while it stays initialised: a session's later reads ask for them no more.
 bool ReceiveStats(const UserStats& stats, int resultTimeoutSeconds) {
-  static bool received = false;
-  if (received) {
+  // The initialisation they came in (0: none).
+  static unsigned receivedIn = 0;
+  if (receivedIn != 0 && receivedIn == PlatformInitialisations()) {
     return true;
   }
   StatsArrival arrival;
@@ -38,8 +39,9 @@ bool ReceiveStats(const UserStats& stats, int resultTimeoutSeconds) {
   if (!stats.RequestCurrentStats()) {
     return false;
   }
-  received =
+  const bool received =
       PumpUntil(arrival.Arrived(), std::chrono::seconds(resultTimeoutSeconds)) && arrival.Usable();
+  receivedIn = received ? PlatformInitialisations() : 0;
   return received;
 }
 
