@@ -310,7 +310,7 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
   'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
   'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written',
-  'out-of-memory'];
+  'out-of-memory', 'not-a-request'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).

@@ -315,7 +315,7 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
            "answer-not-written", "batch-unreadable", "batch-line-refused", "stored-values-rejected",
            "store-failed", "store-not-confirmed", "argument-refused", "download-timed-out",
            "download-failed", "overlay-page-unknown", "icon-folder-unusable",
-           "icon-not-written", "out-of-memory"]
+           "icon-not-written", "out-of-memory", "not-a-request"]
 
 
 def ending_name(status):
