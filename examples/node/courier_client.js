@@ -501,7 +501,9 @@ async function runSession(whole, achievement, statistic, value) {
   const session = new CourierSession();
   const events = [];
   session.on('event', (...event) => events.push(event));
-  const showEvents = () => events.splice(0).forEach((event) => console.log(`event ${event.join(' ')}`));
+  const showEvents = () => {
+    events.splice(0).forEach((event) => console.log(`event ${event.join(' ')}`));
+  };
   const show = async (what, reply) => {
     const answer = await reply;
     console.log(`${what}: ${answer.status} ${endingName(answer.status)}`);

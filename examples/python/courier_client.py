@@ -563,8 +563,8 @@ def main(args):
     request and its status and ending, the events that came before its reply, the values read
     (as read prints them) and last "ended" and courier's exit status and its ending;
     session-closed unlocks and sets, then closes courier's input without "end" and waits for
-    courier to end. FIRST, LAST, DETAIL and VALUE are literals as SCORE is. COURIER_PATH defaults to courier.exe
-    (courier outside Windows) beside the Python executable. The environment variable
+    courier to end. FIRST, LAST, DETAIL and VALUE are literals as SCORE is. COURIER_PATH
+    defaults to courier.exe (courier outside Windows) beside the Python executable. The environment variable
     COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
     courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET

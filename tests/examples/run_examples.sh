@@ -354,6 +354,7 @@ session_checks() {  # session_checks NAME COMMAND...
   local name=$1
   shift
   local out="$work/$name" journal
+  mkdir -p "$out"
   journal="$out/session.journal"
   check "$name: session: unlock, set, store (its event), read back, leaderboards, end" \
     same "$(COURIER_SIM_JOURNAL="$journal" with_app timeout 20 "$@" "$game/courier" session \
