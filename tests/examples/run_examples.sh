@@ -316,7 +316,7 @@ leaderboard_checks() {  # leaderboard_checks NAME COMMAND...
 # unlock (FIRST), of every other request but the store (REST) and of the store and its events
 # (STORE; -1: none), the values read back and the session's exit status (ENDED).
 session_answer() {  # session_answer READY FIRST REST STORE ACHIEVED GAMES ENDED
-  local -A names=([0]=done [3]=no-platform-library [21]=store-failed [-1]=not-started)
+  local -A names=([0]="done" [3]=no-platform-library [21]=store-failed [-1]=not-started)
   printf '%s\n' "$1" "-achv ACH_WIN_ONE_GAME: $2 ${names[$2]}" \
     "-stats NumGames 12: $3 ${names[$3]}" "store: $4 ${names[$4]}"
   [[ $4 == -1 ]] || echo "event stored $4"
@@ -335,19 +335,18 @@ session_journal() {
     "ActivateGameOverlayToWebPage \"$page_address\"" "$STATS" StoreStats "${STORE_WAIT[@]}"
 }
 
-# Stands in for a courier that stops reading its input mid-session: it closes its input, answers
-# the first request (so the game's next writes fail while it still runs) and ends a moment later.
-deaf_courier() {
-  mkdir -p "$1"
-  cat >"$1/courier" <<'EOF'
-#!/bin/sh
-echo "ready 0"
-read -r id rest
-exec 0<&-
-echo "done $id 0"
-sleep 0.2
-EOF
-  chmod +x "$1/courier"
+# Stand in for couriers that go wrong mid-session, each answering the first request: "deaf"
+# closes its input before it answers, so that the game's next writes fail while it still runs,
+# and ends a moment later; "mute" reads the next request and ends without answering it.
+broken_couriers() {  # broken_couriers FOLDER
+  mkdir -p "$1/deaf" "$1/mute"
+  # shellcheck disable=SC2016 # the stand-ins' own variables
+  printf '%s\n' '#!/bin/sh' 'echo "ready 0"' 'read -r id rest' 'exec 0<&-' 'echo "done $id 0"' \
+    'sleep 0.2' >"$1/deaf/courier"
+  # shellcheck disable=SC2016
+  printf '%s\n' '#!/bin/sh' 'echo "ready 0"' 'read -r id rest' 'echo "done $id 0"' \
+    'read -r id rest' >"$1/mute/courier"
+  chmod +x "$1/deaf/courier" "$1/mute/courier"
 }
 
 session_checks() {  # session_checks NAME COMMAND...
@@ -377,10 +376,10 @@ session_checks() {  # session_checks NAME COMMAND...
       StoreStats "${STORE_WAIT[@]}")"
 
   # Sessions that cannot go on never hang: each request is -1, at once or when courier ends.
-  deaf_courier "$out/deaf"
+  broken_couriers "$out"
   local row ready first ended program
   for row in "not ready|-1|-1|No Game/courier" "not ready|-1|3|No Library/courier" \
-    "ready|0|0|$name/deaf/courier"; do
+    "ready|0|0|$name/deaf/courier" "ready|0|0|$name/mute/courier"; do
     IFS='|' read -r ready first ended program <<<"$row"
     check "$name: a session with $program: each request -1 (the first $first), ended $ended" \
       same "$(timeout 20 "$@" "$work/$program" session ACH_WIN_ONE_GAME NumGames 12 \
