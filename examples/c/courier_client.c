@@ -569,7 +569,8 @@ static const char *ending_name(int status) {
       "store-refused", "not-a-finite-number", "stats-not-received", "answer-not-written",
       "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
       "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
-      "overlay-page-unknown", "icon-folder-unusable", "icon-not-written", "out-of-memory"};
+      "overlay-page-unknown", "icon-folder-unusable", "icon-not-written", "out-of-memory",
+      "not-a-request"};
   if (status == -1) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];

@@ -475,6 +475,7 @@ public static class Courier
         "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
         "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
         "overlay-page-unknown", "icon-folder-unusable", "icon-not-written", "out-of-memory",
+        "not-a-request",
     };
 
     public static string EndingName(int status)

@@ -4,6 +4,7 @@
 
 const { spawn } = require('child_process');
 const crypto = require('crypto');
+const { EventEmitter } = require('events');
 const fs = require('fs/promises');
 const os = require('os');
 const path = require('path');
@@ -93,25 +94,30 @@ function pathElement(file) {
 async function readBack(names) {
   const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
   const answer = path.join(folder, 'answer.txt');
-  const values = new Map();
   try {
     const status = await run(['-read', pathElement(answer), ...names]);
-    if (status === 0) {
-      for (const line of (await fs.readFile(answer, 'utf8')).split('\n')) {
-        const [kind, name, value] = line.split(' ');
-        if (kind === 'achievement') {
-          values.set(name, value === 'unlocked');
-        } else if (kind === 'int' || kind === 'float') {
-          values.set(name, Number(value.replace('inf', 'Infinity'))); // inf, -inf and nan too
-        } else if (kind === 'unknown') {
-          values.set(name, null);
-        }
-      }
-    }
+    const values = status === 0 ? readValues((await fs.readFile(answer, 'utf8')).split('\n'))
+      : new Map();
     return { status, values };
   } finally {
     await fs.rm(folder, { recursive: true, force: true });
   }
+}
+
+// The Map of readBack from the LINES of -read's answer.
+function readValues(lines) {
+  const values = new Map();
+  for (const line of lines) {
+    const [kind, name, value] = line.split(' ');
+    if (kind === 'achievement') {
+      values.set(name, value === 'unlocked');
+    } else if (kind === 'int' || kind === 'float') {
+      values.set(name, Number(value.replace('inf', 'Infinity'))); // inf, -inf and nan too
+    } else if (kind === 'unknown') {
+      values.set(name, null);
+    }
+  }
+  return values;
 }
 
 // Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or
@@ -310,7 +316,7 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
   'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
   'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written',
-  'out-of-memory'];
+  'out-of-memory', 'not-a-request'];
 
 function endingName(status) {
   // 127: the system's loader could not start courier (Linux: a library it needs is missing).
@@ -320,10 +326,124 @@ function endingName(status) {
   return ENDINGS[status] ?? 'unknown';
 }
 
+// One courier for the game's whole run (courier -session): requests go to it as lines and come
+// back by their ids, with no process started for each. Each request returns a promise of
+// { status, data }: courier's status for it (-1: courier is not running) and its data lines (what
+// a verb answers for the OUT '-'). Events come as 'event' with their fields: ('stored', STATUS),
+// ('achievement', NAME, CURRENT, MAX) and ('overlay', 'shown' or 'hidden'). When courier ends, or
+// could not be started, every request still waiting, and every later one, resolves to -1.
+class CourierSession extends EventEmitter {
+  constructor() {
+    super();
+    this.nextId = 1;
+    this.pending = new Map(); // id: { resolve, data }
+    this.running = true;
+    // Courier's version once it is ready, or null if it ended before.
+    this.ready = new Promise((resolve) => { this.isReady = resolve; });
+    // Courier's exit status once it has ended, or -1 if it could not be started.
+    this.ended = new Promise((resolve) => { this.hasEnded = resolve; });
+    this.courier = spawn(courierPath, ['-session'], { stdio: ['pipe', 'pipe', 'inherit'] });
+    this.courier.on('error', () => this.finish(-1)); // unhandled, it would end the game
+    this.courier.stdin.on('error', () => {}); // writing to a courier that has ended
+    let rest = '';
+    this.courier.stdout.setEncoding('utf8').on('data', (text) => {
+      const lines = (rest + text).split('\n');
+      rest = lines.pop();
+      lines.forEach((line) => this.take(line.replace(/\r$/, '')));
+    });
+    this.courier.on('close', (status) => this.finish(status ?? -1));
+  }
+
+  // Sends the request ELEMENTS (a verb and its elements, as on a command line, but a path with
+  // spaces between double quotes on every system; or 'store' or 'end').
+  request(...elements) {
+    const id = String(this.nextId++);
+    return new Promise((resolve) => {
+      if (!this.running) {
+        resolve({ status: -1, data: [] });
+        return;
+      }
+      this.pending.set(id, { resolve, data: [] });
+      this.courier.stdin.write(`${id} ${elements.join(' ')}\n`);
+    });
+  }
+
+  unlockAchievement(name) {
+    return this.request('-achv', name);
+  }
+
+  // Sets the integer statistic NAME; throws as integerText, sending nothing.
+  setStat(name, value) {
+    return this.request('-stats', name, integerText(value));
+  }
+
+  // As readBack: resolves to { status, values }.
+  async readBack(names) {
+    const { status, data } = await this.request('-read', '-', ...names);
+    return { status, values: status === 0 ? readValues(data) : new Map() };
+  }
+
+  showLeaderboards() {
+    return this.request('-showleaderboards');
+  }
+
+  // Stores the statistics now (at a level's end: the platform wants stores "on the order of
+  // minutes"); the platform's answer also comes as the event ('stored', STATUS).
+  store() {
+    return this.request('store');
+  }
+
+  // Ends the session: courier stores what is pending and ends. Returns this.ended.
+  end() {
+    this.request('end');
+    this.close();
+    return this.ended;
+  }
+
+  // Closes courier's input without waiting: courier stores what is pending and ends.
+  close() {
+    this.courier.stdin.end();
+  }
+
+  take(line) {
+    const [kind, id = ''] = line.split(' ', 2);
+    const text = line.slice(kind.length + id.length + 2);
+    if (kind === 'ready') {
+      this.isReady(id);
+    } else if (kind === 'event') {
+      const field = line.slice(6).split(' ');
+      if (field[0] === 'stored') {
+        this.emit('event', 'stored', Number(field[1]));
+      } else if (field[0] === 'achievement') {
+        this.emit('event', 'achievement', unescapeName(field[1]), Number(field[2]),
+          Number(field[3]));
+      } else {
+        this.emit('event', ...field);
+      }
+    } else if (kind === 'data') {
+      this.pending.get(id)?.data.push(text);
+    } else if (kind === 'done' && this.pending.has(id)) {
+      const { resolve, data } = this.pending.get(id);
+      this.pending.delete(id);
+      resolve({ status: /^\d+$/.test(text) ? Number(text) : -1, data });
+    }
+  }
+
+  finish(status) {
+    if (this.running) {
+      this.running = false;
+      this.pending.forEach(({ resolve }) => resolve({ status: -1, data: [] }));
+      this.pending.clear();
+      this.isReady(null);
+      this.hasEnded(status);
+    }
+  }
+}
+
 module.exports = {
   checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
   downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, listAchievements, endingName,
-  clearAchievement, openOverlay, saveIcons,
+  clearAchievement, openOverlay, saveIcons, CourierSession,
 };
 
 // The example's own command line, for trying the functions above and for the tests:
@@ -338,6 +458,8 @@ module.exports = {
 //   courier_client.js [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   courier_client.js [COURIER_PATH] achievements [NAME...]
 //   courier_client.js [COURIER_PATH] icons FOLDER [NAME...]
+//   courier_client.js [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
+//   courier_client.js [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
 //   courier_client.js daily                                    prints today's board's name
 //   courier_client.js check SCORE_TEXT                         prints the check value
 // SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
@@ -350,8 +472,13 @@ module.exports = {
 // the status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
 // visible, the share with two decimals (or unknown), and the title and the description as the hex
 // digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one
-// line per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST and
-// DETAIL are JSON as SCORE is. COURIER_PATH defaults to courier.exe
+// line per name: its icon file's path, or none, pending, unwritten or unknown. session runs one
+// session as a game's run has it: unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores, reads
+// both back, shows the leaderboards and ends, printing "ready" (or "not ready"), each request and
+// its status and ending, the events that came before its reply, the values read (as read prints
+// them) and last "ended" and courier's exit status and its ending; session-closed unlocks and
+// sets, then closes courier's input without "end" and waits for courier to end. FIRST, LAST,
+// DETAIL and VALUE are JSON as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the Node executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -361,9 +488,61 @@ function literal(text) {
   return ['NaN', 'Infinity', '-Infinity'].includes(text) ? Number(text) : JSON.parse(text);
 }
 
+// The session subcommands of main(): one session as a game's run has it.
+async function runSession(whole, achievement, statistic, value) {
+  let number;
+  try {
+    number = literal(value);
+    integerText(number);
+  } catch (refusal) {
+    console.log(`refused: ${refusal.message}`);
+    return 2;
+  }
+  const session = new CourierSession();
+  const events = [];
+  session.on('event', (...event) => events.push(event));
+  const showEvents = () => {
+    events.splice(0).forEach((event) => console.log(`event ${event.join(' ')}`));
+  };
+  const show = async (what, reply) => {
+    const answer = await reply;
+    console.log(`${what}: ${answer.status} ${endingName(answer.status)}`);
+    showEvents();
+    return answer;
+  };
+  console.log((await session.ready) === null ? 'not ready' : 'ready');
+  await show(`-achv ${achievement}`, session.unlockAchievement(achievement));
+  await show(`-stats ${statistic} ${number}`, session.setStat(statistic, number));
+  if (whole) {
+    await show('store', session.store());
+    const { values } = await show(`-read - ${achievement} ${statistic}`,
+      session.readBack([achievement, statistic]));
+    for (const name of [achievement, statistic]) {
+      const found = values.has(name) ? values.get(name) : 'missing';
+      console.log(`${name} ${found === null ? 'unknown' : found}`);
+    }
+    await show('-showleaderboards', session.showLeaderboards());
+    session.end();
+  } else {
+    session.close();
+  }
+  let timer;
+  const status = await Promise.race([session.ended,
+    new Promise((resolve) => { timer = setTimeout(resolve, 10000, null); })]);
+  clearTimeout(timer);
+  if (status === null) {
+    console.log('still running');
+    return 1;
+  }
+  showEvents();
+  console.log(`ended ${status} ${endingName(status)}`);
+  return status === 0 ? 0 : 1;
+}
+
 async function main(args) {
   if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload',
-    'clearachv', 'overlay', 'achievements', 'icons', 'daily', 'check'].includes(args[0])) {
+    'clearachv', 'overlay', 'achievements', 'icons', 'session', 'session-closed', 'daily',
+    'check'].includes(args[0])) {
     courierPath = args.shift();
   }
   secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
@@ -453,6 +632,9 @@ async function main(args) {
     }
     return status === 0 ? 0 : 1;
   }
+  if (args.length === 4 && ['session', 'session-closed'].includes(args[0])) {
+    return runSession(args[0] === 'session', ...args.slice(1));
+  }
   if (args.length === 1 && args[0] === 'daily') {
     console.log(dailyBoard());
     return 0;
@@ -487,6 +669,8 @@ async function main(args) {
     '       courier_client.js [COURIER_PATH] overlay PAGE\n' +
     '       courier_client.js [COURIER_PATH] achievements [NAME...]\n' +
     '       courier_client.js [COURIER_PATH] icons FOLDER [NAME...]\n' +
+    '       courier_client.js [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n' +
+    '       courier_client.js [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n' +
     '       courier_client.js daily\n' +
     '       courier_client.js check SCORE_TEXT');
   return 2;

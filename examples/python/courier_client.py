@@ -3,11 +3,14 @@
 import ast
 import hashlib
 import os
+import queue
 import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+from concurrent.futures import Future, wait
 
 # The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
 # is built or by courier-configure): dev-secret12 is the development build's. A game ships the one
@@ -94,21 +97,28 @@ def read_back(names):
         status = subprocess.run([COURIER, "-read", path_element(answer), *names]).returncode
         if status == 0:
             with open(answer, encoding="utf-8") as lines:
-                for line in lines.read().splitlines():
-                    kind, name, *value = line.split(" ")
-                    if kind == "achievement":
-                        values[name] = value[0] == "unlocked"
-                    elif kind == "int":
-                        values[name] = int(value[0])
-                    elif kind == "float":
-                        values[name] = float(value[0])
-                    else:
-                        values[name] = None
+                values = _read_values(lines.read().splitlines())
     except OSError:
         status = -1
     finally:
         os.remove(answer)
     return status, values
+
+
+def _read_values(lines):
+    """The dictionary of read_back from the LINES of -read's answer."""
+    values = {}
+    for line in lines:
+        kind, name, *value = line.split(" ")
+        if kind == "achievement":
+            values[name] = value[0] == "unlocked"
+        elif kind == "int":
+            values[name] = int(value[0])
+        elif kind == "float":
+            values[name] = float(value[0])
+        else:
+            values[name] = None
+    return values
 
 
 def send_batch(operations):
@@ -315,7 +325,7 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
            "answer-not-written", "batch-unreadable", "batch-line-refused", "stored-values-rejected",
            "store-failed", "store-not-confirmed", "argument-refused", "download-timed-out",
            "download-failed", "overlay-page-unknown", "icon-folder-unusable",
-           "icon-not-written", "out-of-memory"]
+           "icon-not-written", "out-of-memory", "not-a-request"]
 
 
 def ending_name(status):
@@ -325,6 +335,150 @@ def ending_name(status):
     return ENDINGS[status] if 0 <= status < len(ENDINGS) else "unknown"
 
 
+class CourierSession:
+    """One courier for the game's whole run (courier -session): requests go to it as lines and
+    come back by their ids, with no process started for each. Nothing here blocks the game's
+    loop: each request returns a concurrent.futures.Future, which the game polls with done() each
+    frame (or gives add_done_callback a function, called on the session's reader thread), and
+    events wait in a queue for poll_events(). When courier ends, or could not be started, every
+    request still waiting, and every later one, completes with status -1 and no data."""
+
+    def __init__(self):
+        self.ready = Future()  # courier's version once it is ready; None if it ended before
+        self.ended = Future()  # courier's exit status once it has ended; -1 if it did not start
+        self._events = queue.SimpleQueue()
+        self._lock = threading.Lock()  # over _pending, _next_id and ended
+        self._writing = threading.Lock()  # over courier's input
+        self._pending = {}  # id: (Future, the data lines so far)
+        self._next_id = 1
+        try:
+            self._courier = subprocess.Popen([COURIER, "-session"], stdin=subprocess.PIPE,
+                                             stdout=subprocess.PIPE)
+        except OSError:
+            self._courier = None
+            self._finish(-1)
+            return
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def request(self, *elements):
+        """Sends the request ELEMENTS (a verb and its elements, as on a command line, but a path
+        with spaces between double quotes on every system; or "store" or "end"). The Future gives
+        (status, data): courier's status for it (-1: courier is not running) and its data lines
+        (what a verb answers for the OUT "-")."""
+        future = Future()
+        with self._lock:
+            request_id = str(self._next_id)
+            self._next_id += 1
+            if self._courier is None or self.ended.done():
+                future.set_result((-1, []))
+                return future
+            self._pending[request_id] = (future, [])
+        with self._writing:
+            try:
+                self._courier.stdin.write(f"{request_id} {' '.join(elements)}\n".encode())
+                self._courier.stdin.flush()
+                return future
+            except (OSError, ValueError):  # courier has ended, or its input was closed
+                pass
+        with self._lock:  # unless courier's end has completed it meanwhile
+            waiting = self._pending.pop(request_id, None)
+        if waiting is not None:
+            future.set_result((-1, []))
+        return future
+
+    def unlock_achievement(self, name):
+        return self.request("-achv", name)
+
+    def set_stat(self, name, value):
+        """Sets the integer statistic NAME; raises as integer_text, sending nothing."""
+        return self.request("-stats", name, integer_text(value))
+
+    def read_back(self, names):
+        """As read_back(): the Future gives (status, a dictionary from each name to its value)."""
+        values = Future()
+
+        def parse(done):
+            status, data = done.result()
+            values.set_result((status, _read_values(data) if status == 0 else {}))
+        self.request("-read", "-", *names).add_done_callback(parse)
+        return values
+
+    def show_leaderboards(self):
+        return self.request("-showleaderboards")
+
+    def store(self):
+        """Stores the statistics now (at a level's end: the platform wants stores "on the order
+        of minutes"); the platform's answer also comes as the event ("stored", STATUS)."""
+        return self.request("store")
+
+    def poll_events(self):
+        """The events that came since the last call, in order: ("stored", STATUS),
+        ("achievement", NAME, CURRENT, MAX) and ("overlay", "shown" or "hidden")."""
+        events = []
+        while True:
+            try:
+                events.append(self._events.get_nowait())
+            except queue.Empty:
+                return events
+
+    def end(self):
+        """Ends the session: courier stores what is pending and ends. Returns self.ended, whose
+        result(timeout=...) the game may wait for as it quits."""
+        self.request("end")
+        self.close()
+        return self.ended
+
+    def close(self):
+        """Closes courier's input without waiting: courier stores what is pending and ends."""
+        with self._writing:
+            try:
+                if self._courier is not None:
+                    self._courier.stdin.close()
+            except OSError:
+                pass
+
+    def _read(self):
+        try:
+            for raw in self._courier.stdout:
+                kind, _, rest = raw.decode("utf-8", "replace").rstrip("\r\n").partition(" ")
+                if kind == "ready" and not self.ready.done():
+                    self.ready.set_result(rest)
+                elif kind == "event":
+                    self._events.put(_session_event(rest.split(" ")))
+                elif kind in ("data", "done"):
+                    request_id, _, text = rest.partition(" ")
+                    with self._lock:
+                        waiting = (self._pending.pop(request_id, None) if kind == "done"
+                                   else self._pending.get(request_id))
+                    if waiting is not None and kind == "data":
+                        waiting[1].append(text)
+                    elif waiting is not None:
+                        waiting[0].set_result((int(text) if text.isdigit() else -1, waiting[1]))
+        finally:
+            self._finish(self._courier.wait())
+
+    def _finish(self, status):
+        with self._lock:
+            waiting, self._pending = self._pending, {}
+            self.ended.set_result(status)
+        if not self.ready.done():
+            self.ready.set_result(None)
+        for future, _ in waiting.values():
+            future.set_result((-1, []))
+
+
+def _session_event(field):
+    """An event line's fields as poll_events() gives them: numbers as ints, a name unescaped."""
+    try:
+        if field[0] == "stored":
+            return "stored", int(field[1])
+        if field[0] == "achievement":
+            return "achievement", _name(field[1]), int(field[2]), int(field[3])
+    except (IndexError, ValueError):
+        pass
+    return tuple(field)
+
+
 def literal(text):
     """A number of the example's command line as a game may hold it: a Python literal (1500, 1.5,
     True, '12'), or nan or inf."""
@@ -332,6 +486,46 @@ def literal(text):
         return ast.literal_eval(text)
     except (ValueError, SyntaxError):
         return float(text)
+
+
+def run_session(whole, achievement, statistic, value):
+    """The session subcommands of main(): one session as a game's run has it."""
+    try:
+        number = literal(value)
+        integer_text(number)
+    except (TypeError, ValueError) as refusal:
+        print(f"refused: {refusal}")
+        return 2
+    session = CourierSession()
+    print("ready" if session.ready.result() is not None else "not ready")
+
+    def show(what, future):
+        status, answer = future.result()
+        print(f"{what}: {status} {ending_name(status)}")
+        for event in session.poll_events():
+            print("event", *event)
+        return status, answer
+
+    show(f"-achv {achievement}", session.unlock_achievement(achievement))
+    show(f"-stats {statistic} {number}", session.set_stat(statistic, number))
+    if whole:
+        show("store", session.store())
+        _, values = show(f"-read - {achievement} {statistic}",
+                         session.read_back([achievement, statistic]))
+        for name in (achievement, statistic):
+            found = values.get(name, "missing")
+            print(name, "unknown" if found is None else str(found).lower())
+        show("-showleaderboards", session.show_leaderboards())
+        session.end()
+    else:
+        session.close()
+    if not wait([session.ended], timeout=10).done:
+        print("still running")
+        return 1
+    for event in session.poll_events():
+        print("event", *event)
+    print("ended", session.ended.result(), ending_name(session.ended.result()))
+    return 0 if session.ended.result() == 0 else 1
 
 
 def main(args):
@@ -348,6 +542,8 @@ def main(args):
         courier_client.py [COURIER_PATH] overlay PAGE              prints the status and its ending
         courier_client.py [COURIER_PATH] achievements [NAME...]
         courier_client.py [COURIER_PATH] icons FOLDER [NAME...]
+        courier_client.py [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
+        courier_client.py [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
         courier_client.py daily                                    prints today's board's name
         courier_client.py check SCORE_TEXT                         prints the check value
 
@@ -361,15 +557,20 @@ def main(args):
     the status and its ending, then one line per name: unknown, or its state, unlock time, hidden
     or visible, the share with two decimals (or unknown), and the title and the description as the
     hex digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then
-    one line per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST
-    and DETAIL are literals as SCORE is. COURIER_PATH defaults to courier.exe
-    (courier outside Windows) beside the Python executable. The environment variable
+    one line per name: its icon file's path, or none, pending, unwritten or unknown. session runs
+    one session as a game's run has it: unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores,
+    reads both back, shows the leaderboards and ends, printing "ready" (or "not ready"), each
+    request and its status and ending, the events that came before its reply, the values read
+    (as read prints them) and last "ended" and courier's exit status and its ending;
+    session-closed unlocks and sets, then closes courier's input without "end" and waits for
+    courier to end. FIRST, LAST, DETAIL and VALUE are literals as SCORE is. COURIER_PATH
+    defaults to courier.exe (courier outside Windows) beside the Python executable. The environment variable
     COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
     courier built with another one; a game has its secret built in and reads no environment."""
     global COURIER, SECRET
     if args and args[0] not in ("achv", "statf", "score", "read", "batch", "entries", "upload",
-                                "clearachv", "overlay", "achievements", "icons", "daily",
-                                "check"):
+                                "clearachv", "overlay", "achievements", "icons", "session",
+                                "session-closed", "daily", "check"):
         COURIER = args.pop(0)
     SECRET = os.environ.get("COURIER_SCORE_CHECK_SECRET", SECRET)
     if len(args) == 2 and args[0] == "achv":
@@ -438,6 +639,8 @@ def main(args):
         for name, outcome in icons.items():
             print(name, outcome)
         return 0 if status == 0 else 1
+    if len(args) == 4 and args[0] in ("session", "session-closed"):
+        return run_session(args[0] == "session", *args[1:])
     if args == ["daily"]:
         print(daily_board())
         return 0
@@ -467,6 +670,8 @@ def main(args):
           "       courier_client.py [COURIER_PATH] overlay PAGE\n"
           "       courier_client.py [COURIER_PATH] achievements [NAME...]\n"
           "       courier_client.py [COURIER_PATH] icons FOLDER [NAME...]\n"
+          "       courier_client.py [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n"
+          "       courier_client.py [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n"
           "       courier_client.py daily\n"
           "       courier_client.py check SCORE_TEXT", file=sys.stderr)
     return 2

@@ -36,7 +36,14 @@
 #     first upload (the answers and the whole journals), the download's failures and arguments
 #     courier refuses named from their statuses, and numbers the verbs would refuse (not 32-bit
 #     integers, 65 details) refused by the client without starting courier;
-#   - without a path, the client starts courier (not courier.exe) beside its own executable.
+#   - without a path, the client starts courier (not courier.exe) beside its own executable;
+#   - a session (Python and Node.js) for a game's whole run: an achievement unlocked, a statistic
+#     set, a store asked for and its event heard, a read back (-read -), the leaderboards shown
+#     and the end (the replies, the events and the whole journal); a store that fails (21, its
+#     event too); the game closing courier's input without "end" (courier stores what was
+#     pending and ends: the whole journal); and sessions that never hang: a courier missing, one
+#     without its library (3), and one that stops reading its input mid-session (each request
+#     still waiting, and each later one, is -1).
 # Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
 #
 #   run_examples.sh NATIVE_BUILD_DIR
@@ -62,6 +69,8 @@ source "$(dirname "$0")/achievement_cases.sh"
 # shellcheck source=tests/examples/icon_cases.sh
 source "$(dirname "$0")/icon_cases.sh"
 
+# The page -showleaderboards opens, as the build has it.
+page_address="$(sed -n 's/^COURIER_OVERLAY_PAGE_ADDRESS:[A-Z]*=//p' "$build/CMakeCache.txt")"
 # The clients use the development secret unless told the build's own.
 secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
 if [[ "$secret" != "dev-secret12" ]]; then
@@ -166,9 +175,11 @@ ok = statuses == [str(n) for n in range(len(statuses))]
 print(f"{'ok  ' if ok else 'FAIL'} README.md: the exit statuses are 0 to {len(statuses) - 1}, "
       "each once")
 failed = failed or not ok
-# A table is indexed by the status, so it has a name up to the highest.
+# A table is indexed by the status, so it has a name up to the highest. A table starts with
+# "done", "no-interface" (a session's parser has a lone "done" too).
 for name in (*files.values(), "docs/calling-courier.md"):
-    lists = re.finditer(r"""(["'])done\1.*?[]}]""", (root / name).read_text(), re.S)
+    lists = re.finditer(r"""(["'])done\1,\s*\1no-interface\1.*?[]}]""", (root / name).read_text(),
+                        re.S)
     counts = [len(re.findall(r"""["'][a-z-]+["']""", found[0])) for found in lists]
     ok = bool(counts) and all(count == int(statuses[-1]) + 1 for count in counts)
     print(f"{'ok  ' if ok else 'FAIL'} {name}: every name table has one name per status "
@@ -298,6 +309,81 @@ leaderboard_checks() {  # leaderboard_checks NAME COMMAND...
     value=$?
     check "$name: ${verb:0:60} is refused, courier not started (status $value, ${output:0:60})" \
       test "$value" -eq 2 -a "${output%%:*}" = refused -a ! -e "$journal"
+  done
+}
+
+# What the clients' "session ACH_WIN_ONE_GAME NumGames 12" prints: READY, the status of the
+# unlock (FIRST), of every other request but the store (REST) and of the store and its events
+# (STORE; -1: none), the values read back and the session's exit status (ENDED).
+session_answer() {  # session_answer READY FIRST REST STORE ACHIEVED GAMES ENDED
+  local -A names=([0]="done" [3]=no-platform-library [21]=store-failed [-1]=not-started)
+  printf '%s\n' "$1" "-achv ACH_WIN_ONE_GAME: $2 ${names[$2]}" \
+    "-stats NumGames 12: $3 ${names[$3]}" "store: $4 ${names[$4]}"
+  [[ $4 == -1 ]] || echo "event stored $4"
+  printf '%s\n' "-read - ACH_WIN_ONE_GAME NumGames: $3 ${names[$3]}" "ACH_WIN_ONE_GAME $5" \
+    "NumGames $6" "-showleaderboards: $3 ${names[$3]}"
+  [[ $4 == -1 ]] || echo "event stored $4"
+  echo "ended $7 ${names[$7]}"
+}
+session_journal() {
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
+    "$STATS" 'SetStat "NumGames" 12' "$STATS" StoreStats "${STORE_WAIT[@]}" "$STATS" \
+    "SteamAPI_RegisterCallback 1101" RequestCurrentStats "deliver UserStatsReceived_t result=1" \
+    "SteamAPI_UnregisterCallback 1101" 'GetAchievement "ACH_WIN_ONE_GAME"' \
+    'GetStat "ACH_WIN_ONE_GAME"' 'GetStat "ACH_WIN_ONE_GAME" float' 'GetAchievement "NumGames"' \
+    'GetStat "NumGames"' 'GetISteamFriends 3 5 "SteamFriends015"' \
+    "ActivateGameOverlayToWebPage \"$page_address\"" "$STATS" StoreStats "${STORE_WAIT[@]}"
+}
+
+# Stand in for couriers that go wrong mid-session, each answering the first request: "deaf"
+# closes its input before it answers, so that the game's next writes fail while it still runs,
+# and ends a moment later; "mute" reads the next request and ends without answering it.
+broken_couriers() {  # broken_couriers FOLDER
+  mkdir -p "$1/deaf" "$1/mute"
+  # shellcheck disable=SC2016 # the stand-ins' own variables
+  printf '%s\n' '#!/bin/sh' 'echo "ready 0"' 'read -r id rest' 'exec 0<&-' 'echo "done $id 0"' \
+    'sleep 0.2' >"$1/deaf/courier"
+  # shellcheck disable=SC2016
+  printf '%s\n' '#!/bin/sh' 'echo "ready 0"' 'read -r id rest' 'echo "done $id 0"' \
+    'read -r id rest' >"$1/mute/courier"
+  chmod +x "$1/deaf/courier" "$1/mute/courier"
+}
+
+session_checks() {  # session_checks NAME COMMAND...
+  local name=$1
+  shift
+  local out="$work/$name" journal
+  mkdir -p "$out"
+  journal="$out/session.journal"
+  check "$name: session: unlock, set, store (its event), read back, leaderboards, end" \
+    same "$(COURIER_SIM_JOURNAL="$journal" with_app timeout 20 "$@" "$game/courier" session \
+      ACH_WIN_ONE_GAME NumGames 12 2>&1)" "$(session_answer ready 0 0 0 true 12 0)"
+  check "$name: session journal, complete when the session has ended" \
+    same "$(cat "$journal" 2>/dev/null)" "$(session_journal)"
+  check "$name: a session whose stores fail: 21, and their events" \
+    same "$(COURIER_SIM_STORED=fail timeout 20 "$@" "$game/courier" session ACH_WIN_ONE_GAME \
+      NumGames 12 2>&1)" "$(session_answer ready 0 0 21 unknown unknown 21)"
+
+  journal="$out/closed.journal"
+  check "$name: input closed without end: courier stores what was pending and ends" \
+    same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" session-closed \
+      ACH_WIN_ONE_GAME NumGames 12 2>&1)" "$(printf '%s\n' ready \
+      "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" "event stored 0" \
+      "ended 0 done")"
+  check "$name: input closed without end: the journal, the store last" \
+    same "$(cat "$journal" 2>/dev/null)" "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" \
+      "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" 'SetStat "NumGames" 12' "$STATS" \
+      StoreStats "${STORE_WAIT[@]}")"
+
+  # Sessions that cannot go on never hang: each request is -1, at once or when courier ends.
+  broken_couriers "$out"
+  local row ready first ended program
+  for row in "not ready|-1|-1|No Game/courier" "not ready|-1|3|No Library/courier" \
+    "ready|0|0|$name/deaf/courier" "ready|0|0|$name/mute/courier"; do
+    IFS='|' read -r ready first ended program <<<"$row"
+    check "$name: a session with $program: each request -1 (the first $first), ended $ended" \
+      same "$(timeout 20 "$@" "$work/$program" session ACH_WIN_ONE_GAME NumGames 12 \
+        2>/dev/null)" "$(session_answer "$ready" "$first" -1 -1 missing missing "$ended")"
   done
 }
 
@@ -469,7 +555,9 @@ client_checks() {  # client_checks NAME COMMAND...
 }
 
 client_checks python /usr/bin/python3 "$root/examples/python/courier_client.py"
+session_checks python /usr/bin/python3 "$root/examples/python/courier_client.py"
 client_checks node /usr/bin/node "$root/examples/node/courier_client.js"
+session_checks node /usr/bin/node "$root/examples/node/courier_client.js"
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
   if mcs -nologo -warnaserror -out:"$work/CourierClient.exe" \
     "$root/examples/csharp/CourierClient.cs"; then
