@@ -322,18 +322,23 @@ session_answer() {  # session_answer READY FIRST REST STORE ACHIEVED GAMES ENDED
   [[ $4 == -1 ]] || echo "event stored $4"
   printf '%s\n' "-read - ACH_WIN_ONE_GAME NumGames: $3 ${names[$3]}" "ACH_WIN_ONE_GAME $5" \
     "NumGames $6" "-showleaderboards: $3 ${names[$3]}"
-  [[ $4 == -1 ]] || echo "event stored $4"
+  [[ $4 == -1 ]] || printf '%s\n' "event overlay shown" "event stored $4"
   echo "ended $7 ${names[$7]}"
 }
 session_journal() {
-  printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
+  printf '%s\n' "SteamInternal_SteamAPI_Init null" "${SESSION_EVENTS[@]}" "$STATS" \
+    'SetAchievement "ACH_WIN_ONE_GAME"' \
     "$STATS" 'SetStat "NumGames" 12' "$STATS" StoreStats "${STORE_WAIT[@]}" "$STATS" \
     "SteamAPI_RegisterCallback 1101" RequestCurrentStats "deliver UserStatsReceived_t result=1" \
     "SteamAPI_UnregisterCallback 1101" 'GetAchievement "ACH_WIN_ONE_GAME"' \
     'GetStat "ACH_WIN_ONE_GAME"' 'GetStat "ACH_WIN_ONE_GAME" float' 'GetAchievement "NumGames"' \
     'GetStat "NumGames"' 'GetISteamFriends 3 5 "SteamFriends015"' \
-    "ActivateGameOverlayToWebPage \"$page_address\"" "$STATS" StoreStats "${STORE_WAIT[@]}"
+    "ActivateGameOverlayToWebPage \"$page_address\"" "deliver GameOverlayActivated_t active=1" \
+    "$STATS" StoreStats "${STORE_WAIT[@]}" "${SESSION_ENDED[@]}"
 }
+# A session's bindings for the platform's events: asked for first, given back last.
+SESSION_EVENTS=("SteamAPI_RegisterCallback 1103" "SteamAPI_RegisterCallback 331")
+SESSION_ENDED=("SteamAPI_UnregisterCallback 331" "SteamAPI_UnregisterCallback 1103")
 
 # Stand in for couriers that go wrong mid-session, each answering the first request: "deaf"
 # closes its input before it answers, so that the game's next writes fail while it still runs,
@@ -368,12 +373,14 @@ session_checks() {  # session_checks NAME COMMAND...
   check "$name: input closed without end: courier stores what was pending and ends" \
     same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" session-closed \
       ACH_WIN_ONE_GAME NumGames 12 2>&1)" "$(printf '%s\n' ready \
-      "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" "event stored 0" \
-      "ended 0 done")"
+      "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" \
+      "event achievement ACH_WIN_ONE_GAME 0 0" "event stored 0" "ended 0 done")"
   check "$name: input closed without end: the journal, the store last" \
     same "$(cat "$journal" 2>/dev/null)" "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" \
-      "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" 'SetStat "NumGames" 12' "$STATS" \
-      StoreStats "${STORE_WAIT[@]}")"
+      "${SESSION_EVENTS[@]}" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" \
+      'SetStat "NumGames" 12' "$STATS" StoreStats "SteamAPI_RegisterCallback 1102" \
+      "deliver UserStatsStored_t result=1" 'deliver UserAchievementStored_t "ACH_WIN_ONE_GAME" 0 0' \
+      "SteamAPI_UnregisterCallback 1102" "${SESSION_ENDED[@]}")"
 
   # Sessions that cannot go on never hang: each request is -1, at once or when courier ends.
   broken_couriers "$out"
