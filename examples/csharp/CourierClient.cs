@@ -2,6 +2,7 @@
 // Build: csc CourierClient.cs (or mcs). Run it without arguments for its usage.
 
 using System;
+using System.Collections.Concurrent;
 using System.Collections.Generic;
 using System.ComponentModel;
 using System.Diagnostics;
@@ -9,6 +10,8 @@ using System.Globalization;
 using System.IO;
 using System.Security.Cryptography;
 using System.Text;
+using System.Threading;
+using System.Threading.Tasks;
 
 public static class Courier
 {
@@ -486,7 +489,229 @@ public static class Courier
     }
 }
 
-// The example's own command line, for trying the class above and for the tests:
+// One courier for the game's whole run (courier -session): requests on its standard input, one
+// line each, answered on its standard output. Nothing here waits: each request is a Task the game
+// looks at each frame (IsCompleted) or awaits, and events wait in a queue for the game to take.
+public sealed class CourierSession : IDisposable
+{
+    // Courier's answer to one request: its status (the same numbers as a run's; -1 when courier
+    // ended before it answered, or could not be written to) and the lines its verb answered on
+    // standard output, in order (those of "-read - NAME...", for one).
+    public class Reply
+    {
+        public int Status;
+        public List<string> Data = new List<string>();
+    }
+
+    readonly Process process;
+    readonly StreamWriter input;
+    readonly object gate = new object(); // guards pending, nextId and over
+    readonly object writing = new object(); // one request line at a time
+    readonly Dictionary<string, KeyValuePair<Reply, TaskCompletionSource<Reply>>> pending =
+        new Dictionary<string, KeyValuePair<Reply, TaskCompletionSource<Reply>>>();
+    readonly ConcurrentQueue<string> events = new ConcurrentQueue<string>();
+    readonly TaskCompletionSource<string> ready = NewSource<string>();
+    readonly TaskCompletionSource<int> ended = NewSource<int>();
+    long nextId;
+    bool over; // courier's output has ended, or its input cannot be written to
+
+    // Continuations run on the thread pool, never on the thread that reads courier's output.
+    static TaskCompletionSource<T> NewSource<T>()
+    {
+        return new TaskCompletionSource<T>(TaskCreationOptions.RunContinuationsAsynchronously);
+    }
+
+    CourierSession(Process process)
+    {
+        this.process = process;
+        // UTF-8 without a byte-order mark, which courier would read as part of the first id.
+        input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false))
+        {
+            NewLine = "\n",
+            AutoFlush = true,
+        };
+        new Thread(ReadOutput) { IsBackground = true, Name = "courier session" }.Start();
+    }
+
+    // Starts courier -session (Courier.CourierPath). Returns null if it could not be started.
+    public static CourierSession Start()
+    {
+        var info = new ProcessStartInfo(Courier.CourierPath, "-session")
+        {
+            UseShellExecute = false,
+            CreateNoWindow = true,
+            RedirectStandardInput = true,
+            RedirectStandardOutput = true,
+            StandardOutputEncoding = new UTF8Encoding(false),
+        };
+        try
+        {
+            return new CourierSession(Process.Start(info));
+        }
+        catch (Win32Exception)
+        {
+            return null; // courier is missing or could not start
+        }
+    }
+
+    // The version courier names in its "ready" line; null when it ended without one (Ended: 3, no
+    // platform library; 4, the platform could not be initialised).
+    public Task<string> Ready
+    {
+        get { return ready.Task; }
+    }
+
+    // Courier's exit status once it has ended: the last store's status (0 when none was needed),
+    // or 17 when its standard output failed.
+    public Task<int> Ended
+    {
+        get { return ended.Task; }
+    }
+
+    // Sends REQUEST, a verb and its elements exactly as on a command line ("-achv ACH_WIN",
+    // "-read - ACH_WIN NumGames"), or "store" (statistics are stored only then and at the end).
+    // Requests are carried out in the order they are sent. A write waits only when courier has
+    // left a whole pipe's buffer of requests unread.
+    public Task<Reply> Send(string request)
+    {
+        var answer = NewSource<Reply>();
+        string id = null;
+        lock (gate)
+        {
+            if (!over && request.IndexOfAny(new[] { '\n', '\r' }) < 0)
+            {
+                id = (++nextId).ToString(CultureInfo.InvariantCulture);
+                pending[id] = new KeyValuePair<Reply, TaskCompletionSource<Reply>>(new Reply(),
+                    answer);
+            }
+        }
+        if (id == null)
+        {
+            answer.SetResult(new Reply { Status = -1 });
+            return answer.Task;
+        }
+        try
+        {
+            lock (writing)
+                input.Write(id + " " + request + "\n");
+        }
+        catch (IOException)
+        {
+            NotWritten(id, answer); // courier has closed its input (the runtime ignores SIGPIPE)
+        }
+        catch (ObjectDisposedException)
+        {
+            NotWritten(id, answer); // the session was disposed meanwhile
+        }
+        return answer.Task;
+    }
+
+    void NotWritten(string id, TaskCompletionSource<Reply> answer)
+    {
+        lock (gate)
+        {
+            over = true;
+            pending.Remove(id);
+        }
+        answer.TrySetResult(new Reply { Status = -1 });
+    }
+
+    // Stores the statistics now; an event "stored STATUS" tells the platform's answer.
+    public Task<Reply> Store()
+    {
+        return Send("store");
+    }
+
+    // Ends the session: courier stores what is pending and ends. The task is its exit status.
+    public Task<int> End()
+    {
+        Send("end");
+        return Ended;
+    }
+
+    // The next event courier told, without its "event " ("stored 0", "achievement ACH_WIN 0 0",
+    // "overlay shown"); false when there is none now.
+    public bool TryGetEvent(out string told)
+    {
+        return events.TryDequeue(out told);
+    }
+
+    // Closes courier's input without waiting: courier stores what is pending and ends.
+    public void Dispose()
+    {
+        lock (gate)
+            over = true;
+        lock (writing)
+            input.Dispose();
+    }
+
+    // The thread that reads courier's lines, told apart by their first field.
+    void ReadOutput()
+    {
+        string line;
+        while ((line = ReadLine()) != null)
+        {
+            string[] field = line.Split(new[] { ' ' }, 3);
+            if (field[0] == "ready")
+            {
+                ready.TrySetResult(field.Length > 1 ? field[1] : "");
+            }
+            else if (field[0] == "event" && field.Length > 1)
+            {
+                events.Enqueue(line.Substring(6));
+            }
+            else if ((field[0] == "data" || field[0] == "done") && field.Length > 1)
+            {
+                KeyValuePair<Reply, TaskCompletionSource<Reply>> request;
+                lock (gate)
+                {
+                    if (!pending.TryGetValue(field[1], out request))
+                        continue;
+                    if (field[0] == "done")
+                        pending.Remove(field[1]);
+                }
+                if (field[0] == "data")
+                {
+                    request.Key.Data.Add(field.Length > 2 ? field[2] : "");
+                    continue;
+                }
+                int status;
+                request.Key.Status = field.Length > 2 && int.TryParse(field[2], NumberStyles.None,
+                    CultureInfo.InvariantCulture, out status) ? status : -1;
+                request.Value.TrySetResult(request.Key);
+            }
+        }
+        process.WaitForExit();
+        int exitCode = process.ExitCode;
+        process.Dispose();
+        List<TaskCompletionSource<Reply>> left = new List<TaskCompletionSource<Reply>>();
+        lock (gate)
+        {
+            over = true;
+            foreach (var request in pending.Values)
+                left.Add(request.Value);
+            pending.Clear();
+        }
+        foreach (TaskCompletionSource<Reply> answer in left)
+            answer.TrySetResult(new Reply { Status = -1 });
+        ready.TrySetResult(null);
+        ended.TrySetResult(exitCode);
+    }
+
+    string ReadLine()
+    {
+        try
+        {
+            return process.StandardOutput.ReadLine();
+        }
+        catch (IOException)
+        {
+            return null;
+        }
+    }
+}
+
+// The example's own command line, for trying the classes above and for the tests:
 //   CourierClient.exe [COURIER_PATH] achv NAME
 //   CourierClient.exe [COURIER_PATH] statf NAME VALUE
 //   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
@@ -498,6 +723,7 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] achievements [NAME...]
 //   CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]
+//   CourierClient.exe [COURIER_PATH] session NAME STAT VALUE
 //   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
@@ -510,8 +736,13 @@ public static class Courier
 // status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
 // visible, the share with two decimals (or unknown), and the title and the description as the hex
 // digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one line
-// per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST and DETAIL
-// are read as SCORE is. COURIER_PATH defaults to courier.exe
+// per name: its icon file's path, or none, pending, unwritten or unknown. session runs one
+// session as a game's loop would (a frame each 10 ms): unlocks the achievement NAME, sets the
+// integer statistic STAT to VALUE, stores, reads both back, shows the leaderboards and ends; it
+// prints "ready VERSION", one line per request (its name, status and ending, a read's data lines
+// after it), each event as it is taken, and "ended STATUS ENDING" (only that when courier ended
+// without being ready), and the number of frames on standard error. FIRST, LAST and DETAIL are
+// read as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
 // courier built with another one; a game has its secret built in and reads no environment.
@@ -520,7 +751,7 @@ static class CourierClientExample
     static readonly string[] Verbs =
     {
         "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
-        "achievements", "icons", "daily", "check",
+        "achievements", "icons", "session", "daily", "check",
     };
 
     // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
@@ -545,6 +776,63 @@ static class CourierClientExample
             }
         }
         return true;
+    }
+
+    // One frame of the game's loop: takes the events courier told, then the reply if it has come.
+    static bool Frame(CourierSession session, Task task, ref int frames)
+    {
+        Thread.Sleep(10); // the game's drawing
+        ++frames;
+        // Looked at before the events: each event courier told before the reply is printed first.
+        bool completed = task.IsCompleted;
+        string told;
+        while (session.TryGetEvent(out told))
+            Console.WriteLine("event " + told);
+        return completed;
+    }
+
+    static int RunSession(string name, string stat, string value)
+    {
+        CourierSession session = CourierSession.Start();
+        if (session == null)
+        {
+            Console.WriteLine("ended -1 " + Courier.EndingName(-1));
+            return 1;
+        }
+        int frames = 0;
+        while (!Frame(session, session.Ready, ref frames))
+        {
+        }
+        if (session.Ready.Result != null)
+        {
+            Console.WriteLine("ready " + session.Ready.Result);
+            string[][] steps =
+            {
+                new[] { "achv", "-achv " + name }, new[] { "stats", "-stats " + stat + " " + value },
+                new[] { "store", "store" }, new[] { "read", "-read - " + name + " " + stat },
+                new[] { "showleaderboards", "-showleaderboards" },
+            };
+            foreach (string[] step in steps)
+            {
+                Task<CourierSession.Reply> reply = step[1] == "store" ? session.Store()
+                    : session.Send(step[1]);
+                while (!Frame(session, reply, ref frames))
+                {
+                }
+                Console.WriteLine(step[0] + " " + reply.Result.Status + " " +
+                    Courier.EndingName(reply.Result.Status));
+                foreach (string line in reply.Result.Data)
+                    Console.WriteLine("data " + line);
+            }
+        }
+        Task<int> ended = session.End();
+        while (!Frame(session, ended, ref frames))
+        {
+        }
+        session.Dispose();
+        Console.WriteLine("ended " + ended.Result + " " + Courier.EndingName(ended.Result));
+        Console.Error.WriteLine("session: " + frames + " frames");
+        return ended.Result == 0 ? 0 : 1;
     }
 
     static int Main(string[] args)
@@ -668,6 +956,8 @@ static class CourierClientExample
                 Console.WriteLine(icon.Name + " " + (icon.Path ?? icon.Outcome));
             return status == 0 ? 0 : 1;
         }
+        if (verb == "session" && count == 3)
+            return RunSession(rest[0], rest[1], rest[2]);
         if (verb == "daily" && count == 0)
         {
             Console.WriteLine(Courier.DailyBoard());
@@ -713,6 +1003,7 @@ static class CourierClientExample
             "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
             "       CourierClient.exe [COURIER_PATH] achievements [NAME...]\n" +
             "       CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]\n" +
+            "       CourierClient.exe [COURIER_PATH] session NAME STAT VALUE\n" +
             "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;
