@@ -985,7 +985,8 @@ static int courier_session_close(courier_session *session) {
  *   courier_client [COURIER_PATH] overlay PAGE              prints the status and its ending
  *   courier_client [COURIER_PATH] achievements [NAME...]
  *   courier_client [COURIER_PATH] icons FOLDER [NAME...]
- *   courier_client [COURIER_PATH] session NAME STAT VALUE   (the one command on Linux)
+ *   courier_client [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE    (these two on Linux too)
+ *   courier_client [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
  *   courier_client daily                                    prints today's board's name
  *   courier_client check SCORE_TEXT                         prints the check value
  * read prints each value as true or false (an achievement), a number, or unknown; batch takes
@@ -997,90 +998,131 @@ static int courier_session_close(courier_session *session) {
  * unlock time, hidden or visible, the share with two decimals (or unknown), and the title and
  * the description as the hex digits of their UTF-8 bytes (- when empty); icons prints the status
  * and its ending, then one line per name: its icon file's path (UTF-8), or none, pending,
- * unwritten or unknown. session runs one session as a game's loop would (a frame each 10 ms):
- * unlocks the achievement NAME, sets the integer statistic STAT to VALUE, stores, reads both
- * back, shows the leaderboards and ends; it prints "ready VERSION", one line per request (its
- * name, status and ending, a read's data lines after it), each event as it comes, and "ended
- * STATUS ENDING" (only that when courier ended without being ready), and the number of frames on
- * standard error. COURIER_PATH defaults to courier.exe (courier on Linux) beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
- * development secret, so that the tests can match a courier built with another one; a game has
+ * unwritten or unknown. session runs one session as a game's loop would (a frame each 10 ms, no
+ * wait): unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores, reads both back, shows the
+ * leaderboards and ends, printing "ready" (or "not ready"), each request and its status and
+ * ending, the events that came before its reply, the values read (as read prints them) and last
+ * "ended" and courier's exit status and its ending; session-closed unlocks and sets, then closes courier's input without "end" and waits for
+ * courier to end. COURIER_PATH defaults to courier.exe (courier on Linux) beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
+ * development secret, so that the tests can match a courier built with another one, and
+ * COURIER_EXAMPLE_FRAMES has a session print the count of its frames on standard error; a game has
  * its secret compiled in and reads no environment. */
 static int is_verb(const char *word) {
   static const char *const verbs[] = {"achv",    "statf",  "score",     "read",    "batch",
                                       "entries", "upload", "clearachv", "overlay", "achievements",
-                                      "icons",   "daily",  "check",     "session"};
+                                      "icons",   "daily",  "check",     "session", "session-closed"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
   return 0;
 }
 
-static void print_event(void *context, const char *event) {
+/* The events the session told since they were last printed, one line each. */
+static char session_events[4096];
+
+static void keep_event(void *context, const char *event) {
+  size_t used = strlen(session_events);
   (void)context;
-  printf("event %s\n", event);
+  snprintf(session_events + used, sizeof session_events - used, "event %s\n", event);
 }
 
-/* A request of the session's: its name, and whether its reply has come. */
+/* A request of the session's and its reply, once it has come (DATA: a copy, or NULL). */
 typedef struct {
-  const char *name;
-  int answered;
+  int answered, status;
+  char *data;
 } session_step;
 
-static void print_reply(void *context, int status, const char *data) {
+static void keep_reply(void *context, int status, const char *data) {
   session_step *step = (session_step *)context;
-  const char *line = data, *end;
   step->answered = 1;
-  printf("%s %d %s\n", step->name, status, ending_name(status));
-  for (; (end = strchr(line, '\n')) != NULL; line = end + 1) {
-    printf("data %.*s\n", (int)(end - line), line);
-  }
+  step->status = status;
+  step->data = (char *)malloc(strlen(data) + 1);
+  if (step->data != NULL) strcpy(step->data, data);
 }
 
-/* One frame of the game's loop: what courier has written is delivered. 0 once courier ended. */
-static int session_frame(courier_session *session, int *frames) {
+/* Runs the game's frames (10 ms each, its drawing) while courier runs and *DONE is 0, at most
+ * LIMIT of them; each delivers what courier has written. Returns 0 once courier has ended. */
+static int session_frames(courier_session *session, const int *done, int limit, int *frames) {
+  int running = 1;
+  for (int frame = 0; frame < limit && running && !*done; ++frame, ++*frames) {
 #ifdef _WIN32
-  Sleep(10); /* the game's drawing */
+    Sleep(10);
 #else
-  struct timespec drawing = {0, 10000000};
-  nanosleep(&drawing, NULL);
+    struct timespec drawing = {0, 10000000};
+    nanosleep(&drawing, NULL);
 #endif
-  ++*frames;
-  return courier_session_poll(session);
+    running = courier_session_poll(session);
+  }
+  return running;
 }
 
-static int run_session(const char *name, const char *stat, const char *value) {
-  char requests[5][512];
-  session_step steps[5] = {{"achv", 0}, {"stats", 0}, {"store", 0}, {"read", 0},
-                           {"showleaderboards", 0}};
-  int frames = 0, running = 1;
-  courier_session *session = courier_session_start(print_event, NULL);
-  if (session == NULL) {
-    printf("ended -1 %s\n", ending_name(-1));
-    return 1;
+/* Sends REQUEST and prints it and its reply once it has come, then the events told meanwhile.
+ * Returns the reply's status; DATA (unless NULL) gets its data lines, for the caller to free. */
+static int show_request(courier_session *session, const char *request, char **data,
+                        int *frames) {
+  session_step step = {0, -1, NULL};
+  if (session != NULL && courier_session_send(session, request, keep_reply, &step)) {
+    while (!step.answered) session_frames(session, &step.answered, 1, frames);
   }
-  snprintf(requests[0], sizeof requests[0], "-achv %s", name);
-  snprintf(requests[1], sizeof requests[1], "-stats %s %s", stat, value);
-  snprintf(requests[2], sizeof requests[2], "store");
-  snprintf(requests[3], sizeof requests[3], "-read - %s %s", name, stat);
-  snprintf(requests[4], sizeof requests[4], "-showleaderboards");
-  while (running && courier_session_version(session) == NULL) {
-    running = session_frame(session, &frames);
+  printf("%s: %d %s\n%s", request, step.status, ending_name(step.status), session_events);
+  session_events[0] = '\0';
+  if (data != NULL) {
+    *data = step.data;
+  } else {
+    free(step.data);
   }
-  if (courier_session_version(session) != NULL) {
-    printf("ready %s\n", courier_session_version(session));
-    for (int i = 0; i < 5; ++i) {
-      if (!courier_session_send(session, requests[i], print_reply, &steps[i])) {
-        print_reply(&steps[i], -1, ""); /* courier has ended or closed its input */
-      }
-      while (!steps[i].answered) session_frame(session, &frames);
+  return step.status;
+}
+
+static int run_session(int whole, const char *achievement, const char *statistic, int value) {
+  char request[512], *data = NULL;
+  int frames = 0, done = 0, status;
+  courier_session *session = courier_session_start(keep_event, NULL);
+  if (session != NULL) {
+    while (courier_session_version(session) == NULL && session_frames(session, &done, 1, &frames)) {
     }
   }
-  courier_session_send(session, "end", NULL, NULL);
-  while (session_frame(session, &frames)) {
+  printf(session != NULL && courier_session_version(session) != NULL ? "ready\n" : "not ready\n");
+  snprintf(request, sizeof request, "-achv %s", achievement);
+  show_request(session, request, NULL, &frames);
+  snprintf(request, sizeof request, "-stats %s %d", statistic, value);
+  show_request(session, request, NULL, &frames);
+  if (whole) {
+    show_request(session, "store", NULL, &frames);
+    snprintf(request, sizeof request, "-read - %s %s", achievement, statistic);
+    status = show_request(session, request, &data, &frames);
+    /* The values as read prints them: each data line is "KIND NAME VALUE". */
+    const char *names[2] = {achievement, statistic};
+    for (int i = 0; i < 2; ++i) {
+      const char *shown = "missing", *line = status == 0 && data != NULL ? data : "";
+      char kind[16], name[129], found[32];
+      for (; *line != '\0'; line = strchr(line, '\n') + 1) {
+        found[0] = '\0';
+        if (sscanf(line, "%15s %128s %31s", kind, name, found) < 2 || strcmp(name, names[i])) {
+          continue;
+        }
+        shown = strcmp(kind, "achievement") == 0 ? strcmp(found, "unlocked") == 0 ? "true" : "false"
+                : strcmp(kind, "int") == 0 || strcmp(kind, "float") == 0 ? found
+                                                                          : "unknown";
+        break;
+      }
+      printf("%s %s\n", names[i], shown);
+    }
+    free(data);
+    show_request(session, "-showleaderboards", NULL, &frames);
+    if (session != NULL) courier_session_send(session, "end", NULL, NULL);
   }
-  int status = courier_session_close(session);
-  printf("ended %d %s\n", status, ending_name(status));
-  fprintf(stderr, "session: %d frames\n", frames);
+  if (session == NULL) {
+    status = -1;
+  } else if (session_frames(session, &done, whole ? 1000 : 0, &frames) && whole) {
+    printf("still running\n");
+    return 1;
+  } else {
+    /* Without "end": closing courier's input ends it, storing what was pending. */
+    status = courier_session_close(session);
+  }
+  printf("%sended %d %s\n", session_events, status, ending_name(status));
+  if (getenv("COURIER_EXAMPLE_FRAMES") != NULL) fprintf(stderr, "session: %d frames\n", frames);
   return status == 0 ? 0 : 1;
 }
 
@@ -1121,8 +1163,9 @@ int main(int argc, char **argv) {
   }
   const char *verb = argc > first ? argv[first] : "";
   int rest = argc - first - 1;
-  if (strcmp(verb, "session") == 0 && rest == 3) {
-    return run_session(argv[first + 1], argv[first + 2], argv[first + 3]);
+  if ((strcmp(verb, "session") == 0 || strcmp(verb, "session-closed") == 0) && rest == 3) {
+    return run_session(strcmp(verb, "session") == 0, argv[first + 1], argv[first + 2],
+                       atoi(argv[first + 3]));
   }
 #ifdef _WIN32
   static courier_value values[64];
@@ -1275,7 +1318,9 @@ int main(int argc, char **argv) {
     return 0;
   }
 #endif /* _WIN32 */
-  fprintf(stderr, "usage: courier_client [COURIER_PATH] session NAME STAT VALUE\n");
+  fprintf(stderr, "usage: courier_client [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n"
+                  "       courier_client [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC "
+                  "VALUE\n");
 #ifdef _WIN32
   fprintf(stderr, "       courier_client [COURIER_PATH] achv NAME\n"
                   "       courier_client [COURIER_PATH] statf NAME VALUE\n"

@@ -126,24 +126,33 @@ public static class Courier
             int status = Run(arguments);
             if (status != 0)
                 return status;
-            foreach (string line in File.ReadAllText(answer).Split('\n'))
-            {
-                string[] part = line.Split(' ');
-                if (part[0] == "achievement")
-                    values[part[1]] = part[2] == "unlocked";
-                else if (part[0] == "int")
-                    values[part[1]] = int.Parse(part[2], CultureInfo.InvariantCulture);
-                else if (part[0] == "float")
-                    values[part[1]] = ParseFloat(part[2]);
-                else if (part[0] == "unknown")
-                    values[part[1]] = null;
-            }
+            values = ReadValues(File.ReadAllText(answer).Split('\n'));
             return status;
         }
         finally
         {
             File.Delete(answer);
         }
+    }
+
+    // The VALUES of ReadBack from the LINES of -read's answer (a session's reply has them as its
+    // data).
+    public static Dictionary<string, object> ReadValues(IEnumerable<string> lines)
+    {
+        var values = new Dictionary<string, object>();
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "achievement")
+                values[part[1]] = part[2] == "unlocked";
+            else if (part[0] == "int")
+                values[part[1]] = int.Parse(part[2], CultureInfo.InvariantCulture);
+            else if (part[0] == "float")
+                values[part[1]] = ParseFloat(part[2]);
+            else if (part[0] == "unknown")
+                values[part[1]] = null;
+        }
+        return values;
     }
 
     // A float as courier writes it: as C does, with nan, inf and -inf for those that are no number.
@@ -524,6 +533,13 @@ public sealed class CourierSession : IDisposable
     CourierSession(Process process)
     {
         this.process = process;
+        if (process == null)
+        {
+            over = true;
+            ready.SetResult(null);
+            ended.SetResult(-1);
+            return;
+        }
         // UTF-8 without a byte-order mark, which courier would read as part of the first id.
         input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false))
         {
@@ -533,7 +549,8 @@ public sealed class CourierSession : IDisposable
         new Thread(ReadOutput) { IsBackground = true, Name = "courier session" }.Start();
     }
 
-    // Starts courier -session (Courier.CourierPath). Returns null if it could not be started.
+    // Starts courier -session (Courier.CourierPath). If it could not be started, Ready is null,
+    // Ended -1 and every request -1.
     public static CourierSession Start()
     {
         var info = new ProcessStartInfo(Courier.CourierPath, "-session")
@@ -544,14 +561,16 @@ public sealed class CourierSession : IDisposable
             RedirectStandardOutput = true,
             StandardOutputEncoding = new UTF8Encoding(false),
         };
+        Process process;
         try
         {
-            return new CourierSession(Process.Start(info));
+            process = Process.Start(info);
         }
         catch (Win32Exception)
         {
-            return null; // courier is missing or could not start
+            process = null; // courier is missing or could not start
         }
+        return new CourierSession(process);
     }
 
     // The version courier names in its "ready" line; null when it ended without one (Ended: 3, no
@@ -642,7 +661,10 @@ public sealed class CourierSession : IDisposable
         lock (gate)
             over = true;
         lock (writing)
-            input.Dispose();
+        {
+            if (input != null)
+                input.Dispose();
+        }
     }
 
     // The thread that reads courier's lines, told apart by their first field.
@@ -652,6 +674,7 @@ public sealed class CourierSession : IDisposable
         while ((line = ReadLine()) != null)
         {
             string[] field = line.Split(new[] { ' ' }, 3);
+            bool data = line.StartsWith("data ", StringComparison.Ordinal);
             if (field[0] == "ready")
             {
                 ready.TrySetResult(field.Length > 1 ? field[1] : "");
@@ -660,17 +683,17 @@ public sealed class CourierSession : IDisposable
             {
                 events.Enqueue(line.Substring(6));
             }
-            else if ((field[0] == "data" || field[0] == "done") && field.Length > 1)
+            else if (data || line.StartsWith("done ", StringComparison.Ordinal))
             {
                 KeyValuePair<Reply, TaskCompletionSource<Reply>> request;
                 lock (gate)
                 {
                     if (!pending.TryGetValue(field[1], out request))
                         continue;
-                    if (field[0] == "done")
-                        pending.Remove(field[1]);
+                    if (!data)
+                        pending.Remove(field[1]); // its last line
                 }
-                if (field[0] == "data")
+                if (data)
                 {
                     request.Key.Data.Add(field.Length > 2 ? field[2] : "");
                     continue;
@@ -723,7 +746,8 @@ public sealed class CourierSession : IDisposable
 //   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] achievements [NAME...]
 //   CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]
-//   CourierClient.exe [COURIER_PATH] session NAME STAT VALUE
+//   CourierClient.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
+//   CourierClient.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
 //   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
@@ -737,21 +761,23 @@ public sealed class CourierSession : IDisposable
 // visible, the share with two decimals (or unknown), and the title and the description as the hex
 // digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one line
 // per name: its icon file's path, or none, pending, unwritten or unknown. session runs one
-// session as a game's loop would (a frame each 10 ms): unlocks the achievement NAME, sets the
-// integer statistic STAT to VALUE, stores, reads both back, shows the leaderboards and ends; it
-// prints "ready VERSION", one line per request (its name, status and ending, a read's data lines
-// after it), each event as it is taken, and "ended STATUS ENDING" (only that when courier ended
-// without being ready), and the number of frames on standard error. FIRST, LAST and DETAIL are
-// read as SCORE is. COURIER_PATH defaults to courier.exe
+// session as a game's loop would (a frame each 10 ms, no wait): unlocks ACHIEVEMENT, sets
+// STATISTIC to VALUE, stores, reads both back, shows the leaderboards and ends, printing "ready"
+// (or "not ready"), each request and its status and ending, the events that came before its
+// reply, the values read (as read prints them) and last "ended" and courier's exit status and its
+// ending; session-closed unlocks and sets, then
+// closes courier's input without "end" and waits for courier to end. FIRST, LAST, DETAIL and
+// VALUE are read as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-// courier built with another one; a game has its secret built in and reads no environment.
+// courier built with another one, and COURIER_EXAMPLE_FRAMES has a session print the count of
+// its frames on standard error; a game has its secret built in and reads no environment.
 static class CourierClientExample
 {
     static readonly string[] Verbs =
     {
         "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
-        "achievements", "icons", "session", "daily", "check",
+        "achievements", "icons", "session", "session-closed", "daily", "check",
     };
 
     // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
@@ -778,60 +804,75 @@ static class CourierClientExample
         return true;
     }
 
-    // One frame of the game's loop: takes the events courier told, then the reply if it has come.
-    static bool Frame(CourierSession session, Task task, ref int frames)
+    // Runs the game's frames (10 ms each, its drawing) until TASK has completed, at most LIMIT.
+    static bool Frames(Task task, int limit, ref int frames)
     {
-        Thread.Sleep(10); // the game's drawing
-        ++frames;
-        // Looked at before the events: each event courier told before the reply is printed first.
-        bool completed = task.IsCompleted;
+        for (int frame = 0; frame < limit && !task.IsCompleted; ++frame, ++frames)
+            Thread.Sleep(10);
+        return task.IsCompleted;
+    }
+
+    // Prints WHAT and its reply once it has come, then the events taken meanwhile.
+    static CourierSession.Reply Show(CourierSession session, string what,
+        Task<CourierSession.Reply> reply, ref int frames)
+    {
+        Frames(reply, int.MaxValue, ref frames);
+        Console.WriteLine(what + ": " + reply.Result.Status + " " +
+            Courier.EndingName(reply.Result.Status));
         string told;
         while (session.TryGetEvent(out told))
             Console.WriteLine("event " + told);
-        return completed;
+        return reply.Result;
     }
 
-    static int RunSession(string name, string stat, string value)
+    static int RunSession(bool whole, string achievement, string statistic, string value)
     {
+        int[] numbers;
+        if (!Integers(new[] { value }, out numbers))
+            return 2;
+        int frames = 0;
         CourierSession session = CourierSession.Start();
-        if (session == null)
+        Frames(session.Ready, int.MaxValue, ref frames);
+        Console.WriteLine(session.Ready.Result != null ? "ready" : "not ready");
+        Show(session, "-achv " + achievement, session.Send("-achv " + achievement), ref frames);
+        string stats = "-stats " + statistic + " " +
+            numbers[0].ToString(CultureInfo.InvariantCulture);
+        Show(session, stats, session.Send(stats), ref frames);
+        Task<int> ended = session.Ended;
+        if (whole)
         {
-            Console.WriteLine("ended -1 " + Courier.EndingName(-1));
+            Show(session, "store", session.Store(), ref frames);
+            string read = "-read - " + achievement + " " + statistic;
+            CourierSession.Reply reply = Show(session, read, session.Send(read), ref frames);
+            Dictionary<string, object> values = reply.Status == 0 ? Courier.ReadValues(reply.Data)
+                : new Dictionary<string, object>();
+            foreach (string name in new[] { achievement, statistic })
+            {
+                object found;
+                Console.WriteLine(name + " " + (!values.TryGetValue(name, out found) ? "missing"
+                    : found == null ? "unknown"
+                    : found is float ? ((float)found).ToString("R", CultureInfo.InvariantCulture)
+                    : found.ToString().ToLowerInvariant()));
+            }
+            Show(session, "-showleaderboards", session.Send("-showleaderboards"), ref frames);
+            ended = session.End();
+        }
+        else
+        {
+            session.Dispose();
+        }
+        if (!Frames(ended, 1000, ref frames))
+        {
+            Console.WriteLine("still running");
             return 1;
         }
-        int frames = 0;
-        while (!Frame(session, session.Ready, ref frames))
-        {
-        }
-        if (session.Ready.Result != null)
-        {
-            Console.WriteLine("ready " + session.Ready.Result);
-            string[][] steps =
-            {
-                new[] { "achv", "-achv " + name }, new[] { "stats", "-stats " + stat + " " + value },
-                new[] { "store", "store" }, new[] { "read", "-read - " + name + " " + stat },
-                new[] { "showleaderboards", "-showleaderboards" },
-            };
-            foreach (string[] step in steps)
-            {
-                Task<CourierSession.Reply> reply = step[1] == "store" ? session.Store()
-                    : session.Send(step[1]);
-                while (!Frame(session, reply, ref frames))
-                {
-                }
-                Console.WriteLine(step[0] + " " + reply.Result.Status + " " +
-                    Courier.EndingName(reply.Result.Status));
-                foreach (string line in reply.Result.Data)
-                    Console.WriteLine("data " + line);
-            }
-        }
-        Task<int> ended = session.End();
-        while (!Frame(session, ended, ref frames))
-        {
-        }
         session.Dispose();
+        string told;
+        while (session.TryGetEvent(out told))
+            Console.WriteLine("event " + told);
         Console.WriteLine("ended " + ended.Result + " " + Courier.EndingName(ended.Result));
-        Console.Error.WriteLine("session: " + frames + " frames");
+        if (Environment.GetEnvironmentVariable("COURIER_EXAMPLE_FRAMES") != null)
+            Console.Error.WriteLine("session: " + frames + " frames");
         return ended.Result == 0 ? 0 : 1;
     }
 
@@ -956,8 +997,8 @@ static class CourierClientExample
                 Console.WriteLine(icon.Name + " " + (icon.Path ?? icon.Outcome));
             return status == 0 ? 0 : 1;
         }
-        if (verb == "session" && count == 3)
-            return RunSession(rest[0], rest[1], rest[2]);
+        if ((verb == "session" || verb == "session-closed") && count == 3)
+            return RunSession(verb == "session", rest[0], rest[1], rest[2]);
         if (verb == "daily" && count == 0)
         {
             Console.WriteLine(Courier.DailyBoard());
@@ -1003,7 +1044,8 @@ static class CourierClientExample
             "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
             "       CourierClient.exe [COURIER_PATH] achievements [NAME...]\n" +
             "       CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]\n" +
-            "       CourierClient.exe [COURIER_PATH] session NAME STAT VALUE\n" +
+            "       CourierClient.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n" +
+            "       CourierClient.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n" +
             "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;

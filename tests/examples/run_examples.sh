@@ -36,8 +36,17 @@
 #     first upload (the answers and the whole journals), the download's failures and arguments
 #     courier refuses named from their statuses, and numbers the verbs would refuse (not 32-bit
 #     integers, 65 details) refused by the client without starting courier;
-#   - without a path, the client starts courier (not courier.exe) beside its own executable.
-# Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
+#   - without a path, the client starts courier (not courier.exe) beside its own executable;
+#   - a session (C#, and the C example built for Linux) for a game's whole run
+#     (session_cases.sh): an achievement unlocked, a statistic set, a store asked for and its
+#     event heard, a read back (-read -), the leaderboards shown and the end (the replies, the
+#     events and the whole journal); a store that fails (21, its event too); the game closing
+#     courier's input without "end" (courier stores what was pending and ends: the whole
+#     journal); sessions that never hang: a courier missing, one without its library (3), and one
+#     that stops reading its input mid-session (each request still waiting, and each later one,
+#     is -1; the C client is not ended by SIGPIPE); and a slow courier, while whose answers the
+#     game's loop kept running frames.
+# Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono), C (cc).
 #
 #   run_examples.sh NATIVE_BUILD_DIR
 #
@@ -61,6 +70,8 @@ source "$(dirname "$0")/leaderboard_cases.sh"
 source "$(dirname "$0")/achievement_cases.sh"
 # shellcheck source=tests/examples/icon_cases.sh
 source "$(dirname "$0")/icon_cases.sh"
+# shellcheck source=tests/examples/session_cases.sh
+source "$(dirname "$0")/session_cases.sh"
 
 # The clients use the development secret unless told the build's own.
 secret="$(sed -n 's/^COURIER_SCORE_CHECK_SECRET:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -301,6 +312,79 @@ leaderboard_checks() {  # leaderboard_checks NAME COMMAND...
   done
 }
 
+# Stand in for couriers that go wrong mid-session, each answering the first request: "deaf"
+# closes its input before it answers, so that the game's next writes fail while it still runs,
+# and ends a moment later; "mute" reads the next request and ends without answering it.
+broken_couriers() {  # broken_couriers FOLDER
+  mkdir -p "$1/deaf" "$1/mute"
+  # shellcheck disable=SC2016 # the stand-ins' own variables
+  printf '%s\n' '#!/bin/sh' 'echo "ready 0"' 'read -r id rest' 'exec 0<&-' 'echo "done $id 0"' \
+    'sleep 0.2' >"$1/deaf/courier"
+  # shellcheck disable=SC2016
+  printf '%s\n' '#!/bin/sh' 'echo "ready 0"' 'read -r id rest' 'echo "done $id 0"' \
+    'read -r id rest' >"$1/mute/courier"
+  chmod +x "$1/deaf/courier" "$1/mute/courier"
+}
+
+session_checks() {  # session_checks NAME COMMAND...
+  local name=$1
+  shift
+  local out="$work/$name" journal
+  mkdir -p "$out"
+  journal="$out/session.journal"
+  check "$name: session: unlock, set, store (its event), read back, leaderboards, end" \
+    same "$(COURIER_SIM_JOURNAL="$journal" with_app timeout 20 "$@" "$game/courier" session \
+      ACH_WIN_ONE_GAME NumGames 12 2>&1)" "$(session_answer ready 0 0 0 true 12 0)"
+  check "$name: session journal, complete when the session has ended" \
+    same "$(cat "$journal" 2>/dev/null)" "$(session_journal)"
+  check "$name: a session whose stores fail: 21, and their events" \
+    same "$(COURIER_SIM_STORED=fail timeout 20 "$@" "$game/courier" session ACH_WIN_ONE_GAME \
+      NumGames 12 2>&1)" "$(session_answer ready 0 0 21 unknown unknown 21)"
+
+  journal="$out/closed.journal"
+  check "$name: input closed without end: courier stores what was pending and ends" \
+    same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$@" "$game/courier" session-closed \
+      ACH_WIN_ONE_GAME NumGames 12 2>&1)" "$(printf '%s\n' ready \
+      "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" "event stored 0" \
+      "ended 0 done")"
+  check "$name: input closed without end: the journal, the store last" \
+    same "$(cat "$journal" 2>/dev/null)" "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" \
+      "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" 'SetStat "NumGames" 12' "$STATS" \
+      StoreStats "${STORE_WAIT[@]}")"
+
+  # Sessions that cannot go on never hang: each request is -1, at once or when courier ends.
+  broken_couriers "$out"
+  local row ready first ended program
+  for row in "not ready|-1|-1|No Game/courier" "not ready|-1|3|No Library/courier" \
+    "ready|0|0|$name/deaf/courier" "ready|0|0|$name/mute/courier"; do
+    IFS='|' read -r ready first ended program <<<"$row"
+    check "$name: a session with $program: each request -1 (the first $first), ended $ended" \
+      same "$(timeout 20 "$@" "$work/$program" session ACH_WIN_ONE_GAME NumGames 12 \
+        2>/dev/null)" "$(session_answer "$ready" "$first" -1 -1 missing missing "$ended")"
+  done
+}
+
+# The C# and C sessions' own loop (a frame each 10 ms, the count on standard error with
+# COURIER_EXAMPLE_FRAMES): it goes on while courier is slow to answer (a loop that waited for
+# courier's lines would run about ten frames).
+mkdir -p "$work/Slow Session"
+fake_session_source | cc -x c -o "$work/Slow Session/courier" - ||
+  check "the stand-in for a slow courier -session is built" false
+session_loop_check() {  # session_loop_check NAME COMMAND...
+  local name=$1 frames
+  shift
+  check "$name: a session with a slow courier answered" \
+    same "$(FAKE_SESSION=slow COURIER_EXAMPLE_FRAMES=1 timeout 20 "$@" \
+      "$work/Slow Session/courier" session ACH_WIN_ONE_GAME NumGames 12 2>"$work/$name/slow.err")" \
+    "$(printf '%s\n' ready \
+      "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" "store: 0 done" \
+      "-read - ACH_WIN_ONE_GAME NumGames: 0 done" "ACH_WIN_ONE_GAME missing" "NumGames missing" \
+      "-showleaderboards: 0 done" "ended 0 done")"
+  frames="$(sed -n 's/^session: \([0-9]*\) frames$/\1/p' "$work/$name/slow.err")"
+  check "$name: the game's loop ran while the slow courier answered (${frames:-no} frames)" \
+    test "${frames:-0}" -gt 30
+}
+
 client_checks() {  # client_checks NAME COMMAND...
   local name=$1
   shift
@@ -474,12 +558,24 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   if mcs -nologo -warnaserror -out:"$work/CourierClient.exe" \
     "$root/examples/csharp/CourierClient.cs"; then
     client_checks csharp mono "$work/CourierClient.exe"
+    session_checks csharp mono "$work/CourierClient.exe"
+    session_loop_check csharp mono "$work/CourierClient.exe"
   else
     check "csharp: examples/csharp/CourierClient.cs compiles" false
   fi
 else
   check "csharp: mcs and mono are installed (Debian: mono-mcs mono-runtime)" false
 fi
+
+# The C example on Linux is its session (and compiles as C++ too, as a game may be).
+if cc -Wall -Wextra -Werror -O2 -o "$work/courier_client" "$root/examples/c/courier_client.c"; then
+  session_checks c "$work/courier_client"
+  session_loop_check c "$work/courier_client"
+else
+  check "c: examples/c/courier_client.c builds for Linux" false
+fi
+check "c: examples/c/courier_client.c compiles for Linux as C++" \
+  c++ -Wall -Wextra -Werror -O2 -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
 
 # Without a path, each client starts courier (not courier.exe: this is Linux) beside the
 # executable that runs it: a link to the interpreter, or the C# program, in the game's folder.
@@ -498,6 +594,12 @@ default_path_check node "$game/node" "$root/examples/node/courier_client.js"
 if [[ -f "$work/CourierClient.exe" ]]; then
   cp "$work/CourierClient.exe" "$game/"
   default_path_check csharp mono "$game/CourierClient.exe"
+fi
+if [[ -f "$work/courier_client" ]]; then
+  cp "$work/courier_client" "$game/"
+  check "c: without a path, starts courier beside its executable" \
+    same "$(cd "$work" && timeout 20 "$game/courier_client" session-closed ACH_WIN_ONE_GAME \
+      NumGames 12 2>/dev/null | tail -1)" "ended 0 done"
 fi
 
 exit $((failures > 0))
