@@ -19,6 +19,7 @@ session_answer() {  # session_answer READY FIRST REST STORE ACHIEVED GAMES ENDED
 }
 session_journal() {
   local page_address
+  # shellcheck disable=SC2154 # build is the sourcing script's
   page_address="$(sed -n 's/^COURIER_OVERLAY_PAGE_ADDRESS:[A-Z]*=//p' "$build/CMakeCache.txt")"
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
     "$STATS" 'SetStat "NumGames" 12' "$STATS" StoreStats "${STORE_WAIT[@]}" "$STATS" \
