@@ -1,14 +1,30 @@
-/* Starting courier.exe from a Windows game written in C or C++.
+/* Starting courier.exe from a Windows game written in C or C++; on Linux, courier for a session
+ * (courier_session_..., the one part built there).
  *
  * Build: cl courier_client.c advapi32.lib, or x86_64-w64-mingw32-gcc -static courier_client.c
- * -ladvapi32 (i686-w64-mingw32-gcc for a 32-bit game). Run without arguments for its usage. */
+ * -ladvapi32 (i686-w64-mingw32-gcc for a 32-bit game); on Linux, cc courier_client.c. Run without
+ * arguments for its usage. */
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#ifdef _WIN32
 #include <wchar.h>
 #include <windows.h>
 #include <wincrypt.h>
+#else
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
 
 /* The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when
  * it is built or by courier-configure): dev-secret12 is the development build's. A game compiles
@@ -559,6 +575,8 @@ static int save_icons(const wchar_t *folder, const char *names, courier_icon *ic
   return status == 0 && list.listed == 0 && names[0] != '\0' ? -1 : status;
 }
 
+#endif /* _WIN32 */
+
 /* The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
  * choose its own message; -1 is submit_score's "could not be started". */
 static const char *ending_name(int status) {
@@ -576,6 +594,386 @@ static const char *ending_name(int status) {
   return names[status];
 }
 
+/* A session: one courier for the game's whole run (courier -session), on Windows and on Linux.
+ * Requests go to its standard input, one line each, and its lines come back on its standard
+ * output. Nothing here waits (but courier_session_close): the game calls courier_session_poll
+ * once a frame, which hands each reply and each event to the game's callbacks. */
+
+/* A request's reply: STATUS is courier's status for it (the same numbers as a run's; -1 when
+ * courier ended before it answered), DATA the lines its verb answered on standard output, each
+ * ending with '\n' ("" for none; those of "-read - NAME..." for one). */
+typedef void (*courier_reply)(void *context, int status, const char *data);
+/* An event courier told, without its "event ": "stored 0", "achievement ACH_WIN 0 0",
+ * "overlay shown". */
+typedef void (*courier_event)(void *context, const char *event);
+
+#define COURIER_SESSION_REQUESTS 64 /* requests sent and not yet answered */
+#define COURIER_SESSION_LINE 131072 /* longer lines of courier's are cut there */
+
+typedef struct {
+  unsigned long id;
+  courier_reply on_reply;
+  void *context;
+  char *data;
+  size_t length;
+} courier_request;
+
+typedef struct {
+#ifdef _WIN32
+  HANDLE process, to_courier, from_courier;
+#else
+  pid_t process;
+  int to_courier, from_courier;
+#endif
+  int input_open, output_open, exited, exit_status;
+  char version[32]; /* "" until courier's "ready" line */
+  courier_event on_event;
+  void *event_context;
+  unsigned long last_id;
+  courier_request requests[COURIER_SESSION_REQUESTS];
+  int request_count;
+  size_t line_length;
+  char line[COURIER_SESSION_LINE];
+} courier_session;
+
+#ifndef _WIN32
+extern char **environ;
+
+/* courier's full path: beside the game's own executable unless set before the first call. */
+static char courier_path[PATH_MAX];
+
+static int find_courier_path(void) {
+  ssize_t length = readlink("/proc/self/exe", courier_path, sizeof courier_path - 8);
+  if (length <= 0) return 0;
+  courier_path[length] = '\0';
+  strcpy(strrchr(courier_path, '/') + 1, "courier");
+  return 1;
+}
+#endif
+
+/* Starts courier -session; ON_EVENT (or NULL) gets its events with CONTEXT. Returns NULL if it
+ * could not be started. On Linux it ignores SIGPIPE while that does what the system does by
+ * default (end the game): a write to a courier that has ended then fails instead. */
+static courier_session *courier_session_start(courier_event on_event, void *context) {
+  courier_session *session = (courier_session *)calloc(1, sizeof *session);
+  if (session == NULL) return NULL;
+  session->on_event = on_event;
+  session->event_context = context;
+#ifdef _WIN32
+  /* The ends courier gets are inherited, the game's are not. */
+  SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
+  HANDLE courier_input = NULL, courier_output = NULL;
+  wchar_t command_line[MAX_PATH + 16];
+  STARTUPINFOW startup;
+  PROCESS_INFORMATION process;
+  BOOL started = FALSE;
+  if ((courier_exe[0] != L'\0' || find_courier()) &&
+      CreatePipe(&courier_input, &session->to_courier, &inherited, 0)) {
+    if (CreatePipe(&session->from_courier, &courier_output, &inherited, 0)) {
+      SetHandleInformation(session->to_courier, HANDLE_FLAG_INHERIT, 0);
+      SetHandleInformation(session->from_courier, HANDLE_FLAG_INHERIT, 0);
+      ZeroMemory(&startup, sizeof startup);
+      startup.cb = sizeof startup;
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdInput = courier_input;
+      startup.hStdOutput = courier_output;
+      startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+      _snwprintf(command_line, sizeof command_line / sizeof command_line[0], L"\"%ls\" -session",
+                 courier_exe);
+      command_line[sizeof command_line / sizeof command_line[0] - 1] = L'\0';
+      started = CreateProcessW(courier_exe, command_line, NULL, NULL, TRUE, 0, NULL, NULL,
+                               &startup, &process);
+      CloseHandle(courier_output);
+      if (!started) CloseHandle(session->from_courier);
+    }
+    CloseHandle(courier_input);
+    if (!started) CloseHandle(session->to_courier);
+  }
+  if (!started) {
+    free(session);
+    return NULL;
+  }
+  CloseHandle(process.hThread);
+  session->process = process.hProcess;
+#else
+  int input[2], output[2];
+  struct sigaction pipe_action;
+  if (sigaction(SIGPIPE, NULL, &pipe_action) == 0 && pipe_action.sa_handler == SIG_DFL) {
+    signal(SIGPIPE, SIG_IGN);
+  }
+  if ((courier_path[0] == '\0' && !find_courier_path()) || pipe(input) != 0) {
+    free(session);
+    return NULL;
+  }
+  if (pipe(output) != 0) {
+    close(input[0]);
+    close(input[1]);
+    free(session);
+    return NULL;
+  }
+  /* The game's ends are not inherited (by courier nor by what the game starts later). courier
+   * gets the other ends as its standard input and output, and SIGPIPE as by default. */
+  fcntl(input[1], F_SETFD, FD_CLOEXEC);
+  fcntl(output[0], F_SETFD, FD_CLOEXEC);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  sigset_t default_signals;
+  char *arguments[] = {courier_path, (char *)"-session", NULL};
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+  if (input[0] != 0) posix_spawn_file_actions_addclose(&actions, input[0]);
+  if (output[1] != 1) posix_spawn_file_actions_addclose(&actions, output[1]);
+  posix_spawnattr_init(&attributes);
+  sigemptyset(&default_signals);
+  sigaddset(&default_signals, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &default_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  int failed = posix_spawn(&session->process, courier_path, &actions, &attributes, arguments,
+                           environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  close(input[0]);
+  close(output[1]);
+  if (failed) {
+    close(input[1]);
+    close(output[0]);
+    free(session);
+    return NULL;
+  }
+  session->to_courier = input[1];
+  session->from_courier = output[0];
+  /* Its output is read without waiting. */
+  fcntl(session->from_courier, F_SETFL, fcntl(session->from_courier, F_GETFL) | O_NONBLOCK);
+#endif
+  session->input_open = session->output_open = 1;
+  return session;
+}
+
+/* Writes TEXT whole to courier's input; 0 when courier cannot take it (it has ended or closed its
+ * input), and then it is not written to again. */
+static int session_write(courier_session *session, const char *text, size_t length) {
+  while (session->input_open && length > 0) {
+#ifdef _WIN32
+    DWORD written = 0;
+    if (!WriteFile(session->to_courier, text, (DWORD)length, &written, NULL)) written = 0;
+#else
+    ssize_t written = write(session->to_courier, text, length);
+    if (written < 0 && errno == EINTR) continue;
+#endif
+    if (written <= 0) {
+#ifdef _WIN32
+      CloseHandle(session->to_courier);
+#else
+      close(session->to_courier);
+#endif
+      session->input_open = 0;
+      break;
+    }
+    text += written;
+    length -= (size_t)written;
+  }
+  return session->input_open;
+}
+
+/* Sends REQUEST, a verb and its elements exactly as on a command line ("-achv ACH_WIN",
+ * "-read - ACH_WIN NumGames"), "store" (a session stores statistics only then and at its end) or
+ * "end" (courier stores what is pending and ends); ON_REPLY gets its reply with CONTEXT from a
+ * later courier_session_poll. Requests are carried out in the order they are sent. Returns 0,
+ * and ON_REPLY is never called, if courier has ended or closed its input (on Linux a write fails
+ * with EPIPE: courier_session_start ignores SIGPIPE) or COURIER_SESSION_REQUESTS are waiting. A
+ * write waits only when courier has left a whole pipe's buffer of requests unread. */
+static int courier_session_send(courier_session *session, const char *request,
+                                courier_reply on_reply, void *context) {
+  size_t length = strlen(request);
+  char *line;
+  if (!session->input_open || !session->output_open ||
+      session->request_count == COURIER_SESSION_REQUESTS || strpbrk(request, "\r\n") != NULL ||
+      (line = (char *)malloc(length + 32)) == NULL) {
+    return 0;
+  }
+  courier_request *next = &session->requests[session->request_count];
+  memset(next, 0, sizeof *next);
+  next->id = ++session->last_id;
+  next->on_reply = on_reply;
+  next->context = context;
+  int written = snprintf(line, length + 32, "%lu %s\n", next->id, request);
+  int sent = session_write(session, line, (size_t)written);
+  free(line);
+  if (sent) ++session->request_count;
+  return sent;
+}
+
+/* Hands the reply of the request at INDEX to its callback and forgets the request. */
+static void session_reply(courier_session *session, int index, int status) {
+  courier_request done = session->requests[index];
+  session->requests[index] = session->requests[--session->request_count];
+  if (done.on_reply != NULL) done.on_reply(done.context, status, done.data ? done.data : "");
+  free(done.data);
+}
+
+/* One line of courier's, told apart by its first field. */
+static void session_line(courier_session *session, char *line) {
+  if (strncmp(line, "ready ", 6) == 0) {
+    snprintf(session->version, sizeof session->version, "%s", line + 6);
+    return;
+  }
+  if (strncmp(line, "event ", 6) == 0) {
+    if (session->on_event != NULL) session->on_event(session->event_context, line + 6);
+    return;
+  }
+  int data = strncmp(line, "data ", 5) == 0;
+  if (!data && strncmp(line, "done ", 5) != 0) return;
+  char *rest;
+  unsigned long id = strtoul(line + 5, &rest, 10);
+  if (*rest == ' ') ++rest;
+  for (int i = 0; i < session->request_count; ++i) {
+    courier_request *request = &session->requests[i];
+    if (request->id != id) continue;
+    if (!data) {
+      session_reply(session, i, *rest >= '0' && *rest <= '9' ? atoi(rest) : -1);
+      return;
+    }
+    /* A data line, kept with its '\n' (dropped when there is no memory for it). */
+    size_t length = strlen(rest);
+    char *grown = (char *)realloc(request->data, request->length + length + 2);
+    if (grown == NULL) return;
+    memcpy(grown + request->length, rest, length);
+    request->length += length;
+    grown[request->length++] = '\n';
+    grown[request->length] = '\0';
+    request->data = grown;
+    return;
+  }
+}
+
+/* Takes what courier has written without waiting: the count of bytes in BUFFER, 0 for none now,
+ * -1 once its output has ended. */
+static int session_take(courier_session *session, char *buffer, int size) {
+#ifdef _WIN32
+  DWORD available = 0, got = 0;
+  /* A pipe is looked at first: ReadFile would wait for courier while it is empty. */
+  if (!PeekNamedPipe(session->from_courier, NULL, 0, NULL, &available, NULL)) return -1;
+  if (available == 0) return 0;
+  if (!ReadFile(session->from_courier, buffer, available < (DWORD)size ? available : (DWORD)size,
+                &got, NULL) ||
+      got == 0) {
+    return -1;
+  }
+  return (int)got;
+#else
+  ssize_t got = read(session->from_courier, buffer, (size_t)size);
+  if (got > 0) return (int)got;
+  return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) ? 0 : -1;
+#endif
+}
+
+/* Whether courier's process has ended (WAIT: waits for it), noting its exit status. */
+static int session_exited(courier_session *session, int wait) {
+  if (!session->exited) {
+#ifdef _WIN32
+    DWORD code = (DWORD)-1;
+    if (WaitForSingleObject(session->process, wait ? INFINITE : 0) != WAIT_OBJECT_0) return 0;
+    GetExitCodeProcess(session->process, &code);
+    session->exit_status = (int)code;
+    CloseHandle(session->process);
+#else
+    int status = 0;
+    pid_t ended;
+    do {
+      ended = waitpid(session->process, &status, wait ? 0 : WNOHANG);
+    } while (ended < 0 && errno == EINTR);
+    if (ended == 0) return 0;
+    /* -1 too when the game lets the system take its ended children (SIGCHLD ignored). */
+    session->exit_status = ended > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    session->exited = 1;
+  }
+  return 1;
+}
+
+/* Delivers what courier has written since the last call (replies and events, through their
+ * callbacks, in courier's order) without waiting. Returns 1 while courier runs, 0 once it has
+ * ended: every request not answered got -1, and courier_session_close gives its exit status. The
+ * callbacks must not call courier_session_close. */
+static int courier_session_poll(courier_session *session) {
+  char buffer[4096];
+  int got;
+  while (session->output_open && (got = session_take(session, buffer, sizeof buffer)) != 0) {
+    if (got < 0) {
+#ifdef _WIN32
+      CloseHandle(session->from_courier);
+#else
+      close(session->from_courier);
+#endif
+      session->output_open = 0;
+      while (session->request_count > 0) session_reply(session, 0, -1);
+      break;
+    }
+    for (int i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') {
+        if (session->line_length > 0 && session->line[session->line_length - 1] == '\r') {
+          --session->line_length;
+        }
+        session->line[session->line_length] = '\0';
+        session_line(session, session->line);
+        session->line_length = 0;
+      } else if (session->line_length + 1 < sizeof session->line) {
+        session->line[session->line_length++] = buffer[i];
+      }
+    }
+  }
+  return session->output_open || !session_exited(session, 0);
+}
+
+/* The version courier names in its "ready" line; NULL until then (and for good when it ended
+ * first: status 3, no platform library; 4, the platform could not be initialised). */
+static const char *courier_session_version(const courier_session *session) {
+  return session->version[0] != '\0' ? session->version : NULL;
+}
+
+/* Ends the session and frees it: closes courier's input (courier stores what is pending and
+ * ends), delivers what it still writes, and waits for it, at most 30 seconds (then it is ended).
+ * Returns courier's exit status, the last store's (0 when none was needed), or -1 if unknown. The
+ * game calls it at its own end, or once courier_session_poll returned 0 (after an "end"). */
+static int courier_session_close(courier_session *session) {
+  if (session->input_open) {
+#ifdef _WIN32
+    CloseHandle(session->to_courier);
+#else
+    close(session->to_courier);
+#endif
+    session->input_open = 0;
+  }
+  for (int waited = 0; courier_session_poll(session) && waited < 3000; ++waited) {
+#ifdef _WIN32
+    Sleep(10);
+#else
+    struct timespec frame = {0, 10000000};
+    nanosleep(&frame, NULL);
+#endif
+  }
+  if (!session->exited) {
+#ifdef _WIN32
+    TerminateProcess(session->process, 1);
+#else
+    kill(session->process, SIGKILL);
+#endif
+    session_exited(session, 1);
+  }
+  if (session->output_open) {
+#ifdef _WIN32
+    CloseHandle(session->from_courier);
+#else
+    close(session->from_courier);
+#endif
+    while (session->request_count > 0) session_reply(session, 0, -1);
+  }
+  int status = session->exit_status;
+  free(session);
+  return status;
+}
+
 /* The example's own command line, for trying the functions above and for the tests:
  *   courier_client [COURIER_PATH] achv NAME
  *   courier_client [COURIER_PATH] statf NAME VALUE
@@ -588,6 +986,8 @@ static const char *ending_name(int status) {
  *   courier_client [COURIER_PATH] overlay PAGE              prints the status and its ending
  *   courier_client [COURIER_PATH] achievements [NAME...]
  *   courier_client [COURIER_PATH] icons FOLDER [NAME...]
+ *   courier_client [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE    (these two on Linux too)
+ *   courier_client [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
  *   courier_client daily                                    prints today's board's name
  *   courier_client check SCORE_TEXT                         prints the check value
  * read prints each value as true or false (an achievement), a number, or unknown; batch takes
@@ -599,20 +999,135 @@ static const char *ending_name(int status) {
  * unlock time, hidden or visible, the share with two decimals (or unknown), and the title and
  * the description as the hex digits of their UTF-8 bytes (- when empty); icons prints the status
  * and its ending, then one line per name: its icon file's path (UTF-8), or none, pending,
- * unwritten or unknown. COURIER_PATH defaults to courier.exe
- * beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
- * development secret, so that the tests can match a courier built with another one; a game has
+ * unwritten or unknown. session runs one session as a game's loop would (a frame each 10 ms, no
+ * wait): unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores, reads both back, shows the
+ * leaderboards and ends, printing "ready" (or "not ready"), each request and its status and
+ * ending, the events that came before its reply, the values read (as read prints them) and last
+ * "ended" and courier's exit status and its ending; session-closed unlocks and sets, then closes courier's input without "end" and waits for
+ * courier to end. COURIER_PATH defaults to courier.exe (courier on Linux) beside this program. The environment variable COURIER_SCORE_CHECK_SECRET replaces the
+ * development secret, so that the tests can match a courier built with another one, and
+ * COURIER_EXAMPLE_FRAMES has a session print the count of its frames on standard error; a game has
  * its secret compiled in and reads no environment. */
 static int is_verb(const char *word) {
   static const char *const verbs[] = {"achv",    "statf",  "score",     "read",    "batch",
                                       "entries", "upload", "clearachv", "overlay", "achievements",
-                                      "icons",   "daily",  "check"};
+                                      "icons",   "daily",  "check",     "session", "session-closed"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
   return 0;
 }
 
+/* The events the session told since they were last printed, one line each. */
+static char session_events[4096];
+
+static void keep_event(void *context, const char *event) {
+  size_t used = strlen(session_events);
+  (void)context;
+  snprintf(session_events + used, sizeof session_events - used, "event %s\n", event);
+}
+
+/* A request of the session's and its reply, once it has come (DATA: a copy, or NULL). */
+typedef struct {
+  int answered, status;
+  char *data;
+} session_step;
+
+static void keep_reply(void *context, int status, const char *data) {
+  session_step *step = (session_step *)context;
+  step->answered = 1;
+  step->status = status;
+  step->data = (char *)malloc(strlen(data) + 1);
+  if (step->data != NULL) strcpy(step->data, data);
+}
+
+/* Runs the game's frames (10 ms each, its drawing) while courier runs and *DONE is 0, at most
+ * LIMIT of them; each delivers what courier has written. Returns 0 once courier has ended. */
+static int session_frames(courier_session *session, const int *done, int limit, int *frames) {
+  int running = 1;
+  for (int frame = 0; frame < limit && running && !*done; ++frame, ++*frames) {
+#ifdef _WIN32
+    Sleep(10);
+#else
+    struct timespec drawing = {0, 10000000};
+    nanosleep(&drawing, NULL);
+#endif
+    running = courier_session_poll(session);
+  }
+  return running;
+}
+
+/* Sends REQUEST and prints it and its reply once it has come, then the events told meanwhile.
+ * Returns the reply's status; DATA (unless NULL) gets its data lines, for the caller to free. */
+static int show_request(courier_session *session, const char *request, char **data,
+                        int *frames) {
+  session_step step = {0, -1, NULL};
+  if (session != NULL && courier_session_send(session, request, keep_reply, &step)) {
+    while (!step.answered) session_frames(session, &step.answered, 1, frames);
+  }
+  printf("%s: %d %s\n%s", request, step.status, ending_name(step.status), session_events);
+  session_events[0] = '\0';
+  if (data != NULL) {
+    *data = step.data;
+  } else {
+    free(step.data);
+  }
+  return step.status;
+}
+
+static int run_session(int whole, const char *achievement, const char *statistic, int value) {
+  char request[512], *data = NULL;
+  int frames = 0, done = 0, status;
+  courier_session *session = courier_session_start(keep_event, NULL);
+  if (session != NULL) {
+    while (courier_session_version(session) == NULL && session_frames(session, &done, 1, &frames)) {
+    }
+  }
+  printf(session != NULL && courier_session_version(session) != NULL ? "ready\n" : "not ready\n");
+  snprintf(request, sizeof request, "-achv %s", achievement);
+  show_request(session, request, NULL, &frames);
+  snprintf(request, sizeof request, "-stats %s %d", statistic, value);
+  show_request(session, request, NULL, &frames);
+  if (whole) {
+    show_request(session, "store", NULL, &frames);
+    snprintf(request, sizeof request, "-read - %s %s", achievement, statistic);
+    status = show_request(session, request, &data, &frames);
+    /* The values as read prints them: each data line is "KIND NAME VALUE". */
+    const char *names[2] = {achievement, statistic};
+    for (int i = 0; i < 2; ++i) {
+      const char *shown = "missing", *line = status == 0 && data != NULL ? data : "";
+      char kind[16], name[129], found[32];
+      for (; *line != '\0'; line = strchr(line, '\n') + 1) {
+        found[0] = '\0';
+        if (sscanf(line, "%15s %128s %31s", kind, name, found) < 2 || strcmp(name, names[i])) {
+          continue;
+        }
+        shown = strcmp(kind, "achievement") == 0 ? strcmp(found, "unlocked") == 0 ? "true" : "false"
+                : strcmp(kind, "int") == 0 || strcmp(kind, "float") == 0 ? found
+                                                                          : "unknown";
+        break;
+      }
+      printf("%s %s\n", names[i], shown);
+    }
+    free(data);
+    show_request(session, "-showleaderboards", NULL, &frames);
+    if (session != NULL) courier_session_send(session, "end", NULL, NULL);
+  }
+  if (session == NULL) {
+    status = -1;
+  } else if (session_frames(session, &done, whole ? 1000 : 0, &frames) && whole) {
+    printf("still running\n");
+    return 1;
+  } else {
+    /* Without "end": closing courier's input ends it, storing what was pending. */
+    status = courier_session_close(session);
+  }
+  printf("%sended %d %s\n", session_events, status, ending_name(status));
+  if (getenv("COURIER_EXAMPLE_FRAMES") != NULL) fprintf(stderr, "session: %d frames\n", frames);
+  return status == 0 ? 0 : 1;
+}
+
+#ifdef _WIN32
 /* TEXT as the hex digits of its bytes, or - when it is empty. */
 static void print_hex(const char *text) {
   if (*text == '\0') printf("-");
@@ -633,18 +1148,32 @@ static BOOL joined(char **argv, int first, int argc, char separator, char *text,
   return TRUE;
 }
 
+#endif /* _WIN32 */
+
 int main(int argc, char **argv) {
-  static courier_value values[64];
-  static char text[4096];
-  int first = 1, count = 0, status;
+  int first = 1;
   if (argc > 1 && !is_verb(argv[1])) {
+#ifdef _WIN32
     if (MultiByteToWideChar(CP_ACP, 0, argv[1], -1, courier_exe, MAX_PATH) == 0) return 2;
+#else
+    if (snprintf(courier_path, sizeof courier_path, "%s", argv[1]) >= (int)sizeof courier_path) {
+      return 2;
+    }
+#endif
     first = 2;
   }
-  const char *secret = getenv("COURIER_SCORE_CHECK_SECRET");
-  if (secret != NULL) courier_secret = secret;
   const char *verb = argc > first ? argv[first] : "";
   int rest = argc - first - 1;
+  if ((strcmp(verb, "session") == 0 || strcmp(verb, "session-closed") == 0) && rest == 3) {
+    return run_session(strcmp(verb, "session") == 0, argv[first + 1], argv[first + 2],
+                       atoi(argv[first + 3]));
+  }
+#ifdef _WIN32
+  static courier_value values[64];
+  static char text[4096];
+  int count = 0, status;
+  const char *secret = getenv("COURIER_SCORE_CHECK_SECRET");
+  if (secret != NULL) courier_secret = secret;
   if (strcmp(verb, "achv") == 0 && rest == 1) {
     return unlock_achievement(argv[first + 1]) ? 0 : 1;
   }
@@ -789,7 +1318,12 @@ int main(int argc, char **argv) {
     printf("%s\n", check);
     return 0;
   }
-  fprintf(stderr, "usage: courier_client [COURIER_PATH] achv NAME\n"
+#endif /* _WIN32 */
+  fprintf(stderr, "usage: courier_client [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n"
+                  "       courier_client [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC "
+                  "VALUE\n");
+#ifdef _WIN32
+  fprintf(stderr, "       courier_client [COURIER_PATH] achv NAME\n"
                   "       courier_client [COURIER_PATH] statf NAME VALUE\n"
                   "       courier_client [COURIER_PATH] score SCORE LEADERBOARD\n"
                   "       courier_client [COURIER_PATH] read [NAME...]\n"
@@ -803,5 +1337,6 @@ int main(int argc, char **argv) {
                   "       courier_client [COURIER_PATH] icons FOLDER [NAME...]\n"
                   "       courier_client daily\n"
                   "       courier_client check SCORE_TEXT\n");
+#endif /* _WIN32 */
   return 2;
 }

@@ -2,6 +2,7 @@
 // Build: csc CourierClient.cs (or mcs). Run it without arguments for its usage.
 
 using System;
+using System.Collections.Concurrent;
 using System.Collections.Generic;
 using System.ComponentModel;
 using System.Diagnostics;
@@ -9,6 +10,8 @@ using System.Globalization;
 using System.IO;
 using System.Security.Cryptography;
 using System.Text;
+using System.Threading;
+using System.Threading.Tasks;
 
 public static class Courier
 {
@@ -123,24 +126,33 @@ public static class Courier
             int status = Run(arguments);
             if (status != 0)
                 return status;
-            foreach (string line in File.ReadAllText(answer).Split('\n'))
-            {
-                string[] part = line.Split(' ');
-                if (part[0] == "achievement")
-                    values[part[1]] = part[2] == "unlocked";
-                else if (part[0] == "int")
-                    values[part[1]] = int.Parse(part[2], CultureInfo.InvariantCulture);
-                else if (part[0] == "float")
-                    values[part[1]] = ParseFloat(part[2]);
-                else if (part[0] == "unknown")
-                    values[part[1]] = null;
-            }
+            values = ReadValues(File.ReadAllText(answer).Split('\n'));
             return status;
         }
         finally
         {
             File.Delete(answer);
         }
+    }
+
+    // The VALUES of ReadBack from the LINES of -read's answer (a session's reply has them as its
+    // data).
+    public static Dictionary<string, object> ReadValues(IEnumerable<string> lines)
+    {
+        var values = new Dictionary<string, object>();
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "achievement")
+                values[part[1]] = part[2] == "unlocked";
+            else if (part[0] == "int")
+                values[part[1]] = int.Parse(part[2], CultureInfo.InvariantCulture);
+            else if (part[0] == "float")
+                values[part[1]] = ParseFloat(part[2]);
+            else if (part[0] == "unknown")
+                values[part[1]] = null;
+        }
+        return values;
     }
 
     // A float as courier writes it: as C does, with nan, inf and -inf for those that are no number.
@@ -487,7 +499,243 @@ public static class Courier
     }
 }
 
-// The example's own command line, for trying the class above and for the tests:
+// One courier for the game's whole run (courier -session): requests on its standard input, one
+// line each, answered on its standard output. Nothing here waits: each request is a Task the game
+// looks at each frame (IsCompleted) or awaits, and events wait in a queue for the game to take.
+public sealed class CourierSession : IDisposable
+{
+    // Courier's answer to one request: its status (the same numbers as a run's; -1 when courier
+    // ended before it answered, or could not be written to) and the lines its verb answered on
+    // standard output, in order (those of "-read - NAME...", for one).
+    public class Reply
+    {
+        public int Status;
+        public List<string> Data = new List<string>();
+    }
+
+    readonly Process process;
+    readonly StreamWriter input;
+    readonly object gate = new object(); // guards pending, nextId and over
+    readonly object writing = new object(); // one request line at a time
+    readonly Dictionary<string, KeyValuePair<Reply, TaskCompletionSource<Reply>>> pending =
+        new Dictionary<string, KeyValuePair<Reply, TaskCompletionSource<Reply>>>();
+    readonly ConcurrentQueue<string> events = new ConcurrentQueue<string>();
+    readonly TaskCompletionSource<string> ready = NewSource<string>();
+    readonly TaskCompletionSource<int> ended = NewSource<int>();
+    long nextId;
+    bool over; // courier's output has ended, or its input cannot be written to
+
+    // Continuations run on the thread pool, never on the thread that reads courier's output.
+    static TaskCompletionSource<T> NewSource<T>()
+    {
+        return new TaskCompletionSource<T>(TaskCreationOptions.RunContinuationsAsynchronously);
+    }
+
+    CourierSession(Process process)
+    {
+        this.process = process;
+        if (process == null)
+        {
+            over = true;
+            ready.SetResult(null);
+            ended.SetResult(-1);
+            return;
+        }
+        // UTF-8 without a byte-order mark, which courier would read as part of the first id.
+        input = new StreamWriter(process.StandardInput.BaseStream, new UTF8Encoding(false))
+        {
+            NewLine = "\n",
+            AutoFlush = true,
+        };
+        new Thread(ReadOutput) { IsBackground = true, Name = "courier session" }.Start();
+    }
+
+    // Starts courier -session (Courier.CourierPath). If it could not be started, Ready is null,
+    // Ended -1 and every request -1.
+    public static CourierSession Start()
+    {
+        var info = new ProcessStartInfo(Courier.CourierPath, "-session")
+        {
+            UseShellExecute = false,
+            CreateNoWindow = true,
+            RedirectStandardInput = true,
+            RedirectStandardOutput = true,
+            StandardOutputEncoding = new UTF8Encoding(false),
+        };
+        Process process;
+        try
+        {
+            process = Process.Start(info);
+        }
+        catch (Win32Exception)
+        {
+            process = null; // courier is missing or could not start
+        }
+        return new CourierSession(process);
+    }
+
+    // The version courier names in its "ready" line; null when it ended without one (Ended: 3, no
+    // platform library; 4, the platform could not be initialised).
+    public Task<string> Ready
+    {
+        get { return ready.Task; }
+    }
+
+    // Courier's exit status once it has ended: the last store's status (0 when none was needed),
+    // or 17 when its standard output failed.
+    public Task<int> Ended
+    {
+        get { return ended.Task; }
+    }
+
+    // Sends REQUEST, a verb and its elements exactly as on a command line ("-achv ACH_WIN",
+    // "-read - ACH_WIN NumGames"), or "store" (statistics are stored only then and at the end).
+    // Requests are carried out in the order they are sent. A write waits only when courier has
+    // left a whole pipe's buffer of requests unread.
+    public Task<Reply> Send(string request)
+    {
+        var answer = NewSource<Reply>();
+        string id = null;
+        lock (gate)
+        {
+            if (!over && request.IndexOfAny(new[] { '\n', '\r' }) < 0)
+            {
+                id = (++nextId).ToString(CultureInfo.InvariantCulture);
+                pending[id] = new KeyValuePair<Reply, TaskCompletionSource<Reply>>(new Reply(),
+                    answer);
+            }
+        }
+        if (id == null)
+        {
+            answer.SetResult(new Reply { Status = -1 });
+            return answer.Task;
+        }
+        try
+        {
+            lock (writing)
+                input.Write(id + " " + request + "\n");
+        }
+        catch (IOException)
+        {
+            NotWritten(id, answer); // courier has closed its input (the runtime ignores SIGPIPE)
+        }
+        catch (ObjectDisposedException)
+        {
+            NotWritten(id, answer); // the session was disposed meanwhile
+        }
+        return answer.Task;
+    }
+
+    void NotWritten(string id, TaskCompletionSource<Reply> answer)
+    {
+        lock (gate)
+        {
+            over = true;
+            pending.Remove(id);
+        }
+        answer.TrySetResult(new Reply { Status = -1 });
+    }
+
+    // Stores the statistics now; an event "stored STATUS" tells the platform's answer.
+    public Task<Reply> Store()
+    {
+        return Send("store");
+    }
+
+    // Ends the session: courier stores what is pending and ends. The task is its exit status.
+    public Task<int> End()
+    {
+        Send("end");
+        return Ended;
+    }
+
+    // The next event courier told, without its "event " ("stored 0", "achievement ACH_WIN 0 0",
+    // "overlay shown"); false when there is none now.
+    public bool TryGetEvent(out string told)
+    {
+        return events.TryDequeue(out told);
+    }
+
+    // Closes courier's input without waiting: courier stores what is pending and ends.
+    public void Dispose()
+    {
+        lock (gate)
+            over = true;
+        lock (writing)
+        {
+            if (input != null)
+                input.Dispose();
+        }
+    }
+
+    // The thread that reads courier's lines, told apart by their first field.
+    void ReadOutput()
+    {
+        string line;
+        while ((line = ReadLine()) != null)
+        {
+            string[] field = line.Split(new[] { ' ' }, 3);
+            bool data = line.StartsWith("data ", StringComparison.Ordinal);
+            if (field[0] == "ready")
+            {
+                ready.TrySetResult(field.Length > 1 ? field[1] : "");
+            }
+            else if (field[0] == "event" && field.Length > 1)
+            {
+                events.Enqueue(line.Substring(6));
+            }
+            else if (data || line.StartsWith("done ", StringComparison.Ordinal))
+            {
+                KeyValuePair<Reply, TaskCompletionSource<Reply>> request;
+                lock (gate)
+                {
+                    if (!pending.TryGetValue(field[1], out request))
+                        continue;
+                    if (!data)
+                        pending.Remove(field[1]); // its last line
+                }
+                if (data)
+                {
+                    request.Key.Data.Add(field.Length > 2 ? field[2] : "");
+                    continue;
+                }
+                int status;
+                request.Key.Status = field.Length > 2 && int.TryParse(field[2], NumberStyles.None,
+                    CultureInfo.InvariantCulture, out status) ? status : -1;
+                request.Value.TrySetResult(request.Key);
+            }
+        }
+        process.WaitForExit();
+        int exitCode = process.ExitCode;
+        process.Dispose();
+        List<TaskCompletionSource<Reply>> left = new List<TaskCompletionSource<Reply>>();
+        lock (gate)
+        {
+            over = true;
+            foreach (var request in pending.Values)
+                left.Add(request.Value);
+            pending.Clear();
+        }
+        foreach (TaskCompletionSource<Reply> answer in left)
+            answer.TrySetResult(new Reply { Status = -1 });
+        ready.TrySetResult(null);
+        ended.TrySetResult(exitCode);
+    }
+
+    string ReadLine()
+    {
+        try
+        {
+            return process.StandardOutput.ReadLine();
+        }
+        catch (IOException)
+        {
+            return null;
+        }
+    }
+}
+
+// The example's own command line, for trying the classes above and for the tests:
 //   CourierClient.exe [COURIER_PATH] achv NAME
 //   CourierClient.exe [COURIER_PATH] statf NAME VALUE
 //   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
@@ -499,6 +747,8 @@ public static class Courier
 //   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   CourierClient.exe [COURIER_PATH] achievements [NAME...]
 //   CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]
+//   CourierClient.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
+//   CourierClient.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
 //   CourierClient.exe daily                                    prints today's board's name
 //   CourierClient.exe check SCORE_TEXT                         prints the check value
 // SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
@@ -511,17 +761,24 @@ public static class Courier
 // status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
 // visible, the share with two decimals (or unknown), and the title and the description as the hex
 // digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one line
-// per name: its icon file's path, or none, pending, unwritten or unknown. FIRST, LAST and DETAIL
-// are read as SCORE is. COURIER_PATH defaults to courier.exe
+// per name: its icon file's path, or none, pending, unwritten or unknown. session runs one
+// session as a game's loop would (a frame each 10 ms, no wait): unlocks ACHIEVEMENT, sets
+// STATISTIC to VALUE, stores, reads both back, shows the leaderboards and ends, printing "ready"
+// (or "not ready"), each request and its status and ending, the events that came before its
+// reply, the values read (as read prints them) and last "ended" and courier's exit status and its
+// ending; session-closed unlocks and sets, then
+// closes courier's input without "end" and waits for courier to end. FIRST, LAST, DETAIL and
+// VALUE are read as SCORE is. COURIER_PATH defaults to courier.exe
 // (courier outside Windows) beside the running executable. The environment variable
 // COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-// courier built with another one; a game has its secret built in and reads no environment.
+// courier built with another one, and COURIER_EXAMPLE_FRAMES has a session print the count of
+// its frames on standard error; a game has its secret built in and reads no environment.
 static class CourierClientExample
 {
     static readonly string[] Verbs =
     {
         "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
-        "achievements", "icons", "daily", "check",
+        "achievements", "icons", "session", "session-closed", "daily", "check",
     };
 
     // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
@@ -546,6 +803,78 @@ static class CourierClientExample
             }
         }
         return true;
+    }
+
+    // Runs the game's frames (10 ms each, its drawing) until TASK has completed, at most LIMIT.
+    static bool Frames(Task task, int limit, ref int frames)
+    {
+        for (int frame = 0; frame < limit && !task.IsCompleted; ++frame, ++frames)
+            Thread.Sleep(10);
+        return task.IsCompleted;
+    }
+
+    // Prints WHAT and its reply once it has come, then the events taken meanwhile.
+    static CourierSession.Reply Show(CourierSession session, string what,
+        Task<CourierSession.Reply> reply, ref int frames)
+    {
+        Frames(reply, int.MaxValue, ref frames);
+        Console.WriteLine(what + ": " + reply.Result.Status + " " +
+            Courier.EndingName(reply.Result.Status));
+        string told;
+        while (session.TryGetEvent(out told))
+            Console.WriteLine("event " + told);
+        return reply.Result;
+    }
+
+    static int RunSession(bool whole, string achievement, string statistic, string value)
+    {
+        int[] numbers;
+        if (!Integers(new[] { value }, out numbers))
+            return 2;
+        int frames = 0;
+        CourierSession session = CourierSession.Start();
+        Frames(session.Ready, int.MaxValue, ref frames);
+        Console.WriteLine(session.Ready.Result != null ? "ready" : "not ready");
+        Show(session, "-achv " + achievement, session.Send("-achv " + achievement), ref frames);
+        string stats = "-stats " + statistic + " " +
+            numbers[0].ToString(CultureInfo.InvariantCulture);
+        Show(session, stats, session.Send(stats), ref frames);
+        Task<int> ended = session.Ended;
+        if (whole)
+        {
+            Show(session, "store", session.Store(), ref frames);
+            string read = "-read - " + achievement + " " + statistic;
+            CourierSession.Reply reply = Show(session, read, session.Send(read), ref frames);
+            Dictionary<string, object> values = reply.Status == 0 ? Courier.ReadValues(reply.Data)
+                : new Dictionary<string, object>();
+            foreach (string name in new[] { achievement, statistic })
+            {
+                object found;
+                Console.WriteLine(name + " " + (!values.TryGetValue(name, out found) ? "missing"
+                    : found == null ? "unknown"
+                    : found is float ? ((float)found).ToString("R", CultureInfo.InvariantCulture)
+                    : found.ToString().ToLowerInvariant()));
+            }
+            Show(session, "-showleaderboards", session.Send("-showleaderboards"), ref frames);
+            ended = session.End();
+        }
+        else
+        {
+            session.Dispose();
+        }
+        if (!Frames(ended, 1000, ref frames))
+        {
+            Console.WriteLine("still running");
+            return 1;
+        }
+        session.Dispose();
+        string told;
+        while (session.TryGetEvent(out told))
+            Console.WriteLine("event " + told);
+        Console.WriteLine("ended " + ended.Result + " " + Courier.EndingName(ended.Result));
+        if (Environment.GetEnvironmentVariable("COURIER_EXAMPLE_FRAMES") != null)
+            Console.Error.WriteLine("session: " + frames + " frames");
+        return ended.Result == 0 ? 0 : 1;
     }
 
     static int Main(string[] args)
@@ -669,6 +998,8 @@ static class CourierClientExample
                 Console.WriteLine(icon.Name + " " + (icon.Path ?? icon.Outcome));
             return status == 0 ? 0 : 1;
         }
+        if ((verb == "session" || verb == "session-closed") && count == 3)
+            return RunSession(verb == "session", rest[0], rest[1], rest[2]);
         if (verb == "daily" && count == 0)
         {
             Console.WriteLine(Courier.DailyBoard());
@@ -714,6 +1045,8 @@ static class CourierClientExample
             "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
             "       CourierClient.exe [COURIER_PATH] achievements [NAME...]\n" +
             "       CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]\n" +
+            "       CourierClient.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n" +
+            "       CourierClient.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n" +
             "       CourierClient.exe daily\n" +
             "       CourierClient.exe check SCORE_TEXT");
         return 2;

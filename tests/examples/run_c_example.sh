@@ -27,7 +27,11 @@
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
 #     courier.exe beside itself and starts it;
-#   - read and batch with the example's temporary files in a folder named Игрок.
+#   - read and batch with the example's temporary files in a folder named Игрок;
+#   - a session (session_cases.sh) through pipes: a game's whole run (the replies, the events,
+#     the whole journal), stores that fail, courier's input closed without "end"; a courier.exe
+#     missing or without its library, stand-ins that close their input or end with a request
+#     unanswered (each request -1), and a slow one while whose answers the game's loop went on.
 # WINEPREFIX, and a running wine server, come from the caller (scripts/test-windows.sh); when
 # WINEPREFIX is unset the script makes a prefix in WORK_DIR and ends its wine server when done.
 #
@@ -72,6 +76,8 @@ source "$(dirname "$0")/leaderboard_cases.sh"
 source "$(dirname "$0")/achievement_cases.sh"
 # shellcheck source=tests/examples/icon_cases.sh
 source "$(dirname "$0")/icon_cases.sh"
+# shellcheck source=tests/examples/session_cases.sh
+source "$(dirname "$0")/session_cases.sh"
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -248,6 +254,72 @@ for row in "${endings[@]}"; do
     "$(windows_path "$work/$folder/courier.exe")" score 7 Highscores 2>/dev/null | tr -d '\r')"
   check "${setting:-no setting} ($folder) is $expected $ending" same "$output" "$expected $ending"
 done
+
+# A session (tests/examples/session_cases.sh) through pipes to courier.exe: the game's whole run
+# (the replies, the events, the whole journal), stores that fail, courier's input closed without
+# "end"; a courier.exe missing, one without its library (3), stand-ins that close their input or
+# end with a request unanswered (each request -1), and a slow one, while whose answers the game's
+# loop kept running frames.
+session_client() {  # session_client COMMAND...: as client, again while courier.exe did not start
+  local output
+  for _ in 1 2 3; do
+    output="$(timeout 120 "$wine" "$game/courier_client.exe" "$@" 2>/dev/null | tr -d '\r')"
+    [[ "$output" == "not ready"* ]] || break
+    echo "  (the example could not start courier.exe; tried again)" >&2
+  done
+  printf '%s\n' "$output"
+}
+with_app() {
+  COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked,ACH_TRAVEL_FAR_ACCUM=locked \
+    COURIER_SIM_STATS=NumGames=12,FeetTraveled=float:1523.5 "$@"
+}
+journal="$work/session.journal"
+rm -f "$journal"
+check "session: unlock, set, store (its event), read back, leaderboards, end" \
+  same "$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" with_app session_client session \
+    ACH_WIN_ONE_GAME NumGames 12)" "$(session_answer ready 0 0 0 true 12 0)"
+check "session journal, complete when the session has ended" \
+  same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(session_journal)"
+check "a session whose stores fail: 21, and their events" \
+  same "$(COURIER_SIM_STORED=fail session_client session ACH_WIN_ONE_GAME NumGames 12)" \
+  "$(session_answer ready 0 0 21 unknown unknown 21)"
+journal="$work/session-closed.journal"
+rm -f "$journal"
+check "session input closed without end: courier stores what was pending and ends" \
+  same "$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" session_client session-closed \
+    ACH_WIN_ONE_GAME NumGames 12)" "$(printf '%s\n' ready "-achv ACH_WIN_ONE_GAME: 0 done" \
+    "-stats NumGames 12: 0 done" "event achievement ACH_WIN_ONE_GAME 0 0" "event stored 0" \
+    "ended 0 done")"
+check "session input closed without end: the journal, the store last" \
+  same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \
+    "SteamInternal_SteamAPI_Init null" "${SESSION_EVENTS[@]}" "$STATS" \
+    'SetAchievement "ACH_WIN_ONE_GAME"' "$STATS" 'SetStat "NumGames" 12' "$STATS" StoreStats \
+    "SteamAPI_RegisterCallback 1102" "deliver UserStatsStored_t result=1" \
+    'deliver UserAchievementStored_t "ACH_WIN_ONE_GAME" 0 0' "SteamAPI_UnregisterCallback 1102" \
+    "${SESSION_ENDED[@]}")"
+mkdir -p "$work/Fake Session"
+fake_session_source | "$cc" -Wall -Wextra -Werror -O2 -static -x c \
+  -o "$work/Fake Session/courier.exe" - || check "the stand-in for courier.exe -session is built" false
+fake="$(windows_path "$work/Fake Session/courier.exe")"
+for row in "not ready|-1|-1|$(windows_path "$work/No Game/courier.exe")|" \
+  "not ready|-1|3|$(windows_path "$work/No Library/courier.exe")|" \
+  "ready|0|0|$fake|deaf" "ready|0|0|$fake|mute"; do
+  IFS='|' read -r ready first ended program mode <<<"$row"
+  check "a session with ${mode:-$program}: each request -1 (the first $first), ended $ended" \
+    same "$(FAKE_SESSION=$mode timeout 120 "$wine" "$game/courier_client.exe" "$program" session \
+      ACH_WIN_ONE_GAME NumGames 12 2>/dev/null | tr -d '\r')" \
+    "$(session_answer "$ready" "$first" -1 -1 missing missing "$ended")"
+done
+check "a session with a slow courier answered" \
+  same "$(FAKE_SESSION=slow COURIER_EXAMPLE_FRAMES=1 timeout 120 "$wine" \
+    "$game/courier_client.exe" "$fake" session ACH_WIN_ONE_GAME NumGames 12 \
+    2>"$work/slow-session.err" | tr -d '\r')" "$(printf '%s\n' ready \
+    "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" "store: 0 done" \
+    "-read - ACH_WIN_ONE_GAME NumGames: 0 done" "ACH_WIN_ONE_GAME missing" "NumGames missing" \
+    "-showleaderboards: 0 done" "ended 0 done")"
+frames="$(tr -d '\r' <"$work/slow-session.err" | sed -n 's/^session: \([0-9]*\) frames$/\1/p')"
+check "the game's loop ran while the slow courier answered (${frames:-no} frames)" \
+  test "${frames:-0}" -gt 30
 
 # Leaderboards (tests/examples/leaderboard_cases.sh): entries parsed (names and details; the runs
 # whose names include one never known start the copy set to one second), an upload with

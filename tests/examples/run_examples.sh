@@ -37,14 +37,16 @@
 #     courier refuses named from their statuses, and numbers the verbs would refuse (not 32-bit
 #     integers, 65 details) refused by the client without starting courier;
 #   - without a path, the client starts courier (not courier.exe) beside its own executable;
-#   - a session (Python and Node.js) for a game's whole run: an achievement unlocked, a statistic
-#     set, a store asked for and its event heard, a read back (-read -), the leaderboards shown
-#     and the end (the replies, the events and the whole journal); a store that fails (21, its
-#     event too); the game closing courier's input without "end" (courier stores what was
-#     pending and ends: the whole journal); and sessions that never hang: a courier missing, one
-#     without its library (3), and one that stops reading its input mid-session (each request
-#     still waiting, and each later one, is -1).
-# Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono).
+#   - a session (Python, Node.js, C#, and the C example built for Linux) for a game's whole run
+#     (session_cases.sh): an achievement unlocked, a statistic set, a store asked for and its
+#     event heard, a read back (-read -), the leaderboards shown and the end (the replies, the
+#     events and the whole journal); a store that fails (21, its event too); the game closing
+#     courier's input without "end" (courier stores what was pending and ends: the whole
+#     journal); sessions that never hang: a courier missing, one without its library (3), and one
+#     that stops reading its input mid-session (each request still waiting, and each later one,
+#     is -1; the C client is not ended by SIGPIPE); and a slow courier, while whose answers the
+#     game's loop kept running frames.
+# Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono), C (cc).
 #
 #   run_examples.sh NATIVE_BUILD_DIR
 #
@@ -68,6 +70,8 @@ source "$(dirname "$0")/leaderboard_cases.sh"
 source "$(dirname "$0")/achievement_cases.sh"
 # shellcheck source=tests/examples/icon_cases.sh
 source "$(dirname "$0")/icon_cases.sh"
+# shellcheck source=tests/examples/session_cases.sh
+source "$(dirname "$0")/session_cases.sh"
 
 # The page -showleaderboards opens, as the build has it.
 page_address="$(sed -n 's/^COURIER_OVERLAY_PAGE_ADDRESS:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -312,34 +316,6 @@ leaderboard_checks() {  # leaderboard_checks NAME COMMAND...
   done
 }
 
-# What the clients' "session ACH_WIN_ONE_GAME NumGames 12" prints: READY, the status of the
-# unlock (FIRST), of every other request but the store (REST) and of the store and its events
-# (STORE; -1: none), the values read back and the session's exit status (ENDED).
-session_answer() {  # session_answer READY FIRST REST STORE ACHIEVED GAMES ENDED
-  local -A names=([0]="done" [3]=no-platform-library [21]=store-failed [-1]=not-started)
-  printf '%s\n' "$1" "-achv ACH_WIN_ONE_GAME: $2 ${names[$2]}" \
-    "-stats NumGames 12: $3 ${names[$3]}" "store: $4 ${names[$4]}"
-  [[ $4 == -1 ]] || echo "event stored $4"
-  printf '%s\n' "-read - ACH_WIN_ONE_GAME NumGames: $3 ${names[$3]}" "ACH_WIN_ONE_GAME $5" \
-    "NumGames $6" "-showleaderboards: $3 ${names[$3]}"
-  [[ $4 == -1 ]] || printf '%s\n' "event overlay shown" "event stored $4"
-  echo "ended $7 ${names[$7]}"
-}
-session_journal() {
-  printf '%s\n' "SteamInternal_SteamAPI_Init null" "${SESSION_EVENTS[@]}" "$STATS" \
-    'SetAchievement "ACH_WIN_ONE_GAME"' \
-    "$STATS" 'SetStat "NumGames" 12' "$STATS" StoreStats "${STORE_WAIT[@]}" "$STATS" \
-    "SteamAPI_RegisterCallback 1101" RequestCurrentStats "deliver UserStatsReceived_t result=1" \
-    "SteamAPI_UnregisterCallback 1101" 'GetAchievement "ACH_WIN_ONE_GAME"' \
-    'GetStat "ACH_WIN_ONE_GAME"' 'GetStat "ACH_WIN_ONE_GAME" float' 'GetAchievement "NumGames"' \
-    'GetStat "NumGames"' 'GetISteamFriends 3 5 "SteamFriends015"' \
-    "ActivateGameOverlayToWebPage \"$page_address\"" "deliver GameOverlayActivated_t active=1" \
-    "$STATS" StoreStats "${STORE_WAIT[@]}" "${SESSION_ENDED[@]}"
-}
-# A session's bindings for the platform's events: asked for first, given back last.
-SESSION_EVENTS=("SteamAPI_RegisterCallback 1103" "SteamAPI_RegisterCallback 331")
-SESSION_ENDED=("SteamAPI_UnregisterCallback 331" "SteamAPI_UnregisterCallback 1103")
-
 # Stand in for couriers that go wrong mid-session, each answering the first request: "deaf"
 # closes its input before it answers, so that the game's next writes fail while it still runs,
 # and ends a moment later; "mute" reads the next request and ends without answering it.
@@ -392,6 +368,27 @@ session_checks() {  # session_checks NAME COMMAND...
       same "$(timeout 20 "$@" "$work/$program" session ACH_WIN_ONE_GAME NumGames 12 \
         2>/dev/null)" "$(session_answer "$ready" "$first" -1 -1 missing missing "$ended")"
   done
+}
+
+# The C# and C sessions' own loop (a frame each 10 ms, the count on standard error with
+# COURIER_EXAMPLE_FRAMES): it goes on while courier is slow to answer (a loop that waited for
+# courier's lines would run about ten frames).
+mkdir -p "$work/Slow Session"
+fake_session_source | cc -x c -o "$work/Slow Session/courier" - ||
+  check "the stand-in for a slow courier -session is built" false
+session_loop_check() {  # session_loop_check NAME COMMAND...
+  local name=$1 frames
+  shift
+  check "$name: a session with a slow courier answered" \
+    same "$(FAKE_SESSION=slow COURIER_EXAMPLE_FRAMES=1 timeout 20 "$@" \
+      "$work/Slow Session/courier" session ACH_WIN_ONE_GAME NumGames 12 2>"$work/$name/slow.err")" \
+    "$(printf '%s\n' ready \
+      "-achv ACH_WIN_ONE_GAME: 0 done" "-stats NumGames 12: 0 done" "store: 0 done" \
+      "-read - ACH_WIN_ONE_GAME NumGames: 0 done" "ACH_WIN_ONE_GAME missing" "NumGames missing" \
+      "-showleaderboards: 0 done" "ended 0 done")"
+  frames="$(sed -n 's/^session: \([0-9]*\) frames$/\1/p' "$work/$name/slow.err")"
+  check "$name: the game's loop ran while the slow courier answered (${frames:-no} frames)" \
+    test "${frames:-0}" -gt 30
 }
 
 client_checks() {  # client_checks NAME COMMAND...
@@ -569,12 +566,24 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
   if mcs -nologo -warnaserror -out:"$work/CourierClient.exe" \
     "$root/examples/csharp/CourierClient.cs"; then
     client_checks csharp mono "$work/CourierClient.exe"
+    session_checks csharp mono "$work/CourierClient.exe"
+    session_loop_check csharp mono "$work/CourierClient.exe"
   else
     check "csharp: examples/csharp/CourierClient.cs compiles" false
   fi
 else
   check "csharp: mcs and mono are installed (Debian: mono-mcs mono-runtime)" false
 fi
+
+# The C example on Linux is its session (and compiles as C++ too, as a game may be).
+if cc -Wall -Wextra -Werror -O2 -o "$work/courier_client" "$root/examples/c/courier_client.c"; then
+  session_checks c "$work/courier_client"
+  session_loop_check c "$work/courier_client"
+else
+  check "c: examples/c/courier_client.c builds for Linux" false
+fi
+check "c: examples/c/courier_client.c compiles for Linux as C++" \
+  c++ -Wall -Wextra -Werror -O2 -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
 
 # Without a path, each client starts courier (not courier.exe: this is Linux) beside the
 # executable that runs it: a link to the interpreter, or the C# program, in the game's folder.
@@ -593,6 +602,12 @@ default_path_check node "$game/node" "$root/examples/node/courier_client.js"
 if [[ -f "$work/CourierClient.exe" ]]; then
   cp "$work/CourierClient.exe" "$game/"
   default_path_check csharp mono "$game/CourierClient.exe"
+fi
+if [[ -f "$work/courier_client" ]]; then
+  cp "$work/courier_client" "$game/"
+  check "c: without a path, starts courier beside its executable" \
+    same "$(cd "$work" && timeout 20 "$game/courier_client" session-closed ACH_WIN_ONE_GAME \
+      NumGames 12 2>/dev/null | tail -1)" "ended 0 done"
 fi
 
 exit $((failures > 0))
