@@ -14,9 +14,10 @@ and the process id of a keeper started here, which is ended by its id at the end
 tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
 never comes with a copy set to one-second result and store limits by COURIER_CONFIGURE, those
 that say so with a copy set not to wait for the store's answer), and every case with a notice
-also with a copy set to notices off. courier runs in a fresh folder holding the
-case's files, its standard input the case's input when it gives one. Each compares the exit status, the operations in the client's journal, the notices
-courier writes on standard error and the files it writes (or its standard output);
+also with a copy set to notices off. courier runs in a fresh folder holding the case's files,
+its standard input the case's input when it gives one. Each compares the exit status, the
+operations in the client's journal, the notices courier writes on standard error and the files
+it writes (or its standard output);
 courier-doctor's cases compare its status and lines, and its journal may hold no call that
 changes anything.
 
@@ -41,7 +42,7 @@ NOTICE_CAPTIONS = ("Message", "Warning")
 
 
 def run(program, args, env, cwd, data=None):
-    """data: the bytes of standard input (a pipe closed after them), or None to leave it as it is."""
+    """data: the bytes of standard input (a pipe closed after them), or None: left as it is."""
     stdin = None if data is None else client_cases.filled_pipe(data)
     try:
         return subprocess.run([str(program)] + args, env=env, cwd=cwd, stdin=stdin,

@@ -540,7 +540,8 @@ def session_cases(version):
              + ['deliver UserAchievementStored_t "ACH_WIN_ONE_GAME" 0 0'], env=game,
              input=b"1 -achv ACH_WIN_ONE_GAME\n2 -indicate ACH_WIN_100_GAMES 10 100\n"
                    b"3 -read - ACH_WIN_ONE_GAME\n4 store\n5 end\n",
-             answer=("-", lines("done 1 0", "done 2 0", "event achievement ACH_WIN_100_GAMES 10 100",
+             answer=("-", lines("done 1 0", "done 2 0",
+                                "event achievement ACH_WIN_100_GAMES 10 100",
                                 "data 3 achievement ACH_WIN_ONE_GAME unlocked", "done 3 0",
                                 "event achievement ACH_WIN_ONE_GAME 0 0", "event stored 0",
                                 "done 4 0", "done 5 0"))),
