@@ -51,14 +51,17 @@ SessionInput::Read SessionInput::Take(char* buffer, std::size_t capacity, std::s
   if (GetFileType(input) == FILE_TYPE_PIPE) {
     // A pipe is looked at, never read while empty: ReadFile would wait until the game writes.
     DWORD available = 0;
-    if (!PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+    if (PeekNamedPipe(input, nullptr, 0, nullptr, &available, nullptr)) {
+      if (available == 0) {
+        Sleep(static_cast<DWORD>(limit.count()));
+        return kNothing;
+      }
+      toRead = available < toRead ? available : toRead;
+    } else if (GetLastError() == ERROR_BROKEN_PIPE) {
       return kEnded;  // the game has closed its end
     }
-    if (available == 0) {
-      Sleep(static_cast<DWORD>(limit.count()));
-      return kNothing;
-    }
-    toRead = available < toRead ? available : toRead;
+    // A pipe that cannot be looked at (one Wine was handed by a Linux process) is read as it is:
+    // the read waits for the game's next line, pumping nothing meanwhile.
   }
   DWORD read = 0;
   if (!ReadFile(input, buffer, toRead, &read, nullptr) || read == 0) {

@@ -14,9 +14,10 @@ and the process id of a keeper started here, which is ended by its id at the end
 tests/real/client_cases.py runs beside each release: courier as given (the cases whose result
 never comes with a copy set to one-second result and store limits by COURIER_CONFIGURE, those
 that say so with a copy set not to wait for the store's answer), and every case with a notice
-also with a copy set to notices off. courier runs in a fresh folder holding the
-case's files. Each compares the exit status, the operations in the client's journal, the notices
-courier writes on standard error and the files it writes (or its standard output);
+also with a copy set to notices off. courier runs in a fresh folder holding the case's files,
+its standard input the case's input when it gives one. Each compares the exit status, the
+operations in the client's journal, the notices courier writes on standard error and the files
+it writes (or its standard output);
 courier-doctor's cases compare its status and lines, and its journal may hold no call that
 changes anything.
 
@@ -40,12 +41,18 @@ TIME_LIMIT = 60  # seconds a run may take before its case fails
 NOTICE_CAPTIONS = ("Message", "Warning")
 
 
-def run(program, args, env, cwd):
+def run(program, args, env, cwd, data=None):
+    """data: the bytes of standard input (a pipe closed after them), or None: left as it is."""
+    stdin = None if data is None else client_cases.filled_pipe(data)
     try:
-        return subprocess.run([str(program)] + args, env=env, cwd=cwd, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE, timeout=TIME_LIMIT, check=False)
+        return subprocess.run([str(program)] + args, env=env, cwd=cwd, stdin=stdin,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=TIME_LIMIT,
+                              check=False)
     except subprocess.TimeoutExpired:
         return None
+    finally:
+        if stdin is not None:
+            os.close(stdin)
 
 
 def configured(configure, courier, output, *options):
@@ -68,7 +75,7 @@ def run_case(case, folder, notices, journal, base_env, cwd):
         journal.unlink()
     client_cases.prepare_folder(case, cwd)
     env = dict(base_env, **case.env)
-    result = run(folder / "courier", case.args, env, cwd)
+    result = run(folder / "courier", case.args, env, cwd, case.input)
     if result is None:
         return [f"still running after {TIME_LIMIT} s"]
     problems = []
@@ -104,7 +111,9 @@ def main():
                            stdout=subprocess.PIPE, text=True, check=True).stdout
     overlay = next(line.split(": ", 1)[1] for line in shown.splitlines()
                    if line.startswith("overlay page address: "))
-    cases = client_cases.cases(check_value, overlay)
+    version = subprocess.run([str(configure), "--version"], stdout=subprocess.PIPE, text=True,
+                             check=True).stdout.split()[-1]
+    cases = client_cases.cases(check_value, overlay, version)
 
     failed = 0
     with tempfile.TemporaryDirectory(prefix="courier-beside-client.") as temporary:

@@ -10,9 +10,13 @@ table is one change in this file.
 
 A case may also give files, put in a fresh folder that courier runs in (its working directory),
 and the exact bytes of the answer it must write (to a file there, or "-": standard output). Every
-other file given must be left as it was: a run that ends otherwise writes no answer.
+other file given must be left as it was: a run that ends otherwise writes no answer. A case may
+give courier's standard input: a pipe that holds those bytes, its writing end closed before
+courier starts (so that a session reads the whole of it at once, and then its end); a session's
+answer is its whole standard output.
 """
 
+import os
 import shutil
 import struct
 import zlib
@@ -109,6 +113,7 @@ class Case:
     # -icons: the folder "icons" is made in courier's working directory, and must hold exactly
     # these files afterwards: name: (achievement's place, unlocked, width, height) of its pixels.
     icons: dict = None
+    input: bytes = None  # standard input: a pipe holding these bytes, its writing end closed
 
     @property
     def status(self):
@@ -151,9 +156,21 @@ def uploaded(success=True, io_failure=False):
             f"ioFailure={str(io_failure).lower()}"]
 
 
-def cases(check_value, overlay):
+def filled_pipe(data):
+    """The reading end of a pipe that holds data, its writing end closed (the caller closes it)."""
+    reading, writing = os.pipe()
+    try:
+        if os.write(writing, data) != len(data):
+            raise OSError(f"a pipe took less than the {len(data)} bytes of a case's input")
+    finally:
+        os.close(writing)
+    return reading
+
+
+def cases(check_value, overlay, version):
     """check_value(text): the check value the courier under test accepts for a score text (its
-    courier-check's answer); overlay: the page it opens."""
+    courier-check's answer); overlay: the page it opens; version: its version (a session's ready
+    line)."""
 
     def score(text, check=None):
         return ["-score", text, "BOARD", check if check is not None else check_value(text)]
@@ -212,7 +229,7 @@ def cases(check_value, overlay):
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
     ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
       + icon_cases() + batch_cases() + store_cases(seven) \
-        + leaderboard_cases(check_value)
+        + leaderboard_cases(check_value) + session_cases(version)
 
 
 def achievement_and_overlay_cases():
@@ -499,6 +516,62 @@ def leaderboard_cases(check_value):
         Case("-upload, the check covers the details",
              ["-upload", "up.txt", "1500", "BOARD", "find", "force", upload_check, "3"], [],
              "upload check refused", emulated_pc=False),
+    ]
+
+
+def session_cases(version):
+    """-session: its requests in order, each verb's operations as in a run but for the store, which
+    comes at "store" and at the session's end; the platform's posts, handed by the released
+    library to courier's bindings, as event lines where courier pumps (a verb that waits on the
+    platform, a store, and once more after "end")."""
+    game = {"COURIER_CLIENT_ACHIEVEMENTS": "ACH_WIN_ONE_GAME=locked,ACH_WIN_100_GAMES=locked",
+            "COURIER_CLIENT_STATS": "NumGames=3"}
+
+    def lines(*texts):
+        return "".join(f"{text}\n" for text in (f"ready {version}",) + texts).encode()
+
+    return [
+        Case("-session: verbs, a store, its end",
+             ["-session"], [STATS, 'SetAchievement "ACH_WIN_ONE_GAME"', STATS,
+                            'IndicateAchievementProgress "ACH_WIN_100_GAMES" 10 100']
+             + request()[:2] + ['deliver UserAchievementStored_t "ACH_WIN_100_GAMES" 10 100']
+             + request()[2:] + ['GetAchievement "ACH_WIN_ONE_GAME"', 'GetStat "ACH_WIN_ONE_GAME"',
+                                'GetStat "ACH_WIN_ONE_GAME" float'] + STORE
+             + ['deliver UserAchievementStored_t "ACH_WIN_ONE_GAME" 0 0'], env=game,
+             input=b"1 -achv ACH_WIN_ONE_GAME\n2 -indicate ACH_WIN_100_GAMES 10 100\n"
+                   b"3 -read - ACH_WIN_ONE_GAME\n4 store\n5 end\n",
+             answer=("-", lines("done 1 0", "done 2 0",
+                                "event achievement ACH_WIN_100_GAMES 10 100",
+                                "data 3 achievement ACH_WIN_ONE_GAME unlocked", "done 3 0",
+                                "event achievement ACH_WIN_ONE_GAME 0 0", "event stored 0",
+                                "done 4 0", "done 5 0"))),
+        # The game closed the pipe after a last line without its line end: that line is carried
+        # out, then what is pending stored.
+        Case("-session ended by the end of its input", ["-session"],
+             [STATS, 'SetStat "NumGames" 12', STATS, 'SetAchievement "ACH_WIN_ONE_GAME"'] + STORE
+             + ['deliver UserAchievementStored_t "ACH_WIN_ONE_GAME" 0 0'], env=game,
+             input=b"a -stats NumGames 12\r\nb -achv ACH_WIN_ONE_GAME",
+             answer=("-", lines("done a 0", "done b 0", "event achievement ACH_WIN_ONE_GAME 0 0",
+                                "event stored 0")), emulated_pc=False),
+        Case("-session ended by the end of its input, the store failed", ["-session"],
+             [STATS, 'SetStat "NumGames" 12', STATS, "StoreStats",
+              "deliver UserStatsStored_t result=2"], "store failed",
+             dict(game, COURIER_CLIENT_STORED="fail"), input=b"1 -stats NumGames 12\n",
+             answer=("-", lines("done 1 0", "event stored 21")), emulated_pc=False),
+        # The overlay's post is handed out at the pump after "end", its done line written.
+        Case("-session: the overlay shown", ["-session"],
+             [FRIENDS, 'ActivateGameOverlay "Achievements"',
+              "deliver GameOverlayActivated_t active=1"],
+             input=b"1 -overlay Achievements\n2 end\n",
+             answer=("-", lines("done 1 0", "done 2 0", "event overlay shown"))),
+        # A store never answered pumps for its second: the overlay opens, then closes.
+        Case("-session: the overlay shown and hidden while a store waits", ["-session"],
+             [FRIENDS, 'ActivateGameOverlay "Achievements"', STATS, "StoreStats",
+              "deliver GameOverlayActivated_t active=1", "deliver GameOverlayActivated_t active=0"],
+             env={"COURIER_CLIENT_STORED": "never", "COURIER_CLIENT_OVERLAY_CLOSES_AFTER": "3"},
+             slow=True, input=b"1 -overlay Achievements\n2 store\n3 end\n",
+             answer=("-", lines("done 1 0", "event overlay shown", "event overlay hidden",
+                                "done 2 22", "done 3 0")), emulated_pc=False),
     ]
 
 

@@ -9,7 +9,9 @@
 //   COURIER_CLIENT_STATS         NAME=VALUE|float|float:VALUE,...  the app's statistics
 //                                (integer, float 0, float with a value; with either list set,
 //                                names in neither are refused; achievements are counted and
-//                                named in the order given)
+//                                named in the order given; GetAchievement answers an
+//                                achievement's state as the run's SetAchievement,
+//                                ClearAchievement and ResetAllStats left it)
 //   COURIER_CLIENT_REQUEST       ok|nostats|error|refused|never                 (ok)
 //                                the player's statistics asked for: UserStatsReceived_t posted
 //                                with result 1 (OK), 2 (no statistics yet) or 3 (error), the
@@ -385,10 +387,11 @@ struct State {
   std::set<std::string> iconsFetched;   // ... and handed out
   // The library's answer to whether a callback has a binding registered in this process.
   uint32_t (*registered)(int callback) = nullptr;
-  std::vector<std::string> unlocked;  // achievements unlocked since the last store, in order
-  uint64_t pumps = 0;                 // pumps ended: Steam_BGetCallback found nothing
-  bool overlayOpen = false;           // opened by a call and not closed yet
-  bool overlayCloses = false;         // ... and it closes once `pumps` reaches overlayClosesAt
+  std::vector<std::string> unlocked;     // achievements unlocked since the last store, in order
+  std::map<std::string, bool> achieved;  // achievements set (true) or cleared in this run
+  uint64_t pumps = 0;                    // pumps ended: Steam_BGetCallback found nothing
+  bool overlayOpen = false;              // opened by a call and not closed yet
+  bool overlayCloses = false;            // ... and it closes once `pumps` reaches overlayClosesAt
   uint64_t overlayClosesAt = 0;
 };
 
@@ -962,6 +965,12 @@ CLIENT_THISCALL bool SetStatFloat(Object* /*self*/, const char* name, float valu
   return Answered("SetStat " + Quote(name) + " float " + FloatText(value), Settable(name, true));
 }
 
+// An achievement's state: as this run set or cleared it, or as the run gives it.
+bool Achieved(const std::string& name, const std::string& given) {
+  const auto changed = Shared().achieved.find(name);
+  return changed != Shared().achieved.end() ? changed->second : given == "unlocked";
+}
+
 // line 105: GetAchievement(name, bool*)
 CLIENT_THISCALL bool GetAchievement(Object* /*self*/, const char* name, bool* achieved) {
   Journal("GetAchievement " + Quote(name));
@@ -969,13 +978,14 @@ CLIENT_THISCALL bool GetAchievement(Object* /*self*/, const char* name, bool* ac
   if (found == Given().achievements.end()) {
     return false;
   }
-  *achieved = found->second == "unlocked";
+  *achieved = Achieved(found->first, found->second);
   return true;
 }
 
 // The achievements unlocked since the last store: one the run gives as unlocked already is not.
 void Unlocked(const char* name, bool set) {
   const std::string key = name == nullptr ? "" : name;
+  Shared().achieved[key] = set;
   std::vector<std::string>& unlocked = Shared().unlocked;
   unlocked.erase(std::remove(unlocked.begin(), unlocked.end(), key), unlocked.end());
   const auto given = Given().achievements.find(key);
@@ -1061,7 +1071,7 @@ CLIENT_THISCALL bool GetAchievementAndUnlockTime(Object* /*self*/, const char* n
   if (found == Given().achievements.end()) {
     return false;
   }
-  *achieved = found->second == "unlocked";
+  *achieved = Achieved(key, found->second);
   const auto time = Given().unlockTimes.find(key);
   *unlockTime = *achieved && time != Given().unlockTimes.end()
                     ? static_cast<uint32_t>(std::strtoul(time->second.c_str(), nullptr, 10))
@@ -1241,6 +1251,9 @@ CLIENT_THISCALL bool ResetAllStats(Object* /*self*/, bool achievementsToo) {
   const bool done = Answered("ResetAllStats " + Bool(achievementsToo), !Given().resetRefused);
   if (done && achievementsToo) {
     Shared().unlocked.clear();
+    for (const auto& given : Given().achievements) {
+      Shared().achieved[given.first] = false;
+    }
   }
   return done;
 }

@@ -14,7 +14,8 @@ no notices-off copy and only the cases marked for the emulated PC, to keep its t
 CLIENT_DLL is the stand-in client built for that architecture, LAUNCH_EXE tests/windows/launch.c
 and KEEPER_EXE tests/windows/pid_keeper.c, both built for it. CACHE is the folder
 scripts/fetch-real-libraries.sh fills; without it, that script is run to find or fill it. courier
-runs in a fresh folder holding the case's files, as on Linux.
+runs in a fresh folder holding the case's files, as on Linux, and is given a case's input
+through the launcher (its option "input": a pipe of Windows's own, as a game makes one).
 
 The released library reads HKCU\\Software\\Valve\\Steam\\ActiveProcess: "pid" must be a live
 process (SDK 1.37) and SteamClientDll64 (SteamClientDll for 32-bit) the client to load. The
@@ -62,10 +63,18 @@ def run_courier(case, notices, exe, launcher, journal, env, cwd):
     # Wine's CreateProcessA fails now and then on a busy machine, and Wine itself has ended with
     # status 1 before the launcher said anything; courier never ran then (no journal, no exit code
     # from the launcher), so that start is tried again rather than taken for courier's status.
+    # A case's input reaches courier through the launcher, which puts it in a pipe of its own: a
+    # Linux pipe is no pipe courier.exe can look into under Wine.
+    options = [] if case.input is None else ["input"]
     for _ in range(3):
         client_cases.prepare_folder(case, cwd)
-        result = run_e2e.run_wine([str(launcher), windows_path(exe), command_line.hex()], env,
-                                  cwd)
+        stdin = None if case.input is None else client_cases.filled_pipe(case.input)
+        try:
+            result = run_e2e.run_wine([str(launcher), windows_path(exe), command_line.hex()]
+                                      + options, env, cwd, stdin)
+        finally:
+            if stdin is not None:
+                os.close(stdin)
         launched = (result.returncode != run_e2e.LAUNCH_FAILED
                     and run_e2e.LAUNCHED_EXIT_CODE.search(result.stderr))
         if launched or journal.exists():
@@ -152,7 +161,8 @@ def main():
                         windows_path(programs[variant]), windows_path(programs_dir / "courier.exe"))
         else:
             shutil.copy2(programs_dir / "courier.exe", programs[variant])
-    cases = client_cases.cases(check_value, overlay)
+    version = wine_output(configure, "--version").split()[-1]
+    cases = client_cases.cases(check_value, overlay, version)
 
     keeper = subprocess.Popen([run_e2e.WINE, str(keeper_exe), CLIENT_VALUE[arch],
                                windows_path(work / "client" / CLIENT_NAME[arch])],

@@ -8,7 +8,11 @@
  * joined by commas:
  *   wide           HEX is UTF-8, and the child is started with it as a wide command line
  *                  (CreateProcessW), as a game that names a folder of any script does;
- *   closed-output  the child's standard output is a pipe whose reading end is already closed.
+ *   closed-output  the child's standard output is a pipe whose reading end is already closed;
+ *   input          the child's standard input is a pipe (CreatePipe's, as a game makes it) holding
+ *                  what the launcher read from its own standard input to its end, its writing end
+ *                  closed before the child starts; a Linux pipe handed to Wine as standard input
+ *                  is no pipe PeekNamedPipe can look into.
  *
  * The child's exit code is also printed, whole, as the last line on stderr ("launch: exit code N"):
  * a Linux exit status keeps only its low byte, so a crash (0xC0000005) would read as status 5, and
@@ -29,12 +33,13 @@ static int HexValue(char c) {
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
-    fprintf(stderr, "usage: launch.exe APPLICATION HEX_COMMAND_LINE [wide,closed-output]\n");
+    fprintf(stderr, "usage: launch.exe APPLICATION HEX_COMMAND_LINE [wide,closed-output,input]\n");
     return 120;
   }
   const char* options = argc == 4 ? argv[3] : "";
   const int wide = strstr(options, "wide") != NULL;
   const int closedOutput = strstr(options, "closed-output") != NULL;
+  const int pipedInput = strstr(options, "input") != NULL;
   const char* hex = argv[2];
   size_t length = strlen(hex);
   if (length % 2 != 0) {
@@ -62,16 +67,42 @@ int main(int argc, char** argv) {
   startup.cb = sizeof startup;
   startupW.cb = sizeof startupW;
   BOOL inherit = FALSE;
-  if (closedOutput) {
+  if (closedOutput || pipedInput) {
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, NULL, TRUE};
-    HANDLE reading, writing;
-    if (!CreatePipe(&reading, &writing, &inheritable, 0)) return 125;
-    CloseHandle(reading);
+    HANDLE input = NULL;
+    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (closedOutput) {
+      HANDLE reading;
+      if (!CreatePipe(&reading, &output, &inheritable, 0)) return 125;
+      CloseHandle(reading);
+    } else {
+      SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    if (pipedInput) {
+      /* All of it first, then into a pipe large enough to hold it, so that no write waits. */
+      size_t held = 0, capacity = 4096;
+      char* bytes = malloc(capacity);
+      DWORD got = 0;
+      HANDLE own = GetStdHandle(STD_INPUT_HANDLE);
+      while (bytes != NULL && ReadFile(own, bytes + held, (DWORD)(capacity - held), &got, NULL) &&
+             got > 0) {
+        held += got;
+        if (held == capacity) bytes = realloc(bytes, capacity *= 2);
+      }
+      HANDLE writing;
+      DWORD written = 0;
+      if (bytes == NULL || !CreatePipe(&input, &writing, &inheritable, (DWORD)capacity)) return 125;
+      SetHandleInformation(writing, HANDLE_FLAG_INHERIT, 0);
+      if (held > 0 && (!WriteFile(writing, bytes, (DWORD)held, &written, NULL) || written != held))
+        return 125;
+      CloseHandle(writing);
+      free(bytes);
+    }
     HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     SetHandleInformation(error, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
     startup.dwFlags = startupW.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startupW.hStdInput = NULL;
-    startup.hStdOutput = startupW.hStdOutput = writing;
+    startup.hStdInput = startupW.hStdInput = input;
+    startup.hStdOutput = startupW.hStdOutput = output;
     startup.hStdError = startupW.hStdError = error;
     inherit = TRUE;
   }
@@ -99,6 +130,7 @@ int main(int argc, char** argv) {
     return 123;
   }
   if (closedOutput) CloseHandle(startup.hStdOutput);
+  if (pipedInput) CloseHandle(startup.hStdInput);
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD exitCode = 124;
   if (!GetExitCodeProcess(process.hProcess, &exitCode)) {

@@ -660,13 +660,13 @@ def doctor_cases(family, secret):
     ]
 
 
-def run_wine(arguments, env, cwd=None):
-    """Runs a program under Wine (in folder cwd, if given) and collects its output in files, not
-    pipes: Wine's services, started on first use, inherit the output and would keep a pipe open
-    long after the run."""
+def run_wine(arguments, env, cwd=None, stdin=None):
+    """Runs a program under Wine (in folder cwd, if given; its standard input stdin, a descriptor,
+    if given) and collects its output in files, not pipes: Wine's services, started on first use,
+    inherit the output and would keep a pipe open long after the run."""
     with tempfile.TemporaryFile() as stdout, tempfile.TemporaryFile() as stderr:
-        process = subprocess.run([WINE] + arguments, env=env, stdout=stdout, stderr=stderr,
-                                 timeout=WINE_TIME_LIMIT, cwd=cwd)
+        process = subprocess.run([WINE] + arguments, env=env, stdin=stdin, stdout=stdout,
+                                 stderr=stderr, timeout=WINE_TIME_LIMIT, cwd=cwd)
         stdout.seek(0)
         stderr.seek(0)
         return subprocess.CompletedProcess(process.args, process.returncode, stdout.read(),
