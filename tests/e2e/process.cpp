@@ -82,9 +82,8 @@ int SpawnLimited(pid_t* pid, const char* program, char* const argv[], char* cons
 
 }  // namespace
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& env,
-                         const ChildSetup& setup) {
+std::vector<std::string> ChildEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& env) {
   std::vector<std::string> envStrings;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string(*e).rfind("COURIER_SIM_", 0) != 0) {
@@ -96,6 +95,13 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     envStrings.back() += '=';
     envStrings.back() += value;
   }
+  return envStrings;
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& env,
+                         const ChildSetup& setup) {
+  std::vector<std::string> envStrings = ChildEnvironment(env);
   std::vector<char*> envp;
   envp.reserve(envStrings.size() + 1);
   for (std::string& s : envStrings) {

@@ -35,6 +35,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const ChildSetup& setup = ChildSetup());
 
+// The environment of a child: ours without any COURIER_SIM_* variable, plus env, each "NAME=VALUE".
+std::vector<std::string> ChildEnvironment(
+    const std::vector<std::pair<std::string, std::string>>& env);
+
 std::string ReadFile(const std::string& path);
 
 // The lines of text, without their LF; a last line without one counts too.

@@ -45,17 +45,7 @@ class SessionChild {
     if (pipe(in) != 0 || pipe(out) != 0) {
       throw std::runtime_error("cannot make pipes");
     }
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e != nullptr; ++e) {
-      if (std::string(*e).rfind("COURIER_SIM_", 0) != 0) {
-        envStrings.emplace_back(*e);
-      }
-    }
-    for (const auto& [name, value] : env) {
-      envStrings.push_back(name);
-      envStrings.back() += "=";
-      envStrings.back() += value;
-    }
+    std::vector<std::string> envStrings = ChildEnvironment(env);
     std::vector<char*> envp;
     envp.reserve(envStrings.size() + 1);
     for (std::string& s : envStrings) {
