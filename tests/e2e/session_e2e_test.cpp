@@ -23,8 +23,6 @@
 #include "tests/e2e/journal_lines.h"
 #include "tests/e2e/process.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
