@@ -46,6 +46,13 @@ i686-w64-mingw32-g++-posix -std=c++17 "${cflags[@]}" -shared -s -o "$share/steam
 i686-w64-mingw32-gcc-posix "${cflags[@]}" -o "$share/courier_client.exe" \
   examples/c/courier_client.c -ladvapi32 ||
   { log "examples/c/courier_client.c does not build for i686"; exit 1; }
+# The C example's stand-in for a courier that goes wrong mid-session, beside the client.
+(
+  # shellcheck source=tests/examples/session_cases.sh
+  source tests/examples/session_cases.sh
+  fake_session_source | i686-w64-mingw32-gcc-posix -Wall -Wextra -Werror -O2 -static -x c \
+    -o "$share/fake_session.exe" -
+) || { log "the stand-in for courier.exe -session does not build for i686"; exit 1; }
 
 # What the guest needs: the test scripts, the built programs and DLLs with their settings, the
 # real libraries.

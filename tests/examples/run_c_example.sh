@@ -298,8 +298,14 @@ check "session input closed without end: the journal, the store last" \
     'deliver UserAchievementStored_t "ACH_WIN_ONE_GAME" 0 0' "SteamAPI_UnregisterCallback 1102" \
     "${SESSION_ENDED[@]}")"
 mkdir -p "$work/Fake Session"
-fake_session_source | "$cc" -Wall -Wextra -Werror -O2 -static -x c \
-  -o "$work/Fake Session/courier.exe" - || check "the stand-in for courier.exe -session is built" false
+# Built beside a courier_client.exe that was built elsewhere (the emulated PC has no compiler).
+if [[ -n "$client_exe" ]]; then
+  cp "$(dirname "$client_exe")/fake_session.exe" "$work/Fake Session/courier.exe" ||
+    check "the stand-in for courier.exe -session is there" false
+else
+  fake_session_source | "$cc" -Wall -Wextra -Werror -O2 -static -x c \
+    -o "$work/Fake Session/courier.exe" - || check "the stand-in for courier.exe -session is built" false
+fi
 fake="$(windows_path "$work/Fake Session/courier.exe")"
 for row in "not ready|-1|-1|$(windows_path "$work/No Game/courier.exe")|" \
   "not ready|-1|3|$(windows_path "$work/No Library/courier.exe")|" \

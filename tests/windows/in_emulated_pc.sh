@@ -22,7 +22,7 @@ mkdir -p "$work"
 files=/tmp/files
 mkdir -p "$files"
 cp -r "$share/build" "$share/real" "$share/launch.exe" "$share/courier_client.exe" \
-  "$share/pid_keeper.exe" "$share/steamclient.dll" "$files/"
+  "$share/fake_session.exe" "$share/pid_keeper.exe" "$share/steamclient.dll" "$files/"
 x86="$files/build/windows-x86"
 x64="$files/build/windows-x64"
 
