@@ -750,6 +750,13 @@ static courier_session *courier_session_start(courier_event on_event, void *cont
   return session;
 }
 
+/* Closes this program's end of one of the session's pipes. */
+#ifdef _WIN32
+static void session_close_pipe(HANDLE pipe) { CloseHandle(pipe); }
+#else
+static void session_close_pipe(int pipe) { close(pipe); }
+#endif
+
 /* Writes TEXT whole to courier's input; 0 when courier cannot take it (it has ended or closed its
  * input), and then it is not written to again. */
 static int session_write(courier_session *session, const char *text, size_t length) {
@@ -762,11 +769,7 @@ static int session_write(courier_session *session, const char *text, size_t leng
     if (written < 0 && errno == EINTR) continue;
 #endif
     if (written <= 0) {
-#ifdef _WIN32
-      CloseHandle(session->to_courier);
-#else
-      close(session->to_courier);
-#endif
+      session_close_pipe(session->to_courier);
       session->input_open = 0;
       break;
     }
@@ -901,11 +904,7 @@ static int courier_session_poll(courier_session *session) {
   int got;
   while (session->output_open && (got = session_take(session, buffer, sizeof buffer)) != 0) {
     if (got < 0) {
-#ifdef _WIN32
-      CloseHandle(session->from_courier);
-#else
-      close(session->from_courier);
-#endif
+      session_close_pipe(session->from_courier);
       session->output_open = 0;
       while (session->request_count > 0) session_reply(session, 0, -1);
       break;
@@ -938,11 +937,7 @@ static const char *courier_session_version(const courier_session *session) {
  * game calls it at its own end, or once courier_session_poll returned 0 (after an "end"). */
 static int courier_session_close(courier_session *session) {
   if (session->input_open) {
-#ifdef _WIN32
-    CloseHandle(session->to_courier);
-#else
-    close(session->to_courier);
-#endif
+    session_close_pipe(session->to_courier);
     session->input_open = 0;
   }
   for (int waited = 0; courier_session_poll(session) && waited < 3000; ++waited) {
@@ -962,11 +957,7 @@ static int courier_session_close(courier_session *session) {
     session_exited(session, 1);
   }
   if (session->output_open) {
-#ifdef _WIN32
-    CloseHandle(session->from_courier);
-#else
-    close(session->from_courier);
-#endif
+    session_close_pipe(session->from_courier);
     while (session->request_count > 0) session_reply(session, 0, -1);
   }
   int status = session->exit_status;
