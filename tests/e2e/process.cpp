@@ -98,25 +98,25 @@ std::vector<std::string> ChildEnvironment(
   return envStrings;
 }
 
+std::vector<char*> NullTerminated(std::vector<std::string>* strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings->size() + 1);
+  for (std::string& s : *strings) {
+    pointers.push_back(s.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::pair<std::string, std::string>>& env,
                          const ChildSetup& setup) {
   std::vector<std::string> envStrings = ChildEnvironment(env);
-  std::vector<char*> envp;
-  envp.reserve(envStrings.size() + 1);
-  for (std::string& s : envStrings) {
-    envp.push_back(s.data());
-  }
-  envp.push_back(nullptr);
+  std::vector<char*> envp = NullTerminated(&envStrings);
 
   std::vector<std::string> argStrings = {program};
   argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  argv.reserve(argStrings.size() + 1);
-  for (std::string& s : argStrings) {
-    argv.push_back(s.data());
-  }
-  argv.push_back(nullptr);
+  std::vector<char*> argv = NullTerminated(&argStrings);
 
   char outPath[] = "/tmp/courier_e2e_out_XXXXXX";
   char errPath[] = "/tmp/courier_e2e_err_XXXXXX";

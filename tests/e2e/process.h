@@ -39,6 +39,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 std::vector<std::string> ChildEnvironment(
     const std::vector<std::pair<std::string, std::string>>& env);
 
+// Pointers to each of strings' bytes and a null after them, as execve and posix_spawn take them;
+// valid while strings is.
+std::vector<char*> NullTerminated(std::vector<std::string>* strings);
+
 std::string ReadFile(const std::string& path);
 
 // The lines of text, without their LF; a last line without one counts too.

@@ -44,19 +44,9 @@ class SessionChild {
       throw std::runtime_error("cannot make pipes");
     }
     std::vector<std::string> envStrings = ChildEnvironment(env);
-    std::vector<char*> envp;
-    envp.reserve(envStrings.size() + 1);
-    for (std::string& s : envStrings) {
-      envp.push_back(s.data());
-    }
-    envp.push_back(nullptr);
+    std::vector<char*> envp = NullTerminated(&envStrings);
     std::vector<std::string> argStrings = args;
-    std::vector<char*> argv;
-    argv.reserve(argStrings.size() + 1);
-    for (std::string& s : argStrings) {
-      argv.push_back(s.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = NullTerminated(&argStrings);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
