@@ -14,6 +14,7 @@
 #include "platform/pump.h"
 #include "platform/steam_platform.h"
 #include "protocol/escaped_text.h"
+#include "protocol/message_text.h"
 #include "protocol/session_request.h"
 #include "stats/store_ending.h"
 #include "stats/store_stats.h"
@@ -112,7 +113,7 @@ class Session {
     const Verb* verb = FindVerb(arguments.At(0));
     if (verb == nullptr || !verb->inSession) {
       std::fprintf(stderr, "courier: session: \"%s\" is no verb a session carries out\n",
-                   EscapedField(arguments.At(0)).c_str());
+                   ShownInMessage(arguments.At(0)).c_str());
       Done(request.id, kExitNotARequest);
       return true;
     }
