@@ -32,6 +32,17 @@ NEW_SECRET = b"my12charsec!"
 NEW_ADDRESS = "https://mygame.example/scores?from=courier"
 
 
+def run_printing(arguments, env):
+    """run_wine for a program that prints its answer on standard output: a run that printed nothing
+    there and did not end with 0 is taken for one that Wine did not start (seen once on a busy
+    machine), and is tried again, three times at most; what it then printed is judged as before."""
+    for _ in range(3):
+        result = run_wine(arguments, env)
+        if result.stdout or result.returncode == 0:
+            break
+    return result
+
+
 def configure(tool, program, env, *options):
     return run_wine([str(tool), *options, windows_path(program)], env)
 
@@ -73,7 +84,7 @@ def main():
     def check(score_text, secret):
         return hashlib.md5(score_text + secret).hexdigest().encode()
 
-    printed = run_wine([str(game / "courier-check.exe"), "7"], env).stdout.strip()
+    printed = run_printing([str(game / "courier-check.exe"), "7"], env).stdout.strip()
     failed += report("courier-check.exe prints the new check value",
                      [] if printed == check(b"7", NEW_SECRET) else [f"printed {printed!r}"])
 
