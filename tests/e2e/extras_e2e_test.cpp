@@ -1,7 +1,7 @@
 // The extras that decorate an answer (players' names in -entries, the shares of players in
 // -achievements, icons still being fetched in -icons) are waited for at most the extras time
 // limit, not the result time limit: with a platform that never sends them, a courier that would
-// wait an hour for a result still ends 0 with the undecorated answer. A run still going after 20 s
+// wait an hour for a result still ends 0 with the undecorated answer. A run still going after 10 s
 // is killed (and fails), and each test's own time limit of 30 s (tests/e2e/CMakeLists.txt) fails a
 // wait as long as the result time limit's default.
 
@@ -54,10 +54,10 @@ class Extras : public ::testing::Test {
     std::string answer;
   };
 
-  // Runs each case, killed if still running after 20 s: it must end 0 with its answer.
+  // Runs each case, killed if still running after 10 s: it must end 0 with its answer.
   void Check(const std::vector<Case>& cases) const {
     ChildSetup killedIfStuck;
-    killedIfStuck.timeLimitSeconds = 20;
+    killedIfStuck.timeLimitSeconds = 10;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       const ProcessResult result = RunProcess(Courier(c.extras), c.args, c.env, killedIfStuck);
