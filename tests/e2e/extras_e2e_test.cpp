@@ -34,7 +34,7 @@ class Extras : public ::testing::Test {
   // A copy of courier beside the simulated platform that waits an hour for each result and
   // extrasSeconds for the extras.
   std::string Courier(const std::string& extrasSeconds) const {
-    const std::string program = (folder_ / ("courier-" + extrasSeconds)).string();
+    std::string program = (folder_ / ("courier-" + extrasSeconds)).string();
     if (!fs::exists(program)) {
       const ProcessResult configured =
           RunProcess(COURIER_CONFIGURE_EXE,
