@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)IsValidOverlayPageAddress(original);
   (void)IsValidScoreCheckSecret(original);
   (void)IsValidResultTimeoutSeconds(original);
+  (void)IsValidExtrasTimeoutSeconds(original);
   (void)HasAuthenticodeSignature(original);
   const std::string fault = ScoreCheckSecretFault(original);
   const bool endsWithBlank =
@@ -32,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   change.scoreCheckSecret = "my12charsec!";
   change.resultTimeoutSeconds = "5";
   change.noticeMode = "off";
+  change.extrasTimeoutSeconds = "0";
   std::string image = original;
   const PatchOutcome outcome = PatchSettings(image, change);
   if (outcome != PatchOutcome::kDone) {

@@ -100,7 +100,7 @@ LeaderboardAnswer RunEntriesVerb(const EntriesRequest& request) {
   }
   if (!arrivals.AllCame()) {
     PumpUntil([&arrivals] { return arrivals.AllCame(); },
-              std::chrono::seconds(request.resultTimeoutSeconds));
+              std::chrono::seconds(request.extrasTimeoutSeconds));
   }
   binding.Unregister();
   for (const Entry& entry : entries) {

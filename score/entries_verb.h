@@ -11,8 +11,8 @@
 //   entry RANK SCORE STEAMID me|other DETAILS [DETAIL ...] unknown|name NAME
 //
 // one entry line per downloaded entry, in the platform's order. The names the platform does not
-// know yet are asked for all at once and waited for, at most the result time limit in all; a
+// know yet are asked for all at once and waited for, at most the extras time limit in all; a
 // name that has not come by then is written "unknown". Each of the find and the download gets the
-// result time limit too. Ends with kNoInterface when the platform serves no statistics, user or
+// result time limit. Ends with kNoInterface when the platform serves no statistics, user or
 // friends interface; the text is the answer only on kSubmitted.
 LeaderboardAnswer RunEntriesVerb(const EntriesRequest& request);

@@ -25,7 +25,8 @@ struct EntriesRequest {
   ELeaderboardDataRequest range = k_ELeaderboardDataRequestGlobal;
   int32_t first = 0;  // global: the first rank; around: how far before the player (negative)
   int32_t last = 0;   // global: the last rank; around: how far after; friends: both 0
-  int resultTimeoutSeconds = 0;  // for the find, the download and the names, each
+  int resultTimeoutSeconds = 0;  // for the find and the download, each
+  int extrasTimeoutSeconds = 0;  // for the players' names
 };
 
 // -upload: a score with its method and details, checked with the game's check value.

@@ -86,6 +86,7 @@ ExitStatus DownloadEntries(const ArgumentList& arguments, const RunSettings& set
     return kExitAnswerNotWritten;
   }
   read.request.resultTimeoutSeconds = settings.resultTimeoutSeconds;
+  read.request.extrasTimeoutSeconds = settings.extrasTimeoutSeconds;
   return Answered(RunEntriesVerb(read.request), read.out);
 }
 

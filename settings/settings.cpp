@@ -15,6 +15,7 @@ namespace {
 // it runs with that setting's default rather than with an arbitrary one.
 constexpr int kDefaultResultTimeoutSeconds = 60;
 constexpr int kDefaultStoreConfirmationSeconds = 5;
+constexpr int kDefaultExtrasTimeoutSeconds = 3;
 
 std::string FieldText(const char* field, std::size_t capacity) {
   const void* end = std::memchr(field, '\0', capacity);
@@ -39,10 +40,17 @@ int StoreConfirmationSeconds() {
   return IsValidStoreConfirmationSeconds(text) ? std::stoi(text) : kDefaultStoreConfirmationSeconds;
 }
 
+int ExtrasTimeoutSeconds() {
+  const std::string text =
+      FieldText(kSettingsBlock.extrasTimeoutSeconds, sizeof kSettingsBlock.extrasTimeoutSeconds);
+  return IsValidExtrasTimeoutSeconds(text) ? std::stoi(text) : kDefaultExtrasTimeoutSeconds;
+}
+
 RunSettings SettingsOfThisBuild() {
   RunSettings settings;
   settings.resultTimeoutSeconds = ResultTimeoutSeconds();
   settings.storeConfirmationSeconds = StoreConfirmationSeconds();
+  settings.extrasTimeoutSeconds = ExtrasTimeoutSeconds();
   settings.noticesShown = NoticesShown();
   settings.scoreCheckSecret.assign(ScoreCheckSecret, kScoreCheckSecretLength);
   settings.overlayPageAddress = OverlayPageAddress;

@@ -7,9 +7,9 @@
 
 // The settings of courier, fixed when it is built from the CMake cache variables
 // COURIER_OVERLAY_PAGE_ADDRESS, COURIER_SCORE_CHECK_SECRET, COURIER_RESULT_TIMEOUT_SECONDS,
-// COURIER_NOTICES and COURIER_STORE_CONFIRMATION_SECONDS (cmake/CourierSettings.cmake), and
-// rewritten in a built program by courier-configure. All of them live in one block; nothing is read
-// at run time.
+// COURIER_NOTICES, COURIER_STORE_CONFIRMATION_SECONDS and COURIER_EXTRAS_TIMEOUT_SECONDS
+// (cmake/CourierSettings.cmake), and rewritten in a built program by courier-configure. All of them
+// live in one block; nothing is read at run time.
 
 // The settings block of this program (settings/settings_block.h); the settings below are read from
 // it.
@@ -33,6 +33,11 @@ bool NoticesShown();
 // How long, in whole seconds (0 to 3600), courier waits for the platform's answer to a store of
 // statistics it took; 0: it does not wait (stats/store_stats.h).
 int StoreConfirmationSeconds();
+
+// How long, in whole seconds (0 to 3600), courier waits for the extras that decorate an answer:
+// players' names (-entries), the shares of players (-achievements), icons still being fetched
+// (-icons). 0: one pump only, what has come is used.
+int ExtrasTimeoutSeconds();
 
 // All of the above, as the run hands them to the verbs.
 RunSettings SettingsOfThisBuild();

@@ -14,6 +14,7 @@ inline constexpr std::size_t kScoreCheckSecretLength = 12;
 inline constexpr std::size_t kResultTimeoutCapacity = 8;      // decimal seconds, "1" to "3600"
 inline constexpr std::size_t kNoticeModeCapacity = 4;         // "on" or "off"
 inline constexpr std::size_t kStoreConfirmationCapacity = 8;  // decimal seconds, "0" to "3600"
+inline constexpr std::size_t kExtrasTimeoutCapacity = 8;      // decimal seconds, "0" to "3600"
 
 struct SettingsBlock {
   char marker[kSettingsMarkerSize];
@@ -22,11 +23,13 @@ struct SettingsBlock {
   char resultTimeoutSeconds[kResultTimeoutCapacity];
   char noticeMode[kNoticeModeCapacity];
   char storeConfirmationSeconds[kStoreConfirmationCapacity];
+  char extrasTimeoutSeconds[kExtrasTimeoutCapacity];
 };
 
 static_assert(sizeof(SettingsBlock) == kSettingsMarkerSize + kOverlayPageAddressCapacity +
                                            kScoreCheckSecretLength + 1 + kResultTimeoutCapacity +
-                                           kNoticeModeCapacity + kStoreConfirmationCapacity,
+                                           kNoticeModeCapacity + kStoreConfirmationCapacity +
+                                           kExtrasTimeoutCapacity,
               "the block has no padding: its bytes are the file's bytes");
 
 // The marker, in two halves: a program that searches for it (courier-configure) must not carry it
@@ -34,7 +37,7 @@ static_assert(sizeof(SettingsBlock) == kSettingsMarkerSize + kOverlayPageAddress
 // number after ":block:" is the layout's version: it goes up whenever the fields change, so a
 // program with a block of another layout is told apart instead of misread. Version 1 held the
 // address and the secret only; version 2 added the result time limit and the notice mode (1.2.0);
-// version 3 the store confirmation time limit.
+// version 3 the store confirmation time limit (1.3.0); version 4 the extras time limit (1.5.0).
 inline constexpr char kSettingsMarkerFirstHalf[] = "courier:settings";
 inline constexpr char kSettingsMarkerVersionPrefix[] = ":block:";
-inline constexpr int kSettingsLayoutVersion = 3;
+inline constexpr int kSettingsLayoutVersion = 4;

@@ -72,6 +72,10 @@ bool IsValidStoreConfirmationSeconds(const std::string& seconds) {
   return seconds == "0" || IsValidResultTimeoutSeconds(seconds);
 }
 
+bool IsValidExtrasTimeoutSeconds(const std::string& seconds) {
+  return IsValidStoreConfirmationSeconds(seconds);
+}
+
 std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault) {
   return name + ": " + fault +
          "; the secret must be exactly 12 printable ASCII characters (0x20 to 0x7E), and is not "
@@ -96,4 +100,11 @@ std::string NoticeModeRefusal(const std::string& name, const std::string& mode) 
 std::string StoreConfirmationSecondsRefusal(const std::string& name, const std::string& seconds) {
   return name + " must be a whole number of seconds from 0 (no wait) to 3600; got \"" + seconds +
          "\".";
+}
+
+std::string ExtrasTimeoutSecondsRefusal(const std::string& name, const std::string& seconds) {
+  return name +
+         " must be a whole number of seconds from 0 (no wait: what has come is used) to 3600; got "
+         "\"" +
+         seconds + "\".";
 }

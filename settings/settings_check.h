@@ -23,6 +23,8 @@ bool IsValidResultTimeoutSeconds(const std::string& seconds);
 bool IsValidNoticeMode(const std::string& mode);
 // A whole number of seconds from 0 to 3600, in decimal digits without a sign or a leading zero.
 bool IsValidStoreConfirmationSeconds(const std::string& seconds);
+// The same rule as the store confirmation time limit: 0 to 3600.
+bool IsValidExtrasTimeoutSeconds(const std::string& seconds);
 
 // fault says what is wrong without showing the secret (tools/secret_text.h).
 std::string ScoreCheckSecretRefusal(const std::string& name, const std::string& fault);
@@ -30,3 +32,4 @@ std::string OverlayPageAddressRefusal(const std::string& name, const std::string
 std::string ResultTimeoutSecondsRefusal(const std::string& name, const std::string& seconds);
 std::string NoticeModeRefusal(const std::string& name, const std::string& mode);
 std::string StoreConfirmationSecondsRefusal(const std::string& name, const std::string& seconds);
+std::string ExtrasTimeoutSecondsRefusal(const std::string& name, const std::string& seconds);

@@ -25,9 +25,9 @@ class PercentagesArrival {
   bool ready_ = false;
 };
 
-// Asks for the players' shares and waits for them at most the result time limit; true when they
+// Asks for the players' shares and waits for them at most the extras time limit; true when they
 // arrived. A refused request, a failure or no answer in time is false, never an ending of the run.
-bool ReceivePercentages(const UserStats& stats, int resultTimeoutSeconds) {
+bool ReceivePercentages(const UserStats& stats, int extrasTimeoutSeconds) {
   const SteamAPICall_t call = stats.RequestGlobalAchievementPercentages();
   if (call == k_uAPICallInvalid) {
     return false;
@@ -35,7 +35,7 @@ bool ReceivePercentages(const UserStats& stats, int resultTimeoutSeconds) {
   PercentagesArrival arrival;
   CCallResult<PercentagesArrival, GlobalAchievementPercentagesReady_t> binding;
   binding.Set(call, &arrival, &PercentagesArrival::OnReady);
-  if (!PumpUntil(arrival.Arrived(), std::chrono::seconds(resultTimeoutSeconds))) {
+  if (!PumpUntil(arrival.Arrived(), std::chrono::seconds(extrasTimeoutSeconds))) {
     binding.Cancel();
     return false;
   }
@@ -75,7 +75,7 @@ ExitStatus ListAchievements(const ArgumentList& arguments, const RunSettings& se
   bool percentages = false;
   ReadingVerb verb;
   verb.prepare = [&percentages, &settings](const UserStats& stats) {
-    percentages = ReceivePercentages(stats, settings.resultTimeoutSeconds);
+    percentages = ReceivePercentages(stats, settings.extrasTimeoutSeconds);
     return kExitDone;
   };
   // A name the game passed is written as passed; one the platform lists, escaped so that it stays

@@ -8,7 +8,7 @@
 //
 // The "-achievements OUT [NAME ...]" verb: asks the platform for the player's current statistics
 // and waits for them as -read does (stats/reading_verb.h), then for the share of players who have
-// each achievement (RequestGlobalAchievementPercentages), waiting at most the result time limit;
+// each achievement (RequestGlobalAchievementPercentages), waiting at most the extras time limit;
 // shares that are refused, fail or do not come in time are written "unknown" and end nothing.
 // Then it writes, for each name in the order given (without names: every achievement of the app,
 // in the platform's order), to OUT ("-": standard output):

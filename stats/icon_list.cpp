@@ -127,7 +127,7 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments, const RunSettings
     requests.Add(stats, name, EscapedField(name));
   };
   verb.finish = [&](std::string* answer) {
-    requests.WaitForPending(settings.resultTimeoutSeconds);
+    requests.WaitForPending(settings.extrasTimeoutSeconds);
     binding.Unregister();
     std::vector<std::string> known;
     for (const IconRequest& request : requests.All()) {

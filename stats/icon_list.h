@@ -12,7 +12,7 @@
 // that exists (27 otherwise, before anything is called). The player's statistics are asked for and
 // waited for as -read does (stats/reading_verb.h); then, for each name in the order given (without
 // names: every achievement of the app, in the platform's order), GetAchievementIcon. A handle of 0
-// may mean the platform is still fetching the icon: courier waits, at most the result time limit
+// may mean the platform is still fetching the icon: courier waits, at most the extras time limit
 // in all, for a UserAchievementIconFetched_t for each such name. Then, in order, one line each:
 //
 //   icon NAME FILE     FILE written in FOLDER (stats/icon_file_name.h names it)

@@ -9,6 +9,7 @@ const char kSecretFile[] = "--score-check-secret-file";
 const char kResultTimeoutSeconds[] = "--result-timeout-seconds";
 const char kNotices[] = "--notices";
 const char kStoreConfirmationSeconds[] = "--store-confirmation-seconds";
+const char kExtrasTimeoutSeconds[] = "--extras-timeout-seconds";
 const char kOutput[] = "--output";
 
 // Where an option's value goes, or nullptr when name takes no value.
@@ -27,6 +28,9 @@ std::optional<std::string>* ValueOf(const std::string& name, ConfigureRequest* r
   }
   if (name == kStoreConfirmationSeconds) {
     return &request->change.storeConfirmationSeconds;
+  }
+  if (name == kExtrasTimeoutSeconds) {
+    return &request->change.extrasTimeoutSeconds;
   }
   if (name == kOutput) {
     return &request->output;
@@ -84,6 +88,9 @@ std::string RefusedValue(const ConfigureRequest& request) {
       !IsValidStoreConfirmationSeconds(*change.storeConfirmationSeconds)) {
     return StoreConfirmationSecondsRefusal(kStoreConfirmationSeconds,
                                            *change.storeConfirmationSeconds);
+  }
+  if (change.extrasTimeoutSeconds && !IsValidExtrasTimeoutSeconds(*change.extrasTimeoutSeconds)) {
+    return ExtrasTimeoutSecondsRefusal(kExtrasTimeoutSeconds, *change.extrasTimeoutSeconds);
   }
   return std::string();
 }

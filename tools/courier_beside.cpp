@@ -86,6 +86,10 @@ CourierBeside ReportCourierBeside(const std::string& libraryPath, std::chrono::s
               held.storeConfirmationSeconds == "0"
                   ? " (no wait: status 0 says the platform took the store, not that it stored it)"
                   : "");
+  std::printf("  extras time limit: %s s%s\n", held.extrasTimeoutSeconds.c_str(),
+              held.extrasTimeoutSeconds == "0"
+                  ? " (no wait: names, shares and icons only when they have come already)"
+                  : "");
   const bool developmentSecret = held.scoreCheckSecret == kDevelopmentScoreCheckSecret;
   const bool exampleAddress = IsExampleAddress(held.overlayPageAddress);
   if (developmentSecret) {

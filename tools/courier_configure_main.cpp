@@ -1,12 +1,12 @@
 // courier-configure: sets the overlay page address, the score check secret, the result time
-// limit, the notice mode and the store confirmation time limit inside a built courier (or
-// courier-check), so that a game developer can use a released build with their own values and no
-// compiler. The values are checked as the build checks them; the secret is read from a file or
-// standard input, never from the command line, and never printed.
+// limit, the notice mode, the store confirmation time limit and the extras time limit inside a
+// built courier (or courier-check), so that a game developer can use a released build with their
+// own values and no compiler. The values are checked as the build checks them; the secret is read
+// from a file or standard input, never from the command line, and never printed.
 //
 //   courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]
 //                     [--result-timeout-seconds N] [--notices on|off]
-//                     [--store-confirmation-seconds N] PROGRAM...
+//                     [--store-confirmation-seconds N] [--extras-timeout-seconds N] PROGRAM...
 //   courier-configure [OPTIONS] --output NEW_FILE PROGRAM
 //   courier-configure --show PROGRAM
 //   courier-configure --version
@@ -55,7 +55,8 @@ const char kSecretFileOption[] = "--score-check-secret-file";
 const char kUsage[] =
     "usage: courier-configure [--overlay-page-address URL] [--score-check-secret-file FILE|-]\n"
     "                         [--result-timeout-seconds N] [--notices on|off]\n"
-    "                         [--store-confirmation-seconds N] PROGRAM...\n"
+    "                         [--store-confirmation-seconds N] [--extras-timeout-seconds N]\n"
+    "                         PROGRAM...\n"
     "       courier-configure [OPTIONS] --output NEW_FILE PROGRAM\n"
     "       courier-configure --show PROGRAM\n"
     "Sets the settings inside built courier.exe and courier-check.exe programs (either\n"
@@ -143,6 +144,9 @@ int Show(const std::string& program) {
             << "notices: " << held.noticeMode << "\n"
             << "store confirmation time limit: " << held.storeConfirmationSeconds
             << (held.storeConfirmationSeconds == "0" ? " s (no wait)" : " s") << "\n"
+            << "extras time limit: " << held.extrasTimeoutSeconds
+            << (held.extrasTimeoutSeconds == "0" ? " s (no wait: what has come is used)" : " s")
+            << "\n"
             << "score check secret: "
             << (development ? "the development default: set your own before release"
                             : "not the development default (not shown)")
@@ -189,6 +193,9 @@ std::string Said(const SettingsChange& change) {
   }
   if (change.storeConfirmationSeconds) {
     said += " store confirmation time limit " + *change.storeConfirmationSeconds + " s;";
+  }
+  if (change.extrasTimeoutSeconds) {
+    said += " extras time limit " + *change.extrasTimeoutSeconds + " s;";
   }
   said.pop_back();
   return said;
@@ -254,7 +261,7 @@ int main(int argc, char** argv) try {
   SettingsChange& change = request.change;
   const bool changes = change.overlayPageAddress || request.secretSource ||
                        change.resultTimeoutSeconds || change.noticeMode ||
-                       change.storeConfirmationSeconds;
+                       change.storeConfirmationSeconds || change.extrasTimeoutSeconds;
   if (request.show) {
     if (request.programs.size() != 1 || changes || request.output) {
       return UsageError("--show takes one program and nothing else");

@@ -188,9 +188,11 @@ PatchOutcome FindBlock(const std::string& image, std::size_t* at, HeldSettings* 
   const auto notices = FieldText(block.noticeMode, sizeof block.noticeMode);
   const auto confirmation =
       FieldText(block.storeConfirmationSeconds, sizeof block.storeConfirmationSeconds);
+  const auto extras = FieldText(block.extrasTimeoutSeconds, sizeof block.extrasTimeoutSeconds);
   if (!address || !secret || !IsValidScoreCheckSecret(*secret) || !timeout ||
       !IsValidResultTimeoutSeconds(*timeout) || !notices || !IsValidNoticeMode(*notices) ||
-      !confirmation || !IsValidStoreConfirmationSeconds(*confirmation)) {
+      !confirmation || !IsValidStoreConfirmationSeconds(*confirmation) || !extras ||
+      !IsValidExtrasTimeoutSeconds(*extras)) {
     return PatchOutcome::kNotACourierBuild;
   }
   held->layoutVersion = kSettingsLayoutVersion;
@@ -199,6 +201,7 @@ PatchOutcome FindBlock(const std::string& image, std::size_t* at, HeldSettings* 
   held->resultTimeoutSeconds = *timeout;
   held->noticeMode = *notices;
   held->storeConfirmationSeconds = *confirmation;
+  held->extrasTimeoutSeconds = *extras;
   return PatchOutcome::kDone;
 }
 
@@ -245,6 +248,10 @@ PatchOutcome PatchSettings(std::string& image, const SettingsChange& change) {
   if (change.storeConfirmationSeconds) {
     WriteField(block.storeConfirmationSeconds, sizeof block.storeConfirmationSeconds,
                *change.storeConfirmationSeconds);
+  }
+  if (change.extrasTimeoutSeconds) {
+    WriteField(block.extrasTimeoutSeconds, sizeof block.extrasTimeoutSeconds,
+               *change.extrasTimeoutSeconds);
   }
   std::memcpy(&image[at], &block, sizeof block);
   return PatchOutcome::kDone;

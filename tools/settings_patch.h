@@ -20,6 +20,7 @@ struct SettingsChange {
   std::optional<std::string> resultTimeoutSeconds;
   std::optional<std::string> noticeMode;
   std::optional<std::string> storeConfirmationSeconds;
+  std::optional<std::string> extrasTimeoutSeconds;
 };
 
 // What a program's settings block holds.
@@ -30,6 +31,7 @@ struct HeldSettings {
   std::string resultTimeoutSeconds;
   std::string noticeMode;
   std::string storeConfirmationSeconds;
+  std::string extrasTimeoutSeconds;
 };
 
 // Reads the one settings block of image, a whole PE or ELF program. On any outcome but kDone only

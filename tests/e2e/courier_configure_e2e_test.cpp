@@ -128,6 +128,8 @@ TEST_F(ConfigureFolder, EachMistakeGetsOneLineAndChangesNothing) {
        false},
       {{"--notices=maybe", courier}, 2, "--notices must be on or off", false},
       {{"--result-timeout-seconds", "0", courier}, 2, "--result-timeout-seconds must be", false},
+      {{"--extras-timeout-seconds=3601", courier}, 2, "--extras-timeout-seconds must be", false},
+      {{courier, "--extras-timeout-seconds"}, 2, "--extras-timeout-seconds needs a value", true},
       {{"--overlay-page-address=ftp://x/", courier}, 2, "--overlay-page-address must be", false},
       {{"--notices", "off", courier, "--output"}, 2, "--output needs a value", true},
       {{courier, "--notices"}, 2, "--notices needs a value", true},

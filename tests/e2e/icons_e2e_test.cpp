@@ -106,18 +106,19 @@ class Icons : public ::testing::Test {
     return args;
   }
 
-  // A courier that waits one second for a result, beside its own simulated platform.
+  // A courier that waits one second for a result and for the icons, beside its own simulated
+  // platform.
   std::string OneSecondCourier() const {
     fs::path program = root_ / "courier";
     if (!fs::exists(program)) {
       fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
                     root_ / "libsteam_api.so");
-      EXPECT_EQ(
-          RunProcess(COURIER_CONFIGURE_EXE,
-                     {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE},
-                     {})
-              .status,
-          0);
+      EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
+                           {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
+                            "--output", program.string(), COURIER_EXE},
+                           {})
+                    .status,
+                0);
     }
     return program.string();
   }
@@ -190,7 +191,7 @@ TEST_F(Icons, SavesEachIconWholeAndNamesItsFileAfterTheIconsTheirFetchBrought) {
 
   // Without names, every achievement; "-" is standard output. An icon the platform has is answered
   // at once; a handle of 0 with no fetch announced is an icon that did not come in time, waited for
-  // at most the result time limit, here one second.
+  // at most the extras time limit, here one second.
   env.back().second = "ready";
   const ProcessResult listed = Run(Command("-", {}), env, &journal, OneSecondCourier());
   EXPECT_EQ(listed.status, 0);
@@ -330,7 +331,7 @@ TEST_F(Icons, SaysWhichIconsDidNotComeInTimeOrCouldNotBeWritten) {
   result = Run(Command((root_ / "none" / "icons.txt").string(), {"lower"}), kIcons, &journal);
   EXPECT_EQ(result.status, 17);
 
-  // Icons that never come: one wait, the result time limit, for them all.
+  // Icons that never come: one wait, the extras time limit, for them all.
   fs::remove_all(icons_);
   fs::create_directory(icons_);
   Env env = kIcons;

@@ -1,8 +1,8 @@
 // The leaderboard verbs that answer in a file: -entries (a board's entries with names and
 // details) and -upload (a score with its method and details, answered with the platform's
-// result). Each case runs a built courier, set to wait one second for a result unless it says
-// otherwise, on the simulated platform and compares the whole journal, the status and what courier
-// wrote.
+// result). Each case runs a built courier, set to wait one second for a result and for the
+// names unless it says otherwise, on the simulated platform and compares the whole journal, the
+// status and what courier wrote.
 
 #include <gtest/gtest.h>
 
@@ -78,19 +78,22 @@ class Leaderboards : public ::testing::Test {
     fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
                   folder_ / "libsteam_api.so");
     ASSERT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
-                         {"--result-timeout-seconds", "1", "--output", program_, COURIER_EXE}, {})
+                         {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
+                          "--output", program_, COURIER_EXE},
+                         {})
                   .status,
               0);
     answer_ = (folder_ / "answer.txt").string();
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  // A courier beside the same platform that waits limitSeconds for a result.
+  // A courier beside the same platform that waits limitSeconds for a result and for the names.
   std::string CourierWaiting(int limitSeconds) const {
     std::string program = (folder_ / ("courier-" + std::to_string(limitSeconds))).string();
+    const std::string limit = std::to_string(limitSeconds);
     EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
-                         {"--result-timeout-seconds", std::to_string(limitSeconds), "--output",
-                          program, COURIER_EXE},
+                         {"--result-timeout-seconds", limit, "--extras-timeout-seconds", limit,
+                          "--output", program, COURIER_EXE},
                          {})
                   .status,
               0);

@@ -737,6 +737,7 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
   const std::string doctorFolder = fs::path(COURIER_DOCTOR_EXE).parent_path().string();
   for (const std::string& words :
        {"courier: " + doctorFolder + "/courier\n", std::string("  notices: on\n"),
+        std::string("  extras time limit: 3 s\n"),
         std::string("  warning: the score check secret is still the development default"),
         std::string("  warning: the overlay page address is an example one")}) {
     EXPECT_NE(development.out.find(words), std::string::npos) << words << "\n" << development.out;
@@ -757,12 +758,12 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
   ASSERT_NE(secret, nullptr);
   std::fputs("my12charsec!\n", secret);
   std::fclose(secret);
-  const ProcessResult configured =
-      RunProcess(COURIER_CONFIGURE_EXE,
-                 {"--notices=off", "--result-timeout-seconds=1", "--store-confirmation-seconds=0",
-                  "--score-check-secret-file", secretFile, "--overlay-page-address",
-                  "https://mygame.com/scores", (folder / "courier").string()},
-                 {});
+  const ProcessResult configured = RunProcess(
+      COURIER_CONFIGURE_EXE,
+      {"--notices=off", "--result-timeout-seconds=1", "--store-confirmation-seconds=0",
+       "--extras-timeout-seconds=0", "--score-check-secret-file", secretFile,
+       "--overlay-page-address", "https://mygame.com/scores", (folder / "courier").string()},
+      {});
   ASSERT_EQ(configured.status, 0) << configured.err;
   const std::string configuredCheck = Md5Hex("1my12charsec!");
   const ProcessResult result =
@@ -772,7 +773,9 @@ TEST(CourierDoctor, ReadsTheSettingsOfTheCourierBesideIt) {
   for (const std::string& words :
        {std::string("  overlay page address: https://mygame.com/scores\n  result time limit: 1 s\n"
                     "  notices: off\n  store confirmation time limit: 0 s (no wait: status 0 "
-                    "says the platform took the store, not that it stored it)\nnames"),
+                    "says the platform took the store, not that it stored it)\n  extras time "
+                    "limit: 0 s (no "
+                    "wait: names, shares and icons only when they have come already)\nnames"),
         std::string("  leaderboard \"B\": no answer from the platform within 1 s\n"),
         "  \"" + configuredCheck + "\" is the check value the courier beside it accepts"}) {
     EXPECT_NE(result.out.find(words), std::string::npos) << words << "\n" << result.out;

@@ -97,16 +97,18 @@ class Verbs : public ::testing::Test {
   // The folder above, whose path holds no space: a path there is one element as it stands.
   fs::path Plain() const { return folder_.parent_path(); }
 
-  // A courier that waits one second for a result, beside its own simulated platform.
+  // A courier that waits one second for a result and for the shares, beside its own simulated
+  // platform.
   fs::path OneSecondCourier() const {
     fs::path program = folder_ / "courier";
     fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
                   folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(
-        RunProcess(COURIER_CONFIGURE_EXE,
-                   {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
-            .status,
-        0);
+    EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
+                         {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
+                          "--output", program.string(), COURIER_EXE},
+                         {})
+                  .status,
+              0);
     return program;
   }
 

@@ -225,7 +225,7 @@ mkdir -p "$work/Slow Game" "$work/No Library"
 cp "$build/app/$dll" "$work/Slow Game/"
 cp "$build/app/courier.exe" "$work/No Library/"
 timeout 120 "$wine" "$build/app/courier-configure.exe" --result-timeout-seconds 1 \
-  --store-confirmation-seconds 1 --output \
+  --store-confirmation-seconds 1 --extras-timeout-seconds 1 --output \
   "$(windows_path "$work/Slow Game/courier.exe")" "$(windows_path "$game/courier.exe")" >/dev/null
 endings=(
   "done|0|My Game|"

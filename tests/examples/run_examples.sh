@@ -88,10 +88,10 @@ export TMPDIR="$work/Temp Files"
 mkdir -p "$TMPDIR"
 cp "$build/app/courier" "$build/app/libsteam_api.so" "$game/"
 cp "$build/app/courier" "$work/No Library/"
-# Result and store time limits of one second, so that the endings of answers that never come are
-# quick.
+# Result, store and extras time limits of one second, so that the endings of answers that never
+# come are quick.
 "$build/app/courier-configure" --result-timeout-seconds 1 --store-confirmation-seconds 1 \
-  --output "$game/courier-1s" "$game/courier" >/dev/null
+  --extras-timeout-seconds 1 --output "$game/courier-1s" "$game/courier" >/dev/null
 
 # Every ending of a score: the name the client prints, courier's status, the courier to start
 # (in "$work") and the settings of the simulated platform (or the client's secret).

@@ -49,7 +49,8 @@ cp -p "$package/courier" "$package/courier-doctor" "$package/simulated-platform/
   "$game/"
 cp -p "$package/courier" "$work/No Library/"
 "$package/developer-tools/courier-configure" --result-timeout-seconds 1 \
-  --store-confirmation-seconds 1 --output "$game/courier-1s" "$game/courier" >/dev/null
+  --store-confirmation-seconds 1 --extras-timeout-seconds 1 --output "$game/courier-1s" \
+  "$game/courier" >/dev/null
 check "courier-configure set the copy's result time limit" \
   grep -qx 'result time limit: 1 s' <("$package/developer-tools/courier-configure" --show \
     "$game/courier-1s")

@@ -129,12 +129,14 @@ def main():
             "as built": (courier, True),
             "one second": (configured(configure, courier, work / "courier-1s",
                                       "--result-timeout-seconds", "1",
-                                      "--store-confirmation-seconds", "1"), True),
+                                      "--store-confirmation-seconds", "1",
+                                      "--extras-timeout-seconds", "1"), True),
             "no wait": (configured(configure, courier, work / "courier-no-wait",
                                    "--store-confirmation-seconds", "0"), True),
             "quiet": (configured(configure, courier, work / "courier-quiet",
                                  "--result-timeout-seconds", "1", "--store-confirmation-seconds",
-                                 "1", "--notices", "off"), False),
+                                 "1", "--extras-timeout-seconds", "1", "--notices", "off"),
+                      False),
         }
         keeper = subprocess.Popen(["sleep", "3600"])
         try:

@@ -53,10 +53,12 @@ for timeout in "${bad_timeouts[@]}"; do
   refused "time limit '$timeout'" COURIER_RESULT_TIMEOUT_SECONDS "" \
     "-DCOURIER_RESULT_TIMEOUT_SECONDS=$timeout"
 done
+# The limits from 0 to 3600: the store confirmation's and the extras'.
 bad_waits=(3601 -1 1.5 abc "" 01)
-for wait in "${bad_waits[@]}"; do
-  refused "store confirmation limit '$wait'" COURIER_STORE_CONFIRMATION_SECONDS "" \
-    "-DCOURIER_STORE_CONFIRMATION_SECONDS=$wait"
+for variable in COURIER_STORE_CONFIRMATION_SECONDS COURIER_EXTRAS_TIMEOUT_SECONDS; do
+  for wait in "${bad_waits[@]}"; do
+    refused "$variable '$wait'" "$variable must be" "" "-D$variable=$wait"
+  done
 done
 bad_modes=(ON yes "" of onx xon)
 for mode in "${bad_modes[@]}"; do
@@ -90,7 +92,8 @@ secret='a"b\c'"'"'d$e;f#'
 address='https://example.com/p?q="x"&r=\y;z'
 dir="$work/odd"
 if ! configure "$dir" "-DCOURIER_SCORE_CHECK_SECRET=$secret" "-DCOURIER_OVERLAY_PAGE_ADDRESS=$address" \
-  -DCOURIER_RESULT_TIMEOUT_SECONDS=1 -DCOURIER_NOTICES=off -DCOURIER_STORE_CONFIRMATION_SECONDS=0; then
+  -DCOURIER_RESULT_TIMEOUT_SECONDS=1 -DCOURIER_NOTICES=off -DCOURIER_STORE_CONFIRMATION_SECONDS=0 \
+  -DCOURIER_EXTRAS_TIMEOUT_SECONDS=0; then
   fail "odd but valid values refused"; cat "$dir.log"
 else
   cmake --build "$dir" --target courier courier-check courier-configure courier-doctor -- -v \
@@ -134,7 +137,8 @@ else
   mkdir -p "$quiet"
   cp "$dir/app/libsteam_api.so" "$quiet/"
   "$dir/app/courier-configure" --result-timeout-seconds 2 --notices off \
-    --store-confirmation-seconds 0 --output "$quiet/courier" "$dir/app/courier" >/dev/null ||
+    --store-confirmation-seconds 0 --extras-timeout-seconds 3600 --output "$quiet/courier" \
+    "$dir/app/courier" >/dev/null ||
     fail "courier-configure quiet copy"
   stats='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
   find_failed='MessageBoxA "Something got wrong\.\.\. please try again later\." "Warning" 4096\|'
@@ -211,19 +215,19 @@ if [ -x "$dir/app/courier-configure" ]; then
     case "$said" in *"${refused##*|}"*) ;; *) fail "no message naming ${refused##*|}" ;; esac
     case "$said" in *short-secre*) fail "a refused secret was shown" ;; esac
   done
-  for value in "${bad_timeouts[@]}"; do
-    said=$("$dir/app/courier-configure" --result-timeout-seconds "$value" "$game/courier" 2>&1)
-    status=$?
-    if [ "$status" -ne 2 ] || [[ "$said" != *"--result-timeout-seconds must be"* ]]; then
-      fail "courier-configure --result-timeout-seconds '$value': status $status, $said"
-    fi
-  done
-  for value in "${bad_modes[@]}"; do
-    said=$("$dir/app/courier-configure" --notices "$value" "$game/courier" 2>&1)
-    status=$?
-    if [ "$status" -ne 2 ] || [[ "$said" != *"--notices must be"* ]]; then
-      fail "courier-configure --notices '$value': status $status, $said"
-    fi
+  # Each option with the values the build refuses for its variable.
+  for row in "--result-timeout-seconds:bad_timeouts" "--notices:bad_modes" \
+    "--store-confirmation-seconds:bad_waits" "--extras-timeout-seconds:bad_waits"; do
+    option=${row%%:*}
+    declare -n values=${row##*:}
+    for value in "${values[@]}"; do
+      said=$("$dir/app/courier-configure" "$option" "$value" "$game/courier" 2>&1)
+      status=$?
+      if [ "$status" -ne 2 ] || [[ "$said" != *"$option must be"* ]]; then
+        fail "courier-configure $option '$value': status $status, $said"
+      fi
+    done
+    unset -n values
   done
   cmp -s "$game/courier" "$work/before" || fail "a refused value changed the program"
 
@@ -238,23 +242,27 @@ if [ -x "$dir/app/courier-configure" ]; then
 result time limit: 1 s
 notices: on
 store confirmation time limit: 0 s (no wait)
+extras time limit: 0 s (no wait: what has come is used)
 score check secret: not the development default (not shown)"
   shows "$quiet/courier" "overlay page address: $address
 result time limit: 2 s
 notices: off
 store confirmation time limit: 0 s (no wait)
+extras time limit: 3600 s
 score check secret: not the development default (not shown)"
   printf 'dev-secret12\n' | "$dir/app/courier-configure" --score-check-secret-file - \
-    --store-confirmation-seconds 3600 --output "$work/dev-courier" "$game/courier" >/dev/null
+    --store-confirmation-seconds 3600 --extras-timeout-seconds 7 --output "$work/dev-courier" \
+    "$game/courier" >/dev/null
   shows "$work/dev-courier" "overlay page address: $new_address
 result time limit: 1 s
 notices: on
 store confirmation time limit: 3600 s
+extras time limit: 7 s
 score check secret: the development default: set your own before release"
 
-  # A courier of an older layout (1.2.0's) is refused with one line naming both layouts, and
+  # A courier of an older layout (1.3.0's and 1.4.0's) is refused with one line naming both layouts, and
   # left as it was; --output may still replace it with a program of this release.
-  sed 's/courier:settings:block:3/courier:settings:block:2/' "$game/courier" >"$work/older"
+  sed 's/courier:settings:block:4/courier:settings:block:3/' "$game/courier" >"$work/older"
   chmod 0750 "$work/older"
   cp -p "$work/older" "$work/older-before"
   for options in "--show" "--notices off"; do
@@ -262,7 +270,7 @@ score check secret: the development default: set your own before release"
     said=$("$dir/app/courier-configure" $options "$work/older" 2>&1)
     status=$?
     if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$said" | wc -l)" -ne 1 ] ||
-      [[ "$said" != *"settings block has layout 2"*"layout 3"* ]]; then
+      [[ "$said" != *"settings block has layout 3"*"layout 4"* ]]; then
       fail "courier-configure $options on an older courier: status $status, $said"
     fi
   done

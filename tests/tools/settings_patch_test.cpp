@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -94,6 +95,17 @@ TEST(SettingsCheck, FollowsTheBuildsRules) {
   for (const auto& row : limits) {
     EXPECT_EQ(IsValidResultTimeoutSeconds(row.seconds), row.valid) << row.seconds;
   }
+  // The store confirmation and extras time limits: 0 to 3600, digits only.
+  const struct {
+    const char* seconds;
+    bool valid;
+  } waits[] = {{"0", true},    {"1", true},   {"3600", true}, {"3601", false},
+               {"00", false},  {"01", false}, {"-1", false},  {"", false},
+               {"1.5", false}, {" 3", false}, {"+3", false},  {"99999", false}};
+  for (const auto& row : waits) {
+    EXPECT_EQ(IsValidStoreConfirmationSeconds(row.seconds), row.valid) << row.seconds;
+    EXPECT_EQ(IsValidExtrasTimeoutSeconds(row.seconds), row.valid) << row.seconds;
+  }
   for (const char* mode : {"on", "off"}) {
     EXPECT_TRUE(IsValidNoticeMode(mode)) << mode;
   }
@@ -158,10 +170,12 @@ TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
   EXPECT_STREQ(block.overlayPageAddress, "https://mygame.example/scores");
   EXPECT_STREQ(block.scoreCheckSecret, "another12sec");
 
-  // The time limit and the notice mode, read back as --show reads them.
+  // The time limits and the notice mode, read back as --show reads them.
   SettingsChange quiet;
   quiet.resultTimeoutSeconds = "5";
   quiet.noticeMode = "off";
+  quiet.storeConfirmationSeconds = "3600";
+  quiet.extrasTimeoutSeconds = "0";
   ASSERT_EQ(PatchSettings(again, quiet), PatchOutcome::kDone);
   HeldSettings held;
   ASSERT_EQ(ReadSettings(again, &held), PatchOutcome::kDone);
@@ -170,6 +184,12 @@ TEST(SettingsPatch, RewritesTheOneBlockAndNothingElse) {
   EXPECT_EQ(held.scoreCheckSecret, "another12sec");
   EXPECT_EQ(held.resultTimeoutSeconds, "5");
   EXPECT_EQ(held.noticeMode, "off");
+  EXPECT_EQ(held.storeConfirmationSeconds, "3600");
+  EXPECT_EQ(held.extrasTimeoutSeconds, "0");
+  // The build's defaults for the limits set nowhere here.
+  ASSERT_EQ(ReadSettings(original, &held), PatchOutcome::kDone);
+  EXPECT_EQ(held.storeConfirmationSeconds, "5");
+  EXPECT_EQ(held.extrasTimeoutSeconds, "3");
 }
 
 TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
@@ -188,10 +208,19 @@ TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
   badTimeout.replace(timeoutAt, 5, std::string("0\0\0\0\0", 5));
   std::string badMode = courier;
   badMode.replace(timeoutAt + kResultTimeoutCapacity, 4, std::string("yes\0", 4));
-  // A block of the first layout, as an older courier holds it.
+  std::string badExtras = courier;
+  badExtras.replace(at + offsetof(SettingsBlock, extrasTimeoutSeconds), kExtrasTimeoutCapacity,
+                    std::string("3601\0\0\0\0", kExtrasTimeoutCapacity));
+  std::string unendedExtras = courier;
+  unendedExtras.replace(at + offsetof(SettingsBlock, extrasTimeoutSeconds), kExtrasTimeoutCapacity,
+                        std::string(kExtrasTimeoutCapacity, '1'));
+  // Blocks of the first layout and of the one before this release's, as older couriers hold them.
+  const std::size_t versionAt =
+      at + std::strlen(kSettingsMarkerFirstHalf) + std::strlen(kSettingsMarkerVersionPrefix);
   std::string older = courier;
-  older[at + std::strlen(kSettingsMarkerFirstHalf) + std::strlen(kSettingsMarkerVersionPrefix)] =
-      '1';
+  older[versionAt] = '1';
+  std::string previous = courier;
+  previous[versionAt] = static_cast<char>('0' + kSettingsLayoutVersion - 1);
 
   struct Row {
     const char* name;
@@ -206,7 +235,10 @@ TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
       {"a damaged block", damaged, PatchOutcome::kNotACourierBuild},
       {"a time limit out of range", badTimeout, PatchOutcome::kNotACourierBuild},
       {"a notice mode neither on nor off", badMode, PatchOutcome::kNotACourierBuild},
+      {"an extras time limit out of range", badExtras, PatchOutcome::kNotACourierBuild},
+      {"an extras time limit without its NUL", unendedExtras, PatchOutcome::kNotACourierBuild},
       {"an older layout", older, PatchOutcome::kOtherLayout},
+      {"the layout before this one", previous, PatchOutcome::kOtherLayout},
       {"cut in the middle", courier.substr(0, courier.size() / 2), PatchOutcome::kIncomplete},
       {"cut inside the block", courier.substr(0, at + 100), PatchOutcome::kIncomplete},
       {"one byte short", courier.substr(0, courier.size() - 1), PatchOutcome::kIncomplete},
@@ -225,6 +257,8 @@ TEST(SettingsPatch, RefusesWhatIsNotAWholeCourierBuild) {
   HeldSettings held;
   ReadSettings(older, &held);
   EXPECT_EQ(held.layoutVersion, 1);
+  ReadSettings(previous, &held);
+  EXPECT_EQ(held.layoutVersion, kSettingsLayoutVersion - 1);
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ def main():
     # what notices off changes is courier's own, and the 32-bit end-to-end table beside the
     # simulated platform runs it there.
     quiet = arch != "x86"
-    one_second = ["--result-timeout-seconds", "1", "--store-confirmation-seconds", "1"]
+    one_second = ["--result-timeout-seconds", "1", "--store-confirmation-seconds", "1",
+                  "--extras-timeout-seconds", "1"]
     variants = {"as built": ([], True), "one second": (one_second, True)}
     if quiet:
         variants["quiet"] = (one_second + ["--notices", "off"], False)

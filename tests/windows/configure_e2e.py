@@ -112,12 +112,14 @@ def main():
 
     # Notices off and another time limit: --show reports them, and the run shows nothing.
     quiet = configure(tool, game / "courier.exe", env, "--notices", "off",
-                      "--result-timeout-seconds", "7", "--store-confirmation-seconds", "3")
-    failed += report("courier-configure.exe sets notices off, 7 s and 3 s",
+                      "--result-timeout-seconds", "7", "--store-confirmation-seconds", "3",
+                      "--extras-timeout-seconds", "0")
+    failed += report("courier-configure.exe sets notices off, 7 s, 3 s and 0 s",
                      [] if quiet.returncode == 0 else [f"status {quiet.returncode}"])
     shown = configure(tool, game / "courier.exe", env, "--show")
     expected = (f"overlay page address: {NEW_ADDRESS}\nresult time limit: 7 s\nnotices: off\n"
                 "store confirmation time limit: 3 s\n"
+                "extras time limit: 0 s (no wait: what has come is used)\n"
                 "score check secret: not the development default (not shown)\n")
     printed = shown.stdout.decode("ascii", "replace").replace("\r\n", "\n")
     problems = [] if shown.returncode == 0 and printed == expected else [f"printed {printed!r}"]
@@ -148,8 +150,8 @@ def main():
     cut = game / "courier-cut.exe"
     cut.write_bytes((game / "courier.exe").read_bytes()[:100000])
     older = game / "courier-older.exe"
-    older.write_bytes((game / "courier.exe").read_bytes().replace(b"courier:settings:block:3",
-                                                                   b"courier:settings:block:2"))
+    older.write_bytes((game / "courier.exe").read_bytes().replace(b"courier:settings:block:4",
+                                                                   b"courier:settings:block:3"))
     # A signed copy: a certificate table in its data directories, the signature's bytes after it.
     signed = game / "courier-signed.exe"
     image = bytearray((game / "courier.exe").read_bytes())
@@ -170,9 +172,11 @@ def main():
          ["--result-timeout-seconds", "0"]),
         ("a notice mode of maybe", game / "courier.exe", 2, "--notices must be",
          ["--notices", "maybe"]),
-        ("a courier of an older layout", older, 1, "settings block has layout 2",
+        ("an extras time limit of 3601", game / "courier.exe", 2,
+         "--extras-timeout-seconds must be", ["--extras-timeout-seconds", "3601"]),
+        ("a courier of an older layout", older, 1, "settings block has layout 3",
          ["--notices", "off"]),
-        ("--show on a courier of an older layout", older, 1, "settings block has layout 2",
+        ("--show on a courier of an older layout", older, 1, "settings block has layout 3",
          ["--show"]),
         ("a signed courier", signed, 1, "then sign it", ["--notices", "off"]),
         ("a folder", work, 1, ": a directory", ["--notices", "off"]),
