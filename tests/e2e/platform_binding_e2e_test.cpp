@@ -365,7 +365,7 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {{"COURIER_SIM_FIND", "notfound"}},
        1,
        "  leaderboard \"Gone\": not found; not created or not published for this app, or spelt "
-       "differently (courier never creates a leaderboard)\n"},
+       "differently (a find never creates a leaderboard)\n"},
       {"a leaderboard found with no handle",
        {"-score", "7", "Best", rightCheck},
        {{"COURIER_SIM_FIND", "nohandle"}},
