@@ -473,7 +473,7 @@ def cases(secret, overlay, init_line):
         # runtime writes an element that holds a space; a name is the ANSI bytes, quotes checked.
         Case("-upload to a quoted board name with spaces: one board, checked with its quotes",
              tail(b'-upload - 1500 "Feet Traveled" find force '
-                  + check(b'1500 "Feet Traveled" find force') + b" 3"),
+                  + check(b'1500 "Feet Traveled" find force 3') + b" 3"),
              init + [STATS, 'FindLeaderboard "Feet Traveled" -> 1',
                      "SteamAPI_RegisterCallResult 1104 1"] + found
              + ["UploadLeaderboardScore 1001 2 1500 details=3 1 -> 2",
