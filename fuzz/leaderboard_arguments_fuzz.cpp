@@ -68,7 +68,7 @@ std::string Unescaped(const std::string& escaped) {
 // for an upload, SCORE: it is the name taken, either the element as passed or, between double
 // quotes, a name without a quote that holds a space ("" alone gives the empty name, refused).
 NameElement CheckedBoard(const ArgumentList& arguments, bool upload, const std::string& taken) {
-  const NameElement board =
+  NameElement board =
       ReadNameElement(arguments, ReadPathElement(arguments, 1).next + (upload ? 1 : 0));
   Require(board.wellFormed && board.name == taken);
   Require(board.asPassed == board.name ||
