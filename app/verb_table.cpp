@@ -87,6 +87,11 @@ const Verb* FindVerb(const std::string& name) {
   return nullptr;
 }
 
+const Verb* EveryVerb(std::size_t* count) {
+  *count = sizeof(kVerbs) / sizeof(kVerbs[0]);
+  return kVerbs;
+}
+
 VerbEnding CarryOutVerb(const ArgumentList& arguments, const RunSettings& settings) {
   const Verb* verb = FindVerb(arguments.At(0));
   if (verb == nullptr) {

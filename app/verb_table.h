@@ -67,6 +67,9 @@ struct Verb {
 // The verb named name, or null when courier has none of that name.
 const Verb* FindVerb(const std::string& name);
 
+// Every verb of the table, in its order: the first, and in *count how many there are.
+const Verb* EveryVerb(std::size_t* count);
+
 // CarryOutVerb()
 //
 // Carries out the verb that element 0 of arguments names; an element 0 that names no verb does

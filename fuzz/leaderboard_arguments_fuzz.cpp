@@ -3,7 +3,8 @@
 // reading ends in one of its outcomes or throws std::out_of_range (too few elements), and what it
 // takes holds what the verbs rely on: a board name of 1 to 128 bytes, a range in order (a global
 // one from rank 1), at most 64 details, each detail and the score the strict reading of its
-// element, the check text the elements joined by single spaces. The escaped form of any name
+// element, the check text the elements joined by single spaces, a quoted board name in it with its
+// quotes (and the name inside them holding a space, or empty). The escaped form of any name
 // holds no control byte and reads back as the name.
 
 #include <cstddef>
@@ -14,7 +15,9 @@
 
 #include "protocol/argument_list.h"
 #include "protocol/escaped_text.h"
+#include "protocol/name_element.h"
 #include "protocol/numeric_text.h"
+#include "protocol/path_element.h"
 #include "score/leaderboard_arguments.h"
 #include "score/leaderboard_text.h"
 
@@ -61,6 +64,19 @@ std::string Unescaped(const std::string& escaped) {
   return name;
 }
 
+// The board name of a command that was read, found again after OUT (which may span elements) and,
+// for an upload, SCORE: it is the name taken, either the element as passed or, between double
+// quotes, a name without a quote that holds a space ("" alone gives the empty name, refused).
+NameElement CheckedBoard(const ArgumentList& arguments, bool upload, const std::string& taken) {
+  NameElement board =
+      ReadNameElement(arguments, ReadPathElement(arguments, 1).next + (upload ? 1 : 0));
+  Require(board.wellFormed && board.name == taken);
+  Require(board.asPassed == board.name ||
+          (board.asPassed == "\"" + board.name + "\"" &&
+           board.name.find('"') == std::string::npos && board.name.find(' ') != std::string::npos));
+  return board;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,6 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(!request.leaderboard.empty() && request.leaderboard.size() <= 128);
         Require(request.details.size() <= 64);
         Require(request.checkedText.size() >= request.leaderboard.size());
+        // The board as the game passed it, quotes and all, is in the check text after SCORE.
+        const NameElement board = CheckedBoard(arguments, true, request.leaderboard);
+        Require(request.checkedText.find(" " + board.asPassed + " ") != std::string::npos);
         int32_t score = 0;
         Require(StrictNumberFromText(request.checkedText.substr(0, request.checkedText.find(' ')),
                                      &score) &&
@@ -98,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (read.outcome == ArgumentsRead::kRead) {
         const EntriesRequest& request = read.request;
         Require(!request.leaderboard.empty() && request.leaderboard.size() <= 128);
+        CheckedBoard(arguments, false, request.leaderboard);
         Require(request.first <= request.last);
         Require(request.range != k_ELeaderboardDataRequestGlobal || request.first >= 1);
       }

@@ -86,7 +86,8 @@ enum ExitStatus : int {
   kExitStoreNotConfirmed = 22,
   // -entries and -upload, lasting: an element is refused (a number that is not a 32-bit integer,
   // a range out of order or a global range below 1, more than 64 details, an unknown range kind,
-  // method, sort or display, a board name empty or over 128 bytes). Nothing was done.
+  // method, sort or display, a board name empty or over 128 bytes, or its quote not closed or
+  // followed by text). Nothing was done.
   kExitLeaderboardArgumentRefused = 23,
   // -entries, passing: the download's result did not come within the result time limit. Nothing
   // written.

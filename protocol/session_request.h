@@ -10,8 +10,8 @@
 //
 // ID is chosen by the game (1 to kRequestIdMaxBytes of A-Z a-z 0-9 '_' '-' '.'), then one space,
 // then exactly what follows the program's name on a command line (elements split at single
-// spaces, a path that holds spaces between double quotes). A line ends with LF; a CR right before
-// it is dropped. Two requests are the session's own: "ID store" and "ID end".
+// spaces, a path or a board name that holds spaces between double quotes). A line ends with LF; a
+// CR right before it is dropped. Two requests are the session's own: "ID store" and "ID end".
 
 inline constexpr std::size_t kRequestIdMaxBytes = 64;
 // The longest line a session reads, its LF included; the bytes of a longer one are not kept.

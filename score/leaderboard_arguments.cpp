@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "protocol/message_text.h"
+#include "protocol/name_element.h"
 #include "protocol/numeric_text.h"
 #include "protocol/path_element.h"
 #include "score/leaderboard_text.h"
 
 namespace {
 
-std::string Refusal(std::size_t index, const std::string& element, const char* why) {
+std::string Refusal(std::size_t index, const std::string& element, const std::string& why) {
   return "element " + std::to_string(index) + " (\"" + ShownInMessage(element) + "\"): " + why;
 }
 
@@ -22,9 +23,14 @@ class Judge {
   bool Refused() const { return !refusal_.empty(); }
   const std::string& RefusalText() const { return refusal_; }
 
-  void Refuse(std::size_t index, const char* why) {
+  void Refuse(std::size_t index, const std::string& why) {
+    RefuseShown(index, arguments_.At(index), why);
+  }
+
+  // The same, the element shown as text (a quoted name: the elements it spans).
+  void RefuseShown(std::size_t index, const std::string& text, const std::string& why) {
     if (refusal_.empty()) {
-      refusal_ = Refusal(index, arguments_.At(index), why);
+      refusal_ = Refusal(index, text, why);
     }
   }
 
@@ -36,10 +42,16 @@ class Judge {
     return value;
   }
 
-  void BoardName(std::size_t index, std::string* name) {
-    *name = arguments_.At(index);
+  // The board name read at index: refused when its quote is not closed or not followed by a
+  // space, or when the name between the quotes, or the element, has not 1 to 128 bytes.
+  void BoardName(std::size_t index, const NameElement& board, std::string* name) {
+    if (!board.wellFormed) {
+      Refuse(index, std::string("the quoted board name ") + board.fault);
+      return;
+    }
+    *name = board.name;
     if (name->empty() || name->size() > static_cast<std::size_t>(k_cchLeaderboardNameMax)) {
-      Refuse(index, "a board name has 1 to 128 bytes");
+      RefuseShown(index, board.asPassed, "a board name has 1 to 128 bytes");
     }
   }
 
@@ -70,6 +82,13 @@ bool ReadOut(const ArgumentList& arguments, Read* read, std::size_t* next) {
   return true;
 }
 
+// The outcome and refusal of what judge found.
+template <typename Read>
+void Judged(const Judge& judge, Read* read) {
+  read->outcome = judge.Refused() ? ArgumentsRead::kRefused : ArgumentsRead::kRead;
+  read->refusal = judge.RefusalText();
+}
+
 }  // namespace
 
 EntriesArguments ReadEntriesArguments(const ArgumentList& arguments) {
@@ -78,33 +97,40 @@ EntriesArguments ReadEntriesArguments(const ArgumentList& arguments) {
   if (!ReadOut(arguments, &read, &at)) {
     return read;
   }
-  const std::string& kind = arguments.At(at + 2);
-  const bool ranged = kind == "global" || kind == "around";
-  if (ranged) {
-    arguments.At(at + 4);  // both numbers must be there before anything is judged
-  }
   Judge judge(arguments);
   EntriesRequest& request = read.request;
-  judge.BoardName(at, &request.leaderboard);
-  judge.Board(at + 1, &request.how);
+  const NameElement board = ReadNameElement(arguments, at);
+  if (!board.wellFormed) {
+    // Where the elements after it start is unknown: nothing more can be read.
+    judge.BoardName(at, board, &request.leaderboard);
+    Judged(judge, &read);
+    return read;
+  }
+  const std::size_t how = board.next;
+  const std::string& kind = arguments.At(how + 1);
+  const bool ranged = kind == "global" || kind == "around";
+  if (ranged) {
+    arguments.At(how + 3);  // both numbers must be there before anything is judged
+  }
+  judge.BoardName(at, board, &request.leaderboard);
+  judge.Board(how, &request.how);
   if (kind == "friends") {
     request.range = k_ELeaderboardDataRequestFriends;
   } else if (!ranged) {
-    judge.Refuse(at + 2, "not global, around or friends");
+    judge.Refuse(how + 1, "not global, around or friends");
   } else {
     request.range = kind == "global" ? k_ELeaderboardDataRequestGlobal
                                      : k_ELeaderboardDataRequestGlobalAroundUser;
-    request.first = judge.Number(at + 3);
-    request.last = judge.Number(at + 4);
+    request.first = judge.Number(how + 2);
+    request.last = judge.Number(how + 3);
     if (kind == "global" && !judge.Refused() && request.first < 1) {
-      judge.Refuse(at + 3, "a global range starts at rank 1 or later");
+      judge.Refuse(how + 2, "a global range starts at rank 1 or later");
     }
     if (!judge.Refused() && request.first > request.last) {
-      judge.Refuse(at + 4, "the range ends before it starts");
+      judge.Refuse(how + 3, "the range ends before it starts");
     }
   }
-  read.outcome = judge.Refused() ? ArgumentsRead::kRefused : ArgumentsRead::kRead;
-  read.refusal = judge.RefusalText();
+  Judged(judge, &read);
   return read;
 }
 
@@ -114,21 +140,32 @@ UploadArguments ReadUploadArguments(const ArgumentList& arguments) {
   if (!ReadOut(arguments, &read, &at)) {
     return read;
   }
-  UploadRequest& request = read.request;
-  request.checkValue = arguments.At(at + 4);
-  const std::string& method = arguments.At(at + 3);
   Judge judge(arguments);
+  UploadRequest& request = read.request;
+  const NameElement board = ReadNameElement(arguments, at + 1);
+  if (!board.wellFormed) {
+    // Where the elements after it start is unknown: the score is judged, then nothing more.
+    request.score = judge.Number(at);
+    judge.BoardName(at + 1, board, &request.leaderboard);
+    Judged(judge, &read);
+    return read;
+  }
+  const std::size_t how = board.next;
+  const std::size_t check = how + 2;
+  request.checkValue = arguments.At(check);
+  const std::string& method = arguments.At(how + 1);
   request.score = judge.Number(at);
-  judge.BoardName(at + 1, &request.leaderboard);
-  judge.Board(at + 2, &request.how);
+  judge.BoardName(at + 1, board, &request.leaderboard);
+  judge.Board(how, &request.how);
   if (method == "force") {
     request.forceReplace = true;
   } else if (method != "best") {
-    judge.Refuse(at + 3, "not best or force");
+    judge.Refuse(how + 1, "not best or force");
   }
-  const std::size_t firstDetail = at + 5;
+  // The check covers the elements as they were passed, a quoted name with its quotes.
+  const std::size_t firstDetail = check + 1;
   request.checkedText = arguments.At(at);
-  for (std::size_t i = at + 1; i < at + 4; ++i) {
+  for (std::size_t i = at + 1; i < check; ++i) {
     request.checkedText += " " + arguments.At(i);
   }
   for (std::size_t i = firstDetail; i < arguments.Count(); ++i) {
@@ -138,7 +175,6 @@ UploadArguments ReadUploadArguments(const ArgumentList& arguments) {
   if (request.details.size() > static_cast<std::size_t>(k_cLeaderboardDetailsMax)) {
     judge.Refuse(firstDetail + k_cLeaderboardDetailsMax, "more than 64 details");
   }
-  read.outcome = judge.Refused() ? ArgumentsRead::kRefused : ArgumentsRead::kRead;
-  read.refusal = judge.RefusalText();
+  Judged(judge, &read);
   return read;
 }

@@ -14,9 +14,14 @@
 //   -entries OUT LEADERBOARD HOW friends
 //   -upload OUT SCORE LEADERBOARD HOW best|force CHECK [DETAIL ...]   (at most 64 details)
 //
-// OUT is a path element as -read's (protocol/path_element.h); HOW is "find" or
-// "create:SORT:DISPLAY" (score/leaderboard_text.h); numbers are read strictly
-// (protocol/numeric_text.h); a board name has 1 to 128 bytes.
+// OUT is a path element as -read's (protocol/path_element.h); LEADERBOARD is a name element
+// (protocol/name_element.h: between double quotes when it holds spaces, the elements after it
+// counted on from where it ends); HOW is "find" or "create:SORT:DISPLAY"
+// (score/leaderboard_text.h); numbers are read strictly (protocol/numeric_text.h); a board name
+// has 1 to 128 bytes. A quoted board name whose quote is not closed, or is followed by text, is
+// refused (23) at once: the elements after it cannot be told apart, so none is read. The check
+// text of -upload is its elements from SCORE to METHOD and its details as passed, joined by single
+// spaces: a quoted name keeps its quotes.
 
 enum class ArgumentsRead {
   kRead,               // every element is one the verb takes

@@ -6,6 +6,7 @@
 #include "platform/steam_platform.h"
 #include "protocol/escaped_text.h"
 #include "protocol/float_text.h"
+#include "stats/achievement_line.h"
 #include "stats/reading_verb.h"
 
 namespace {
@@ -62,9 +63,8 @@ void AnswerFor(const UserStats& stats, const std::string& name, const std::strin
   const bool hidden = Attribute(stats, name, "hidden") == "1";
   float percent = 0;
   const bool shared = percentages && stats.GetAchievementAchievedPercent(name.c_str(), &percent);
-  *answer += "achievement " + shown + (achieved ? " unlocked " : " locked ") +
-             std::to_string(unlockTime) + (hidden ? " hidden " : " visible ") +
-             (shared ? TextOfFloat(percent) : std::string("unknown")) + "\n";
+  *answer += AchievementLine(shown, achieved, unlockTime, hidden,
+                             shared ? TextOfFloat(percent) : std::string("unknown"));
   *answer += "title " + shown + " " + EscapedName(title) + "\n";
   *answer += "description " + shown + " " + EscapedName(description) + "\n";
 }

@@ -18,8 +18,9 @@
 //   description NAME TEXT
 //
 // or the one line "unknown NAME" for a name the platform does not know. TIME is the unlock time in
-// Unix seconds as the platform gives it; PERCENT is protocol/float_text.h's notation, or "unknown";
-// TEXT is the rest of the line, the platform's bytes escaped as protocol/escaped_text.h escapes
-// them. Lines end with LF; the answer is written in one go once everything is read; nothing is
-// changed or stored. Throws std::out_of_range when OUT is missing.
+// Unix seconds as the platform gives it, 0 for a locked achievement (stats/achievement_line.h);
+// PERCENT is protocol/float_text.h's notation, or "unknown"; TEXT is the rest of the line, the
+// platform's bytes escaped as protocol/escaped_text.h escapes them. Lines end with LF; the answer
+// is written in one go once everything is read; nothing is changed or stored. Throws
+// std::out_of_range when OUT is missing.
 ExitStatus ListAchievements(const ArgumentList& arguments, const RunSettings& settings);

@@ -176,7 +176,7 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name, bool made
     *known = false;
     std::printf(
         "  leaderboard \"%s\": not found; not created or not published for this app, or spelt "
-        "differently (courier never creates a leaderboard)\n",
+        "differently (a find never creates a leaderboard)\n",
         quoted);
   } else if (answer.leaderboard == 0) {
     *known = false;

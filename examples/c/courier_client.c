@@ -364,6 +364,13 @@ static void read_board_line(char *line, void *context) {
   unescape_name(entry->name_known ? rest + 6 : "", entry->name, sizeof entry->name);
 }
 
+/* The quote around LEADERBOARD in the command line of -entries and -upload: a name that holds a
+ * space is written between double quotes, as a path is (path_element), and the check value of an
+ * upload covers it so; any other name as it is. */
+static const char *board_quote(const char *leaderboard) {
+  return strchr(leaderboard, ' ') != NULL ? "\"" : "";
+}
+
 /* Downloads entries of LEADERBOARD into BOARD (whose ENTRIES and CAPACITY the caller sets) and
  * waits for them. KIND "global" with FIRST and LAST (the global ranks 1 and 10 for a top 10),
  * "around" with FIRST and LAST (-4 and 5: four entries before the player's, five after it), or
@@ -375,10 +382,12 @@ static void read_board_line(char *line, void *context) {
 static int download_entries(const char *leaderboard, const char *how, const char *kind,
                             int first, int last, courier_board *board) {
   char arguments[512];
+  const char *quote = board_quote(leaderboard);
   int length = strcmp(kind, "friends") == 0
-                   ? snprintf(arguments, sizeof arguments, "%s %s friends", leaderboard, how)
-                   : snprintf(arguments, sizeof arguments, "%s %s %s %d %d", leaderboard, how,
-                              kind, first, last);
+                   ? snprintf(arguments, sizeof arguments, "%s%s%s %s friends", quote,
+                              leaderboard, quote, how)
+                   : snprintf(arguments, sizeof arguments, "%s%s%s %s %s %d %d", quote,
+                              leaderboard, quote, how, kind, first, last);
   board->count = board->downloaded = 0;
   board->sort[0] = board->display[0] = '\0';
   if (length < 0 || length >= (int)sizeof arguments) return -1;
@@ -428,8 +437,9 @@ static int upload_score(int score, const char *leaderboard, BOOL force, const in
   char text[256 + 64 * 12], check[33], arguments[sizeof text + 34];
   memset(result, 0, sizeof *result);
   if (detail_count < 0 || detail_count > 64) return -1;
-  int length = snprintf(text, sizeof text, "%d %s %s %s", score, leaderboard, how,
-                        force ? "force" : "best");
+  const char *quote = board_quote(leaderboard);
+  int length = snprintf(text, sizeof text, "%d %s%s%s %s %s", score, quote, leaderboard, quote,
+                        how, force ? "force" : "best");
   if (length < 0 || length >= 256) return -1;
   size_t used = (size_t)length; /* the details follow */
   for (int i = 0; i < detail_count; ++i) {

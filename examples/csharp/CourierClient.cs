@@ -110,6 +110,20 @@ public static class Courier
         return "\"\\\"" + path + "\\\"\"";
     }
 
+    // LEADERBOARD as -entries and -upload take it: a name that holds a space between double
+    // quotes, passed as PathElement passes a path; any other name as it is.
+    static string BoardElement(string leaderboard)
+    {
+        return leaderboard.Contains(" ") ? PathElement(leaderboard) : leaderboard;
+    }
+
+    // LEADERBOARD as courier reads it, on every system: quoted when it holds a space. The check
+    // value of an upload covers the name so, quotes and all.
+    static string BoardText(string leaderboard)
+    {
+        return leaderboard.Contains(" ") ? "\"" + leaderboard + "\"" : leaderboard;
+    }
+
     // Asks courier for the player's achievements and statistics NAMES and waits for the answer.
     // Returns courier's exit status, or -1 if it could not be started; on status 0 VALUES maps
     // each name to a bool (an achievement unlocked or not), an int or a float (a statistic's
@@ -279,7 +293,8 @@ public static class Courier
             first.ToString(CultureInfo.InvariantCulture) + " " +
             last.ToString(CultureInfo.InvariantCulture);
         string[] lines;
-        int status = RunForAnswer("-entries", leaderboard + " " + how + " " + range, out lines);
+        int status = RunForAnswer("-entries", BoardElement(leaderboard) + " " + how + " " + range,
+            out lines);
         foreach (string line in lines)
         {
             string[] part = line.Split(' ');
@@ -356,16 +371,17 @@ public static class Courier
         result = null;
         if (details.Length > 64)
             throw new ArgumentException("more than 64 details: " + details.Length);
-        string text = score.ToString(CultureInfo.InvariantCulture) + " " + leaderboard + " " +
-            how + " " + (force ? "force" : "best");
+        string scoreText = score.ToString(CultureInfo.InvariantCulture);
+        string rest = " " + how + " " + (force ? "force" : "best");
         string detailText = "";
         foreach (int detail in details)
             detailText += " " + detail.ToString(CultureInfo.InvariantCulture);
         // The check value covers the score, the board, how it is found, the method and every
         // detail.
+        string check = CheckValue(scoreText + " " + BoardText(leaderboard) + rest + detailText);
         string[] lines;
-        int status = RunForAnswer("-upload", text + " " + CheckValue(text + detailText) +
-            detailText, out lines);
+        int status = RunForAnswer("-upload", scoreText + " " + BoardElement(leaderboard) + rest +
+            " " + check + detailText, out lines);
         foreach (string line in lines)
         {
             string[] part = line.Split(' ');

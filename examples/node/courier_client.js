@@ -87,6 +87,18 @@ function pathElement(file) {
   return process.platform === 'win32' ? file : `"${file}"`;
 }
 
+// LEADERBOARD as -entries and -upload take it: a name that holds a space between double quotes,
+// passed as pathElement passes a path; any other name as it is.
+function boardElement(leaderboard) {
+  return leaderboard.includes(' ') ? pathElement(leaderboard) : leaderboard;
+}
+
+// LEADERBOARD as courier reads it, on every system: quoted when it holds a space. The check value
+// of an upload covers the name so, quotes and all.
+function boardText(leaderboard) {
+  return leaderboard.includes(' ') ? `"${leaderboard}"` : leaderboard;
+}
+
 // Asks courier for the player's achievements and statistics NAMES. Resolves, once it has
 // answered, to { status, values }: courier's exit status (-1 if it could not be started) and, on
 // status 0, a Map from each name to true or false (an achievement unlocked or not), a number (a
@@ -189,7 +201,7 @@ function unescapeName(escaped) {
 // Throws (integerText), without starting courier, when FIRST or LAST is not a 32-bit integer.
 async function downloadEntries(leaderboard, kind, first, last, how = 'find') {
   const numbers = kind === 'friends' ? [] : [integerText(first), integerText(last)];
-  const answer = await runForAnswer(['-entries', leaderboard, how, kind, ...numbers]);
+  const answer = await runForAnswer(['-entries', boardElement(leaderboard), how, kind, ...numbers]);
   let board = null;
   for (const line of answer.lines) {
     const part = line.split(' ');
@@ -232,11 +244,12 @@ async function uploadScore(score, leaderboard, force = false, details = [], how 
   if (details.length > 64) {
     throw new RangeError(`more than 64 details: ${details.length}`);
   }
-  const texts = [integerText(score), leaderboard, how, force ? 'force' : 'best',
+  const texts = [integerText(score), boardText(leaderboard), how, force ? 'force' : 'best',
     ...details.map(integerText)];
   // The check value covers the score, the board, how it is found, the method and every detail.
   const check = checkValue(texts.join(' '));
-  const answer = await runForAnswer(['-upload', ...texts.slice(0, 4), check, ...texts.slice(4)]);
+  const answer = await runForAnswer(['-upload', texts[0], boardElement(leaderboard),
+    ...texts.slice(2, 4), check, ...texts.slice(4)]);
   let result = null;
   for (const line of answer.lines) {
     const part = line.split(' ');

@@ -84,6 +84,18 @@ def path_element(path):
     return path if os.name == "nt" else '"' + path + '"'
 
 
+def board_element(leaderboard):
+    """LEADERBOARD as -entries and -upload take it: a name that holds a space between double
+    quotes, passed as path_element passes a path; any other name as it is."""
+    return path_element(leaderboard) if " " in leaderboard else leaderboard
+
+
+def _board_text(leaderboard):
+    """LEADERBOARD as courier reads it, on every system: quoted when it holds a space. The check
+    value of an upload covers the name so, quotes and all."""
+    return '"' + leaderboard + '"' if " " in leaderboard else leaderboard
+
+
 def read_back(names):
     """Asks courier for the player's achievements and statistics NAMES and waits for the answer.
 
@@ -204,7 +216,7 @@ def download_entries(leaderboard, kind, first=None, last=None, how="find"):
     time). An empty board is status 0 with no entries. Raises TypeError or
     ValueError, without starting courier, when FIRST or LAST is not a 32-bit integer."""
     numbers = [] if kind == "friends" else [integer_text(first), integer_text(last)]
-    status, lines = _run_for_answer(["-entries", leaderboard, how, kind, *numbers])
+    status, lines = _run_for_answer(["-entries", board_element(leaderboard), how, kind, *numbers])
     board = None
     for line in lines:
         part = line.split(" ")
@@ -246,11 +258,12 @@ def upload_score(score, leaderboard, force=False, details=(), how="find"):
     not a 32-bit integer, or there are more than 64 details."""
     if len(details) > 64:
         raise ValueError(f"more than 64 details: {len(details)}")
-    texts = [integer_text(score), leaderboard, how, "force" if force else "best",
+    texts = [integer_text(score), _board_text(leaderboard), how, "force" if force else "best",
              *(integer_text(detail) for detail in details)]
     # The check value covers the score, the board, how it is found, the method and every detail.
     check = check_value(" ".join(texts))
-    status, lines = _run_for_answer(["-upload", *texts[:4], check, *texts[4:]])
+    status, lines = _run_for_answer(["-upload", texts[0], board_element(leaderboard), *texts[2:4],
+                                     check, *texts[4:]])
     result = None
     for line in lines:
         part = line.split(" ")

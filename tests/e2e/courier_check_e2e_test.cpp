@@ -31,6 +31,42 @@ TEST(CourierCheck, PrintsTheCheckValueOfAnUploadsElementsJoinedBySingleSpaces) {
   EXPECT_EQ(short3.status, 2) << "the method missing";
 }
 
+// The shell takes a game's quotes away: an argument that holds a space is a quoted board name
+// again, and one given with its quotes is taken as given; the text hashed keeps the quotes.
+TEST(CourierCheck, TakesABoardNameWithSpacesAsTheGamePassesItBetweenQuotes) {
+  const std::string quoted =
+      Md5Hex(std::string("1 \"High  scores\" find force 2") + ScoreCheckSecret);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {"a space in the argument", {"1", "High  scores", "find", "force", "2"}, 0, quoted + "\n"},
+      {"given with its quotes", {"1", "\"High  scores\"", "find", "force", "2"}, 0, quoted + "\n"},
+      {"given as courier's elements",
+       {"1", "\"High", "", "scores\"", "find", "force", "2"},
+       0,
+       quoted + "\n"},
+      {"a name with quotes and no space, as given",
+       {"1", "\"B\"", "find", "force"},
+       0,
+       Md5Hex(std::string("1 \"B\" find force") + ScoreCheckSecret) + "\n"},
+      {"the method missing once the name took its elements",
+       {"1", "\"High", "scores\"", "find"},
+       2,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--upload"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult result = RunProcess(COURIER_CHECK_EXE, args, {});
+    EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
+}
+
 TEST(CourierCheck, RefusesAnUploadThatCourierRefusesAsCourierDoes) {
   const std::vector<std::string> details65(65, "1");
   const struct {
@@ -48,9 +84,9 @@ TEST(CourierCheck, RefusesAnUploadThatCourierRefusesAsCourierDoes) {
       {"a board name of 129 bytes",
        {"1", std::string(129, 'B'), "find", "force"},
        "element 3 (\"" + std::string(129, 'B') + "\"): a board name has 1 to 128 bytes"},
-      {"a board name with a space, two elements to courier",
-       {"1", "High scores", "find", "force"},
-       "element 4 (\"scores\"): not find or create:SORT:DISPLAY"},
+      {"a board name that opens a quote it does not close",
+       {"1", "\"High", "find", "force"},
+       "element 3 (\"\"High\"): the quoted board name has no closing quote"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

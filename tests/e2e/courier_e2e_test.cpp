@@ -385,6 +385,17 @@ TEST_P(CourierRun, TheScoreCheckCoversTheTextExactly) {
        {},
        kInit + Found("") + Uploaded("7") + kSubmitted + kStore,
        0},
+      // -score reads no quoted name: its elements are cut at every space, as they always were.
+      {"a quoted name with a space: CHECK is the name's second element",
+       {"-score", "7", "\"Feet Traveled\"", check7},
+       {},
+       kInit + kCheckError + kStore,
+       5},
+      {"a name that opens a quote, taken as it stands",
+       {"-score", "7", "\"Feet", check7},
+       {},
+       kInit + Found("\\\"Feet") + Uploaded("7") + kSubmitted + kStore,
+       0},
   };
   for (const Case& c : cases) {
     Expect(c);

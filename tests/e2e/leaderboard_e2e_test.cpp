@@ -450,6 +450,68 @@ TEST_F(Leaderboards, UploadSendsTheMethodAndDetailsAndAnswersWithTheNewRank) {
   EXPECT_EQ(journal[1], "FindOrCreateLeaderboard \"B\" 2 1 -> 1");
 }
 
+// A board name that holds spaces, between double quotes in the element a game passes (courier
+// joins its arguments with single spaces here), is one board; its quotes are part of what the
+// check value covers, and courier-check's value for it is the one courier takes.
+TEST_F(Leaderboards, ABoardNameWithSpacesIsPassedBetweenDoubleQuotes) {
+  const Env one = {{"COURIER_SIM_ENTRIES", std::string(kMe) + ":2:1500"},
+                   {"COURIER_SIM_NAMES", std::string(kMe) + "=Me"}};
+  Lines journal;
+  const ProcessResult entries =
+      Run({"-entries", "-", "\"Feet Traveled\"", "find", "global", "1", "3"}, one, &journal);
+  ASSERT_EQ(entries.status, 0) << entries.err;
+  EXPECT_EQ(entries.out,
+            "board 1 descending numeric\nentry 2 1500 " + std::string(kMe) + " me 0 name Me\n");
+  const Lines name = {std::string("RequestUserInformation ") + kMe + " true -> false",
+                      "SteamAPI_UnregisterCallback 304",
+                      std::string("GetFriendPersonaName ") + kMe};
+  EXPECT_EQ(journal, Find("true", "false", "1001", "Feet Traveled") + Download("0 1 3", "1") +
+                         kBoard + Entries(1) + kPlayer + name);
+
+  // From a shell the quotes are taken away; courier-check puts them back.
+  const ProcessResult check =
+      RunProcess(COURIER_CHECK_EXE, {"--upload", "1500", "Quickest Win", "find", "force", "3"}, {});
+  ASSERT_EQ(check.status, 0) << check.err;
+  EXPECT_EQ(check.out, Check("1500 \"Quickest Win\" find force 3") + "\n");
+  const ProcessResult upload = Run({"-upload", answer_, "1500", "\"Quickest Win\"", "find", "force",
+                                    check.out.substr(0, 32), "3"},
+                                   {}, &journal);
+  ASSERT_EQ(upload.status, 0) << upload.err;
+  EXPECT_EQ(Answer(), "upload unchanged 1500 0 0\n");
+  const Lines uploaded = {"UploadLeaderboardScore 1001 2 1500 details=3 1 -> 2",
+                          "SteamAPI_RegisterCallResult 1106 2",
+                          "deliver LeaderboardScoreUploaded_t 2 success=true ioFailure=false"};
+  EXPECT_EQ(journal, Find("true", "false", "1001", "Quickest Win") + uploaded);
+  EXPECT_EQ(Run({"-upload", "-", "1500", "\"Quickest Win\"", "find", "force",
+                 Check("1500 Quickest Win find force 3"), "3"},
+                {}, &journal)
+                .status,
+            5)
+      << "the check value of the name without its quotes";
+
+  // A quote not closed, or an empty quoted name: 23, nothing asked, the element named.
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } refused[] = {
+      {{"-entries", answer_, "\"Feet Traveled", "find", "friends"},
+       "courier: -entries: element 2 (\"\"Feet\"): the quoted board name has no closing quote\n"},
+      {{"-upload", answer_, "1", "\"Feet Traveled\"x", "find", "best", "c"},
+       "courier: -upload: element 3 (\"\"Feet\"): the quoted board name has text after its "
+       "closing quote\n"},
+      {{"-entries", answer_, "\"\"", "find", "friends"},
+       "courier: -entries: element 2 (\"\"\"\"): a board name has 1 to 128 bytes\n"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.err);
+    const ProcessResult result = Run(c.args, {}, &journal);
+    EXPECT_EQ(result.status, 23);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(journal, Lines{});
+    EXPECT_EQ(Answer(), kEarlier);
+  }
+}
+
 TEST_F(Leaderboards, UploadEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
   const std::vector<std::string> details65(65, "1");
   const Lines upload = {"UploadLeaderboardScore 1001 2 7 null 0 -> 2",

@@ -181,6 +181,8 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
   // The check value courier beside the doctor accepts for the score "7".
   const std::string rightCheck = Md5Hex("7" + std::string(ScoreCheckSecret));
   const std::string uploadCheck = Md5Hex("7 Best find force 1 -2" + std::string(ScoreCheckSecret));
+  const std::string quotedCheck =
+      Md5Hex("7 \"Feet Traveled\" find force" + std::string(ScoreCheckSecret));
   // Where a read's answer would go: the doctor writes nothing there.
   const std::string answer = UniqueTempPath("courier_doctor answer");
   std::remove(answer.c_str());
@@ -363,7 +365,7 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {{"COURIER_SIM_FIND", "notfound"}},
        1,
        "  leaderboard \"Gone\": not found; not created or not published for this app, or spelt "
-       "differently (courier never creates a leaderboard)\n"},
+       "differently (a find never creates a leaderboard)\n"},
       {"a leaderboard found with no handle",
        {"-score", "7", "Best", rightCheck},
        {{"COURIER_SIM_FIND", "nohandle"}},
@@ -446,6 +448,20 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        1,
        "it would do nothing and end with status 5; compare the game's value with "
        "\"courier-check --upload 7 Best find force\"\n"},
+      {"an upload to a board named between double quotes",
+       {"-upload", "-", "7", "\"Feet Traveled\"", "find", "force", quotedCheck},
+       {},
+       0,
+       "upload check:\n  \"" + quotedCheck +
+           "\" is the check value the courier beside it accepts for \"7 \"Feet Traveled\" find "
+           "force\"\nnames (asked without changing anything):\n"
+           "  leaderboard \"Feet Traveled\": found, handle 18446744073709551615\n"},
+      {"an -entries board name whose quote is not closed",
+       {"-entries", "-", "\"Feet", "Traveled", "find", "friends"},
+       {},
+       1,
+       "elements:\n  element 2 (\"\"Feet\"): the quoted board name has no closing quote; courier "
+       "would do nothing and end with status 23\n"},
       {"an achievement -clearachv would take back",
        {"-clearachv", "ACH_WON"},
        {},

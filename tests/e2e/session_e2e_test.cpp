@@ -227,6 +227,7 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
       {"8 store", {"event achievement ACH_WIN 0 0", "event stored 0", "done 8 0"}},
       {"9 -entries - B find global 1 1", {"done 9 0"}},
       {"10 -entries - B find global 1 1", {"done 10 0"}},
+      {"10.q -entries - \"Feet Traveled\" find global 1 1", {"done 10.q 0"}},
       {"11 -nope", {"done 11 30"}},
       {"12 -session", {"done 12 30"}},
       {"@1 -achv ACH_WIN", {"done - 30"}},
@@ -258,7 +259,14 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
   EXPECT_EQ(
       std::count_if(journal.begin(), journal.end(),
                     [](const std::string& line) { return line.rfind("FindLeaderboard", 0) == 0; }),
-      1);
+      2);
+  EXPECT_EQ(count("FindLeaderboard \"B\" -> 1"), 1);
+  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                          [](const std::string& line) {
+                            return line.rfind("FindLeaderboard \"Feet Traveled\" -> ", 0) == 0;
+                          }),
+            1)
+      << "a quoted board is one name";
 }
 
 // What the platform posts reaches the game as events, between requests and while one waits: an

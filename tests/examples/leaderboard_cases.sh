@@ -71,3 +71,9 @@ daily_journal() {  # daily_journal BOARD
   leaderboard_journal "FindOrCreateLeaderboard \"$1\" 2 1 -> 1" \
     "UploadLeaderboardScore 1001 1 1500 null 0 -> 2"
 }
+# upload 1500 "Feet Traveled" find force 3 -7: a board whose name holds a space, passed between
+# double quotes and checked with them, is one board to the platform.
+spaced_upload_journal() {
+  leaderboard_journal 'FindLeaderboard "Feet Traveled" -> 1' \
+    "UploadLeaderboardScore 1001 2 1500 details=3,-7 2 -> 2"
+}

@@ -343,6 +343,12 @@ check "upload force-replace with details learns its rank" \
   same "$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" with_board client upload 1500 \
     Highscores find force 3 -7 | tr -d '\r')" "$(upload_answer)"
 check "upload journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(upload_journal)"
+journal="$work/spaced.journal"
+check "upload to a board whose name holds a space (between double quotes)" \
+  same "$(COURIER_SIM_JOURNAL="$(windows_path "$journal")" with_board client upload 1500 \
+    "Feet Traveled" find force 3 -7 | tr -d '\r')" "$(upload_answer)"
+check "its journal finds the one board" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
+  "$(spaced_upload_journal)"
 daily="$(client daily | tr -d '\r')"
 check "today's board is named from the date (UTC)" same "$daily" "$(date -u +Daily_%Y%m%d)"
 journal="$work/daily.journal"

@@ -277,6 +277,12 @@ leaderboard_checks() {  # leaderboard_checks NAME COMMAND...
       upload 1500 Highscores find force 3 -7 2>&1)" "$(upload_answer)"
   check "$name: upload journal (the method, the details, no store)" \
     same "$(cat "$journal" 2>/dev/null)" "$(upload_journal)"
+  journal="$out/spaced.journal"
+  check "$name: upload to a board whose name holds a space (between double quotes)" \
+    same "$(COURIER_SIM_JOURNAL="$journal" with_board timeout 20 "$@" "$game/courier" \
+      upload 1500 "Feet Traveled" find force 3 -7 2>&1)" "$(upload_answer)"
+  check "$name: its journal finds the one board" \
+    same "$(cat "$journal" 2>/dev/null)" "$(spaced_upload_journal)"
   journal="$out/daily.journal"
   local daily
   daily="$("$@" daily)"

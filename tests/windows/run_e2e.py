@@ -469,6 +469,20 @@ def cases(secret, overlay, init_line):
              init + [STATS, 'SetAchievement "A"'] + store),
         Case("empty tail", b"{exe}", init),
         Case("only blanks after the name", b"{exe} \t ", init),
+        # A board name that holds spaces, between the command line's own quotes, as a game's
+        # runtime writes an element that holds a space; a name is the ANSI bytes, quotes checked.
+        Case("-upload to a quoted board name with spaces: one board, checked with its quotes",
+             tail(b'-upload - 1500 "Feet Traveled" find force '
+                  + check(b'1500 "Feet Traveled" find force 3') + b" 3"),
+             init + [STATS, 'FindLeaderboard "Feet Traveled" -> 1',
+                     "SteamAPI_RegisterCallResult 1104 1"] + found
+             + ["UploadLeaderboardScore 1001 2 1500 details=3 1 -> 2",
+                "SteamAPI_RegisterCallResult 1106 2"] + uploaded,
+             stdout=b"upload unchanged 1500 0 0\n", every_family=False),
+        Case("-entries with a board name whose quote is not closed",
+             tail(b'-entries - "Feet Traveled find friends'), init, status=23, every_family=False,
+             stderr=[b'courier: -entries: element 2 (""Feet"): the quoted board name has no '
+                     b"closing quote"]),
         # The verbs.
         Case("-achv uses only its first word", tail(b"-achv NAME more words"),
              init + [STATS, 'SetAchievement "NAME"'] + store),
