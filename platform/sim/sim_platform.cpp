@@ -13,6 +13,7 @@
 #include "platform/sim/sim_interfaces.h"
 #include "platform/sim/sim_records.h"
 #include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_world.h"
 
 namespace {
 
@@ -249,7 +250,7 @@ void OpenOverlay() {
   if (state.overlayOpen && state.pumpCount < state.overlayClosesAt) {
     return;
   }
-  const SimSettings settings = ReadSimSettings();
+  const SimSettings& settings = ReadSimSettings();
   state.overlayOpen = true;
   state.overlayClosesAt = UINT64_MAX;
   PostOverlay(true, state.pumpCount + 1);
@@ -337,15 +338,15 @@ SteamAPICall_t StartFindCall(bool found, uint64_t leaderboard, bool ioFailure, b
   return Start(call, delivered);
 }
 
-SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool ioFailure,
+SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool changed,
+                               int32_t rankNew, int32_t rankPrevious, bool ioFailure,
                                bool delivered) {
   PendingCall call;
   call.callbackId = kSimUploadResultId;
   call.success = success;
   call.leaderboard = leaderboard;
-  const SimSettings settings = ReadSimSettings();
-  call.record = UploadResultRecord(success, leaderboard, score, settings.scoreChanged,
-                                   settings.rankNew, settings.rankPrevious);
+  call.record =
+      UploadResultRecord(success, leaderboard, score, changed, rankNew, rankPrevious);
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }
@@ -415,4 +416,7 @@ void DeliverCompletedCalls() {
   }
 }
 
-COURIER_SIM_EXPORT void CourierSim_Reset() { State() = CallState(); }
+COURIER_SIM_EXPORT void CourierSim_Reset() {
+  State() = CallState();
+  ForgetSimWorld();
+}
