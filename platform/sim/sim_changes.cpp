@@ -161,15 +161,15 @@ SimUploaded SimUpload(SimWorld* world, uint64_t leaderboard, int32_t method, int
       uploaded.changed = own == nullptr || own->score != score;
       entries[player] = SimState::Entry{score, details};
     }
-    const SimSettings::Entry* now = EntryOf(RankedEntries(file, sort, &entries), player);
+    const std::vector<SimSettings::Entry> ranked = RankedEntries(file, sort, &entries);
+    const SimSettings::Entry* now = EntryOf(ranked, player);
     uploaded.rankNew = now != nullptr ? now->rank : 0;
   });
   RebuildSimBoards(world, after);
   return uploaded;
 }
 
-std::size_t SimMakeBoard(SimWorld* world, const std::string& name, int32_t sort,
-                         int32_t display) {
+std::size_t SimMakeBoard(SimWorld* world, const std::string& name, int32_t sort, int32_t display) {
   const SimState after = UpdateSimState(world->statePath, [&](SimState* state) {
     for (const SimState::Board& board : state->boards) {
       if (board.name == name) {

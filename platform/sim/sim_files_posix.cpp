@@ -11,8 +11,7 @@
 
 std::string SimLibraryFolder() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&SimLibraryFolder), &info) == 0 ||
-      info.dli_fname == nullptr) {
+  if (dladdr(reinterpret_cast<void*>(&SimLibraryFolder), &info) == 0 || info.dli_fname == nullptr) {
     return "";
   }
   const std::string path = info.dli_fname;

@@ -100,8 +100,8 @@ uint64_t User(const Line& line, const std::string& text) {
 
 // A path of the file relative to the game file's folder (absolute ones as they are).
 std::string Beside(const std::string& gamePath, const std::string& path) {
-  const bool absolute = (!path.empty() && (path[0] == '/' || path[0] == '\\')) ||
-                        (path.size() > 1 && path[1] == ':');
+  const bool absolute =
+      (!path.empty() && (path[0] == '/' || path[0] == '\\')) || (path.size() > 1 && path[1] == ':');
   const std::size_t separator = gamePath.find_last_of("/\\");
   if (absolute || separator == std::string::npos) {
     return path;
@@ -137,10 +137,9 @@ SimGame::Achievement AchievementOf(const Line& line,
   Need(line, 2, "achievement NAME [OPTION...]");
   SimGame::Achievement achievement;
   achievement.name = line.fields[1];
-  const auto options = Options(line, 2,
-                               {"title", "description", "icon", "locked-icon", "percent",
-                                "unlocked"},
-                               {"hidden", "unlocked"});
+  const auto options =
+      Options(line, 2, {"title", "description", "icon", "locked-icon", "percent", "unlocked"},
+              {"hidden", "unlocked"});
   for (const auto& [key, option] : options) {
     if (key == "title") {
       achievement.title = option.value;
@@ -244,8 +243,7 @@ SimGame::Board BoardOf(const Line& line) {
     line.Fail("sort \"" + line.fields[2] + "\" is none of none, ascending, descending");
   }
   if (board.display < 0) {
-    line.Fail("display \"" + line.fields[3] +
-              "\" is none of none, numeric, seconds, milliseconds");
+    line.Fail("display \"" + line.fields[3] + "\" is none of none, numeric, seconds, milliseconds");
   }
   if (line.fields.size() > 4) {
     line.Fail("unknown field \"" + line.fields[4] + "\"");
@@ -276,8 +274,7 @@ SimGame::Person PersonOf(const Line& line) {
 }
 
 // One line taken into the game; names given twice are refused.
-void Take(const Line& line, SimGame* game, std::set<std::string>* names,
-          std::set<uint64_t>* people,
+void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::set<uint64_t>* people,
           std::map<std::string, std::shared_ptr<const SimImage>>* icons) {
   const std::string& keyword = line.fields[0];
   if (keyword == "achievement") {
@@ -350,7 +347,7 @@ bool SimFields(const std::string& line, std::vector<std::string>* fields, std::s
         field += line[i++];
         continue;
       }
-      for (++i;; ) {
+      for (++i;;) {
         if (i >= line.size()) {
           *why = "a quote not closed";
           return false;
@@ -397,8 +394,7 @@ std::string SimQuoted(const std::string& field) {
   return quoted + "\"";
 }
 
-bool SimReadFile(const std::string& path, std::size_t largest, std::string* bytes,
-                 bool* tooLarge) {
+bool SimReadFile(const std::string& path, std::size_t largest, std::string* bytes, bool* tooLarge) {
   *tooLarge = false;
   bytes->clear();
   std::FILE* file = std::fopen(path.c_str(), "rb");

@@ -95,8 +95,7 @@ std::string SimQuoted(const std::string& field);
 
 // Reads a whole file into bytes; false when it cannot be opened or read, or holds more than
 // largest bytes (tooLarge then true). (C's stdio: the library keeps no stream machinery.)
-bool SimReadFile(const std::string& path, std::size_t largest, std::string* bytes,
-                 bool* tooLarge);
+bool SimReadFile(const std::string& path, std::size_t largest, std::string* bytes, bool* tooLarge);
 
 // The lines of a file's text, each without its LF (and a CR before it).
 std::vector<std::string> SimLines(const std::string& text);

@@ -20,7 +20,7 @@ struct SimIcon {
   bool achieved = false;        // the icon of the unlocked state
   uint32_t width = 0;
   uint32_t height = 0;
-  bool broken = false;  // listed in COURIER_SIM_ICON_BROKEN: its pixels cannot be had
+  bool broken = false;              // listed in COURIER_SIM_ICON_BROKEN: its pixels cannot be had
   const SimImage* image = nullptr;  // the game file's; null: the pattern above
 };
 

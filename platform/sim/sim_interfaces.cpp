@@ -451,9 +451,8 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
         uploaded.rankPrevious = settings.rankPrevious;
       }
     }
-    call = StartUploadCall(uploaded.success, leaderboard, score, uploaded.changed,
-                           uploaded.rankNew, uploaded.rankPrevious,
-                           settings.upload == UploadOutcome::kIoError,
+    call = StartUploadCall(uploaded.success, leaderboard, score, uploaded.changed, uploaded.rankNew,
+                           uploaded.rankPrevious, settings.upload == UploadOutcome::kIoError,
                            settings.upload != UploadOutcome::kNever);
   }
   JournalLine line("UploadLeaderboardScore");
@@ -822,8 +821,8 @@ void* COURIER_THISCALL GetISteamFriends(void* /*self*/, HSteamUser user, HSteamP
 void* COURIER_THISCALL GetISteamUser(void* /*self*/, HSteamUser user, HSteamPipe pipe,
                                      const char* version) {
   JournalLine("GetISteamUser").Signed(user).Signed(pipe).Text(version).Write();
-  const bool served = version != nullptr && std::strcmp(version, "SteamUser019") == 0 &&
-                      Sim().settings.userServed;
+  const bool served =
+      version != nullptr && std::strcmp(version, "SteamUser019") == 0 && Sim().settings.userServed;
   return served ? UserObject() : nullptr;
 }
 

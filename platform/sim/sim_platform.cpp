@@ -345,8 +345,7 @@ SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score
   call.callbackId = kSimUploadResultId;
   call.success = success;
   call.leaderboard = leaderboard;
-  call.record =
-      UploadResultRecord(success, leaderboard, score, changed, rankNew, rankPrevious);
+  call.record = UploadResultRecord(success, leaderboard, score, changed, rankNew, rankPrevious);
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }

@@ -11,7 +11,8 @@
 namespace {
 
 constexpr std::size_t kLargestState = 256u * 1024 * 1024;
-constexpr const char* kHeading = "# The simulated platform's state: delete this file to start again.";
+constexpr const char* kHeading =
+    "# The simulated platform's state: delete this file to start again.";
 
 [[noreturn]] void Bad(const std::string& path, std::size_t line, const std::string& why) {
   SimFileError(path, line, why);
@@ -19,8 +20,7 @@ constexpr const char* kHeading = "# The simulated platform's state: delete this 
 
 uint32_t Seconds(const std::string& path, std::size_t line, const std::string& text) {
   if (text.empty() || text.size() > 10 ||
-      text.find_first_not_of("0123456789") != std::string::npos ||
-      std::stoull(text) > UINT32_MAX) {
+      text.find_first_not_of("0123456789") != std::string::npos || std::stoull(text) > UINT32_MAX) {
     Bad(path, line, "\"" + text + "\" is not an unlock time");
   }
   return static_cast<uint32_t>(std::stoull(text));
@@ -41,7 +41,8 @@ void TakeLine(const std::string& path, std::size_t line, const std::vector<std::
     state->achievements[fields[1]] = SimState::Achievement{true, Seconds(path, line, fields[3])};
   } else if (keyword == "achievement" && fields.size() == 3 && fields[2] == "locked") {
     state->achievements[fields[1]] = SimState::Achievement{false, 0};
-  } else if (keyword == "stat" && fields.size() == 4 && (fields[2] == "int" || fields[2] == "float")) {
+  } else if (keyword == "stat" && fields.size() == 4 &&
+             (fields[2] == "int" || fields[2] == "float")) {
     SimState::Value value;
     value.isFloat = fields[2] == "float";
     if (value.isFloat ? !SimParseFloat(fields[3], &value.floatValue)

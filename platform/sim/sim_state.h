@@ -33,7 +33,7 @@ struct SimState {
   };
   std::map<std::string, Achievement> achievements;
   std::map<std::string, Value> stats;
-  std::vector<Board> boards;                                   // made by FindOrCreateLeaderboard
+  std::vector<Board> boards;                                 // made by FindOrCreateLeaderboard
   std::map<std::string, std::map<uint64_t, Entry>> entries;  // uploaded: board, player
 };
 

@@ -257,11 +257,11 @@ void RebuildSimBoards(SimWorld* world, const SimState& state) {
     board.display = settings.boardGiven ? settings.display : display;
     board.entryCount = settings.boardGiven ? settings.entryCount : -1;
     auto uploaded = state.entries.find(name);
-    board.entries = settings.entriesGiven
-                        ? settings.entries
-                        : RankedEntries(file, board.sort,
-                                        uploaded == state.entries.end() ? nullptr
-                                                                        : &uploaded->second);
+    board.entries =
+        settings.entriesGiven
+            ? settings.entries
+            : RankedEntries(file, board.sort,
+                            uploaded == state.entries.end() ? nullptr : &uploaded->second);
     world->boardNamed[name] = world->boards.size();
     world->boardOfHandle[board.handle] = world->boards.size();
     world->boards.push_back(board);
