@@ -247,7 +247,7 @@ TEST_F(SimulatedGame, VariablesOverrideTheFilesParts) {
   const std::string elsewhere = (folder_ / "work" / "other.txt").string();
   std::ofstream(elsewhere)
       << "achievement OTHER unlocked=5\nachievement NEXT\nstat Other int default=7\n";
-  const std::string state = (folder_ / "work" / "other.state").string();
+  const std::string state = (folder_ / "work" / "named.state").string();
   ProcessResult result =
       Run({"-read", "-", "OTHER", "Other", "ACH_FIRST_START"}, {{"COURIER_SIM_GAME", elsewhere}});
   EXPECT_EQ(result.out, "achievement OTHER unlocked\nint Other 7\nunknown ACH_FIRST_START\n");
