@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/journal.h"
@@ -133,15 +134,13 @@ bool Heard(int32_t callbackId) {
 // waits for is dropped, as the platform drops it.
 void DeliverPostedCallbacks() {
   CallState& state = State();
+  // Split in one pass: thousands may be posted at once (an icon fetch for each achievement).
   std::vector<PostedCallback> due;
-  for (std::size_t i = 0; i < state.posted.size();) {
-    if (state.posted[i].duePump <= state.pumpCount) {
-      due.push_back(state.posted[i]);
-      state.posted.erase(state.posted.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+  std::vector<PostedCallback> later;
+  for (PostedCallback& callback : state.posted) {
+    (callback.duePump <= state.pumpCount ? due : later).push_back(std::move(callback));
   }
+  state.posted = std::move(later);
   for (PostedCallback& callback : due) {
     if (callback.heardOnly && !Heard(callback.callbackId)) {
       continue;
