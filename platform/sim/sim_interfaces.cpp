@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,10 +121,11 @@ bool COURIER_THISCALL RequestCurrentStats(void* /*self*/) {
   return sent;
 }
 
-// The achievement's place, or null when name is none of them.
-const std::size_t* PlaceOf(const SimWorld& world, const char* name) {
-  static std::size_t place = 0;
-  return SimAchievementPlace(world, name, &place) ? &place : nullptr;
+// The achievement's place; none when name is none of them.
+std::optional<std::size_t> PlaceOf(const SimWorld& world, const char* name) {
+  std::size_t place = 0;
+  return SimAchievementPlace(world, name, &place) ? std::optional<std::size_t>(place)
+                                                  : std::nullopt;
 }
 
 // The statistic of that name; null for none.
@@ -140,8 +142,8 @@ SimSettings::Statistic* StatisticNamed(SimWorld& world, const char* name) {
 bool COURIER_THISCALL GetAchievement(void* /*self*/, const char* name, bool* achieved) {
   JournalLine("GetAchievement").Text(name).Write();
   const SimWorld& world = Sim();
-  const std::size_t* place = PlaceOf(world, name);
-  if (place == nullptr) {
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place) {
     return false;
   }
   *achieved = world.settings.achievements[*place].second;
@@ -175,8 +177,8 @@ bool COURIER_THISCALL GetAchievementAndUnlockTime(void* /*self*/, const char* na
                                                   uint32* unlockTime) {
   JournalLine("GetAchievementAndUnlockTime").Text(name).Write();
   const SimWorld& world = Sim();
-  const std::size_t* place = PlaceOf(world, name);
-  if (place == nullptr) {
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place) {
     return false;
   }
   *achieved = world.settings.achievements[*place].second;
@@ -192,10 +194,10 @@ const char* COURIER_THISCALL GetAchievementDisplayAttribute(void* /*self*/, cons
   JournalLine("GetAchievementDisplayAttribute").Text(name).Text(key).Write();
   static std::string text;
   const SimWorld& world = Sim();
-  const std::size_t* place = PlaceOf(world, name);
+  const std::optional<std::size_t> place = PlaceOf(world, name);
   const std::string asked = key == nullptr ? "" : key;
   text.clear();
-  if (place != nullptr) {
+  if (place.has_value()) {
     const SimAchievementDetails& details = world.details[*place];
     text = asked == "hidden" ? (details.hidden ? "1" : "0")
            : asked == "name" ? details.title
@@ -227,8 +229,8 @@ bool COURIER_THISCALL GetAchievementAchievedPercent(void* /*self*/, const char* 
     return false;
   }
   const SimWorld& world = Sim();
-  const std::size_t* place = PlaceOf(world, name);
-  if (place == nullptr || !world.details[*place].hasPercent) {
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place || !world.details[*place].hasPercent) {
     return false;
   }
   *percent = world.details[*place].percent;
@@ -242,9 +244,9 @@ bool COURIER_THISCALL GetAchievementAchievedPercent(void* /*self*/, const char* 
 // name that is no achievement.
 int COURIER_THISCALL GetAchievementIcon(void* /*self*/, const char* name) {
   const SimWorld& world = Sim();
-  const std::size_t* place = PlaceOf(world, name);
+  const std::optional<std::size_t> place = PlaceOf(world, name);
   int handle = 0;
-  if (place != nullptr) {
+  if (place.has_value()) {
     const bool achieved = world.settings.achievements[*place].second;
     const IconFetch fetch = world.settings.iconFetch;
     handle = SimIconHandle(world, *place, achieved);
@@ -277,7 +279,7 @@ const char* COURIER_THISCALL GetAchievementName(void* /*self*/, uint32 index) {
 // statistic that the app does not have is refused, and so is a float statistic's integer form.
 // Without COURIER_SIM_ACHIEVEMENTS or COURIER_SIM_STATS (and a game file) every name is the app's.
 bool IsAchievement(const SimWorld& world, const char* name) {
-  return !world.settings.achievementsKnown || PlaceOf(world, name) != nullptr;
+  return !world.settings.achievementsKnown || PlaceOf(world, name).has_value();
 }
 
 bool IsStatistic(SimWorld& world, const char* name, bool isFloat) {
@@ -295,11 +297,11 @@ bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
   SimWorld& world = Sim();
   const bool done = IsAchievement(world, name);
   JournalLine("SetAchievement").Text(name).Answer(done).Write();
-  const std::size_t* place = PlaceOf(world, name);
-  const bool unlockedBefore = place != nullptr && world.settings.achievements[*place].second;
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  const bool unlockedBefore = place.has_value() && world.settings.achievements[*place].second;
   if (done && !unlockedBefore) {
     NoteAchievementUnlocked(name);
-    if (place != nullptr && SimRemembers(world)) {
+    if (place.has_value() && SimRemembers(world)) {
       SimSetAchievement(&world, *place, true);
     }
   }
@@ -313,8 +315,8 @@ bool COURIER_THISCALL ClearAchievement(void* /*self*/, const char* name) {
   JournalLine("ClearAchievement").Text(name).Answer(done).Write();
   if (done) {
     NoteAchievementLocked(name);
-    const std::size_t* place = PlaceOf(world, name);
-    if (place != nullptr && SimRemembers(world)) {
+    const std::optional<std::size_t> place = PlaceOf(world, name);
+    if (place.has_value() && SimRemembers(world)) {
       SimSetAchievement(&world, *place, false);
     }
   }
