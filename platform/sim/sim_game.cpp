@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestGameFile = 64u * 1024 * 1024;
+constexpr std::size_t kLargestGameFile = std::size_t{64} * 1024 * 1024;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -212,7 +212,8 @@ SimGame::Statistic StatisticOf(const Line& line) {
       statistic.incrementOnly = true;
     }
   }
-  const double value = statistic.isFloat ? statistic.floatValue : statistic.value;
+  const double value = statistic.isFloat ? static_cast<double>(statistic.floatValue)
+                                         : static_cast<double>(statistic.value);
   if (statistic.hasMin && statistic.hasMax && statistic.min > statistic.max) {
     line.Fail("min is above max");
   }
@@ -466,7 +467,7 @@ std::string SimGamePath(const std::string& variable) {
   if (folder.empty()) {
     return "";
   }
-  const std::string beside = folder + (folder.back() == '/' ? "" : "/") + "simulated-game.txt";
+  std::string beside = folder + (folder.back() == '/' ? "" : "/") + "simulated-game.txt";
   std::FILE* file = std::fopen(beside.c_str(), "rb");
   if (file == nullptr) {
     return "";

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestFile = 16u * 1024 * 1024;
+constexpr std::size_t kLargestFile = std::size_t{16} * 1024 * 1024;
 constexpr int kLargestSide = 1024;
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kLargestState = 256u * 1024 * 1024;
+constexpr std::size_t kLargestState = std::size_t{256} * 1024 * 1024;
 constexpr const char* kHeading =
     "# The simulated platform's state: delete this file to start again.";
 
@@ -149,10 +149,9 @@ void Write(const std::string& path, const SimState& state) {
 }  // namespace
 
 SimState ReadSimState(const std::string& path) {
-  SimFileLock lock(path + ".lock");
-  if (!lock.Held()) {
-    Bad(path + ".lock", 0, "cannot be locked");
-  }
+  // A run that only reads needs no lock it cannot have (a folder it may not write to): the file
+  // is only ever replaced whole, so it reads one state or the next.
+  const SimFileLock lock(path + ".lock");
   return ReadUnlocked(path);
 }
 

@@ -37,7 +37,8 @@ struct SimState {
   std::map<std::string, std::map<uint64_t, Entry>> entries;  // uploaded: board, player
 };
 
-// The state in the file, read under its lock; a missing file is the empty state. A file that
+// The state in the file, read under its lock (or without it, when the lock file cannot be made);
+// a missing file is the empty state. A file that
 // cannot be read or parsed ends the process with kSimUsageError after one line on standard error.
 SimState ReadSimState(const std::string& path);
 

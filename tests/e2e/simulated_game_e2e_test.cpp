@@ -213,11 +213,16 @@ TEST_F(SimulatedGame, RunsAtOnceLoseNoneOfEachOthersChanges) {
   std::string expected;
   for (int i = 0; i < 16; ++i) {
     const std::string n = std::to_string(i);
-    game += "achievement A" + n + "\nstat S" + n + " int\n";
-    const std::string verb = i % 2 == 0 ? "-achv A" + n : "-stats S" + n + " " + n;
-    script += "(./courier " + verb + "; echo $? > work/status" + n + ") &\n";
-    names.push_back(i % 2 == 0 ? "A" + n : "S" + n);
-    expected += i % 2 == 0 ? "achievement A" + n + " unlocked\n" : "int S" + n + " " + n + "\n";
+    const bool unlocks = i % 2 == 0;
+    const std::string name = (unlocks ? "A" : "S") + n;
+    game.append("achievement A").append(n).append("\nstat S").append(n).append(" int\n");
+    std::string verb = unlocks ? "-achv " : "-stats ";
+    verb.append(name).append(unlocks ? "" : " ").append(unlocks ? "" : n);
+    script.append("(./courier ").append(verb).append("; echo $? > work/status").append(n);
+    script.append(") &\n");
+    names.push_back(name);
+    expected.append(unlocks ? "achievement " : "int ").append(name);
+    expected.append(unlocks ? std::string(" unlocked\n") : " " + n + "\n");
   }
   WriteGame(game);
   script += "wait\n";
