@@ -55,7 +55,8 @@ configure_file("${PROJECT_SOURCE_DIR}/res/THIRD-PARTY-LICENSES.txt.in"
                "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" @ONLY NEWLINE_STYLE UNIX)
 install(FILES "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" DESTINATION .)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/images/" DESTINATION docs/images)
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples)
+# examples/game is the simulated platform's example game, not an engine's client.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples PATTERN "game" EXCLUDE)
 
 if(WIN32)
   # As a file, not a target: a target would bring its import library along.

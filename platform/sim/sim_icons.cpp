@@ -1,63 +1,70 @@
 #include "platform/sim/sim_icons.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
 
-const SimSettings::Icon* IconNamed(const SimSettings& settings, const std::string& name) {
-  for (const SimSettings::Icon& icon : settings.icons) {
-    if (icon.name == name) {
-      return &icon;
-    }
+// The image of the achievement at place in that state: COURIER_SIM_ICONS' size, or the game
+// file's PNG; false when it has none.
+bool IconOfState(const SimWorld& world, std::size_t place, bool achieved, SimIcon* icon) {
+  const SimAchievementDetails& details = world.details[place];
+  icon->achievement = place;
+  icon->achieved = achieved;
+  icon->broken = details.brokenIcon;
+  icon->image = nullptr;
+  if (details.listedIcon >= 0) {
+    const SimSettings::Icon& listed =
+        world.settings.icons[static_cast<std::size_t>(details.listedIcon)];
+    icon->width = listed.width;
+    icon->height = listed.height;
+    return true;
   }
-  return nullptr;
+  const SimImage* image = achieved ? details.icon.get() : details.lockedIcon.get();
+  if (image == nullptr) {
+    return false;
+  }
+  icon->width = image->width;
+  icon->height = image->height;
+  icon->image = image;
+  return true;
 }
 
 }  // namespace
 
-bool SimAchievementPlace(const SimSettings& settings, const char* name, std::size_t* place) {
-  for (std::size_t i = 0; name != nullptr && i < settings.achievements.size(); ++i) {
-    if (settings.achievements[i].first == name) {
-      *place = i;
-      return true;
-    }
+bool SimAchievementPlace(const SimWorld& world, const char* name, std::size_t* place) {
+  if (name == nullptr) {
+    return false;
   }
-  return false;
+  auto found = world.achievementPlace.find(name);
+  if (found == world.achievementPlace.end()) {
+    return false;
+  }
+  *place = found->second;
+  return true;
 }
 
-int32_t SimIconHandle(const SimSettings& settings, std::size_t place, bool achieved) {
-  if (place >= settings.achievements.size() ||
-      IconNamed(settings, settings.achievements[place].first) == nullptr) {
+int32_t SimIconHandle(const SimWorld& world, std::size_t place, bool achieved) {
+  SimIcon icon;
+  if (place >= world.details.size() || !IconOfState(world, place, achieved, &icon)) {
     return 0;
   }
   return static_cast<int32_t>(2 * place + (achieved ? 1 : 0) + 1);
 }
 
-bool SimIconOf(const SimSettings& settings, int32_t handle, SimIcon* icon) {
+bool SimIconOf(const SimWorld& world, int32_t handle, SimIcon* icon) {
   if (handle < 1) {
     return false;
   }
   const std::size_t place = static_cast<std::size_t>(handle - 1) / 2;
-  if (place >= settings.achievements.size()) {
-    return false;
-  }
-  const std::string& name = settings.achievements[place].first;
-  const SimSettings::Icon* listed = IconNamed(settings, name);
-  if (listed == nullptr) {
-    return false;
-  }
-  icon->achievement = place;
-  icon->achieved = (handle - 1) % 2 == 1;
-  icon->width = listed->width;
-  icon->height = listed->height;
-  icon->broken = false;
-  for (const std::string& broken : settings.brokenIcons) {
-    icon->broken = icon->broken || broken == name;
-  }
-  return true;
+  return place < world.details.size() && IconOfState(world, place, (handle - 1) % 2 == 1, icon);
 }
 
 void WriteSimIconPixels(const SimIcon& icon, uint8_t* destination) {
+  if (icon.image != nullptr) {
+    std::memcpy(destination, icon.image->rgba.data(), icon.image->rgba.size());
+    return;
+  }
   const auto blue = static_cast<uint8_t>((icon.achievement * 16 + (icon.achieved ? 128 : 0)) % 256);
   uint8_t* pixel = destination;
   for (uint32_t y = 0; y < icon.height; ++y) {

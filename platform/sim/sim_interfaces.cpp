@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/sim/sim_platform.h"
 #include "platform/sim/sim_records.h"
 #include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_world.h"
 #include "platform/steam/abi.h"
 
 namespace {
@@ -106,7 +108,7 @@ Entry AsEntry(Function function) {
 // The request for the player's statistics: answered by COURIER_SIM_REQUEST, its answer posted as
 // UserStatsReceived_t (1 OK, 2 Fail: the player has none yet, 3 NoConnection).
 bool COURIER_THISCALL RequestCurrentStats(void* /*self*/) {
-  const RequestOutcome outcome = ReadSimSettings().request;
+  const RequestOutcome outcome = Sim().settings.request;
   const bool sent = outcome != RequestOutcome::kRefused;
   JournalLine("RequestCurrentStats").Answer(sent).Write();
   if (outcome == RequestOutcome::kOk) {
@@ -119,45 +121,54 @@ bool COURIER_THISCALL RequestCurrentStats(void* /*self*/) {
   return sent;
 }
 
-// The two that only read: answered from COURIER_SIM_ACHIEVEMENTS and COURIER_SIM_STATS.
+// The achievement's place; none when name is none of them.
+std::optional<std::size_t> PlaceOf(const SimWorld& world, const char* name) {
+  std::size_t place = 0;
+  return SimAchievementPlace(world, name, &place) ? std::optional<std::size_t>(place)
+                                                  : std::nullopt;
+}
+
+// The statistic of that name; null for none.
+SimSettings::Statistic* StatisticNamed(SimWorld& world, const char* name) {
+  if (name == nullptr) {
+    return nullptr;
+  }
+  auto found = world.statPlace.find(name);
+  return found == world.statPlace.end() ? nullptr : &world.settings.stats[found->second];
+}
+
+// The two that only read: answered from COURIER_SIM_ACHIEVEMENTS and COURIER_SIM_STATS (or the
+// game file), as this process has changed them since its last store when the game is remembered.
 bool COURIER_THISCALL GetAchievement(void* /*self*/, const char* name, bool* achieved) {
   JournalLine("GetAchievement").Text(name).Write();
-  for (const auto& [known, unlocked] : ReadSimSettings().achievements) {
-    if (name != nullptr && known == name) {
-      *achieved = unlocked;
-      return true;
-    }
+  const SimWorld& world = Sim();
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place) {
+    return false;
   }
-  return false;
+  *achieved = world.settings.achievements[*place].second;
+  return true;
 }
 
 bool COURIER_THISCALL GetStatInt32(void* /*self*/, const char* name, int32* value) {
   JournalLine("GetStat").Text(name).Write();
-  for (const SimSettings::Statistic& statistic : ReadSimSettings().stats) {
-    if (name != nullptr && statistic.name == name) {
-      // The integer form of a float statistic is refused, as the platform refuses it.
-      if (statistic.isFloat) {
-        return false;
-      }
-      *value = statistic.value;
-      return true;
-    }
+  const SimSettings::Statistic* statistic = StatisticNamed(Sim(), name);
+  // The integer form of a float statistic is refused, as the platform refuses it.
+  if (statistic == nullptr || statistic->isFloat) {
+    return false;
   }
-  return false;
+  *value = statistic->value;
+  return true;
 }
 
 bool COURIER_THISCALL GetStatFloat(void* /*self*/, const char* name, float* value) {
   JournalLine("GetStat").Text(name).Word("float").Write();
-  for (const SimSettings::Statistic& statistic : ReadSimSettings().stats) {
-    if (name != nullptr && statistic.name == name) {
-      if (!statistic.isFloat) {
-        return false;
-      }
-      *value = statistic.floatValue;
-      return true;
-    }
+  const SimSettings::Statistic* statistic = StatisticNamed(Sim(), name);
+  if (statistic == nullptr || !statistic->isFloat) {
+    return false;
   }
-  return false;
+  *value = statistic->floatValue;
+  return true;
 }
 
 // An achievement's state and unlock time: COURIER_SIM_ACHIEVEMENTS and COURIER_SIM_UNLOCK_TIMES
@@ -165,18 +176,14 @@ bool COURIER_THISCALL GetStatFloat(void* /*self*/, const char* name, float* valu
 bool COURIER_THISCALL GetAchievementAndUnlockTime(void* /*self*/, const char* name, bool* achieved,
                                                   uint32* unlockTime) {
   JournalLine("GetAchievementAndUnlockTime").Text(name).Write();
-  const SimSettings settings = ReadSimSettings();
-  for (const auto& [known, unlocked] : settings.achievements) {
-    if (name != nullptr && known == name) {
-      *achieved = unlocked;
-      *unlockTime = 0;
-      for (const auto& [timed, time] : settings.unlockTimes) {
-        *unlockTime = unlocked && timed == known ? time : *unlockTime;
-      }
-      return true;
-    }
+  const SimWorld& world = Sim();
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place) {
+    return false;
   }
-  return false;
+  *achieved = world.settings.achievements[*place].second;
+  *unlockTime = *achieved ? world.details[*place].unlockTime : 0;
+  return true;
 }
 
 // "name" and "desc": COURIER_SIM_TITLES and COURIER_SIM_DESCRIPTIONS; "hidden": "1" for a name of
@@ -186,24 +193,16 @@ const char* COURIER_THISCALL GetAchievementDisplayAttribute(void* /*self*/, cons
                                                             const char* key) {
   JournalLine("GetAchievementDisplayAttribute").Text(name).Text(key).Write();
   static std::string text;
-  const SimSettings settings = ReadSimSettings();
+  const SimWorld& world = Sim();
+  const std::optional<std::size_t> place = PlaceOf(world, name);
   const std::string asked = key == nullptr ? "" : key;
-  bool known = false;
-  for (const auto& achievement : settings.achievements) {
-    known = known || (name != nullptr && achievement.first == name);
-  }
   text.clear();
-  if (known && asked == "hidden") {
-    text = "0";
-    for (const std::string& hidden : settings.hidden) {
-      text = hidden == name ? "1" : text;
-    }
-  }
-  const auto* texts = asked == "name"   ? &settings.titles
-                      : asked == "desc" ? &settings.descriptions
-                                        : nullptr;
-  for (std::size_t i = 0; known && texts != nullptr && i < texts->size(); ++i) {
-    text = (*texts)[i].first == name ? (*texts)[i].second : text;
+  if (place.has_value()) {
+    const SimAchievementDetails& details = world.details[*place];
+    text = asked == "hidden" ? (details.hidden ? "1" : "0")
+           : asked == "name" ? details.title
+           : asked == "desc" ? details.description
+                             : "";
   }
   return text.c_str();
 }
@@ -211,7 +210,7 @@ const char* COURIER_THISCALL GetAchievementDisplayAttribute(void* /*self*/, cons
 // Answered by COURIER_SIM_PERCENTAGES_REQUEST: a call whose result says 1 (OK) or 2 (Fail), call
 // handle 0, or a call never answered.
 SteamAPICall_t COURIER_THISCALL RequestGlobalAchievementPercentages(void* /*self*/) {
-  const PercentagesOutcome outcome = ReadSimSettings().percentagesRequest;
+  const PercentagesOutcome outcome = Sim().settings.percentagesRequest;
   SteamAPICall_t call = k_uAPICallInvalid;
   if (outcome != PercentagesOutcome::kRefused) {
     call = StartPercentagesCall(outcome == PercentagesOutcome::kFail ? 2 : 1,
@@ -229,31 +228,32 @@ bool COURIER_THISCALL GetAchievementAchievedPercent(void* /*self*/, const char* 
   if (!PercentagesArrived()) {
     return false;
   }
-  for (const auto& [known, share] : ReadSimSettings().percentages) {
-    if (name != nullptr && known == name) {
-      *percent = share;
-      return true;
-    }
+  const SimWorld& world = Sim();
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place || !world.details[*place].hasPercent) {
+    return false;
   }
-  return false;
+  *percent = world.details[*place].percent;
+  return true;
 }
 
-// The icon of the achievement's current state (COURIER_SIM_ACHIEVEMENTS): its handle at once
-// (COURIER_SIM_ICON_FETCH ready), 0 until its UserAchievementIconFetched_t has been delivered
-// (later), or 0 for ever (never); 0 for an achievement with no icon, and for a name that is no
-// achievement, for which nothing is posted.
+// The icon of the achievement's current state: its handle at once (COURIER_SIM_ICON_FETCH
+// ready), 0 until its UserAchievementIconFetched_t has been delivered (later), or 0 for ever
+// (never). An achievement with no icon is answered 0, and its fetch, posted at the first call
+// (ready, later), says it has none (handle 0), as the platform's does; nothing is posted for a
+// name that is no achievement.
 int COURIER_THISCALL GetAchievementIcon(void* /*self*/, const char* name) {
-  const SimSettings settings = ReadSimSettings();
-  std::size_t place = 0;
+  const SimWorld& world = Sim();
+  const std::optional<std::size_t> place = PlaceOf(world, name);
   int handle = 0;
-  if (SimAchievementPlace(settings, name, &place)) {
-    const bool achieved = settings.achievements[place].second;
-    handle = SimIconHandle(settings, place, achieved);
-    if (settings.iconFetch == IconFetch::kNever ||
-        (settings.iconFetch == IconFetch::kLater && !IconFetched(name))) {
-      if (settings.iconFetch == IconFetch::kLater) {
-        PostIconFetched(name, achieved, handle);
-      }
+  if (place.has_value()) {
+    const bool achieved = world.settings.achievements[*place].second;
+    const IconFetch fetch = world.settings.iconFetch;
+    handle = SimIconHandle(world, *place, achieved);
+    if (fetch != IconFetch::kNever && (fetch == IconFetch::kLater || handle == 0)) {
+      PostIconFetched(name, achieved, handle);
+    }
+    if (fetch == IconFetch::kNever || (fetch == IconFetch::kLater && !IconFetched(name))) {
       handle = 0;
     }
   }
@@ -263,107 +263,104 @@ int COURIER_THISCALL GetAchievementIcon(void* /*self*/, const char* name) {
 
 uint32 COURIER_THISCALL GetNumAchievements(void* /*self*/) {
   JournalLine("GetNumAchievements").Write();
-  return static_cast<uint32>(ReadSimSettings().achievements.size());
+  return static_cast<uint32>(Sim().settings.achievements.size());
 }
 
 // The name stays valid until the next call, as the platform's does.
 const char* COURIER_THISCALL GetAchievementName(void* /*self*/, uint32 index) {
   JournalLine("GetAchievementName").Unsigned(index).Write();
   static std::string name;
-  const SimSettings settings = ReadSimSettings();
+  const SimSettings& settings = Sim().settings;
   name = index < settings.achievements.size() ? settings.achievements[index].first : "";
   return name.c_str();
 }
 
 // The operations that write answer whether they did it, as the platform does: an achievement or a
 // statistic that the app does not have is refused, and so is a float statistic's integer form.
-// Without COURIER_SIM_ACHIEVEMENTS or COURIER_SIM_STATS every name is the app's.
-bool IsAchievement(const SimSettings& settings, const char* name) {
-  if (!settings.achievementsKnown) {
-    return true;
-  }
-  for (const auto& known : settings.achievements) {
-    if (name != nullptr && known.first == name) {
-      return true;
-    }
-  }
-  return false;
+// Without COURIER_SIM_ACHIEVEMENTS or COURIER_SIM_STATS (and a game file) every name is the app's.
+bool IsAchievement(const SimWorld& world, const char* name) {
+  return !world.settings.achievementsKnown || PlaceOf(world, name).has_value();
 }
 
-bool IsIntegerStatistic(const SimSettings& settings, const char* name) {
-  if (!settings.statsKnown) {
+bool IsStatistic(SimWorld& world, const char* name, bool isFloat) {
+  if (!world.settings.statsKnown) {
     return true;
   }
-  for (const SimSettings::Statistic& statistic : settings.stats) {
-    if (name != nullptr && statistic.name == name) {
-      return !statistic.isFloat;
-    }
-  }
-  return false;
-}
-
-bool IsFloatStatistic(const SimSettings& settings, const char* name) {
-  if (!settings.statsKnown) {
-    return true;
-  }
-  for (const SimSettings::Statistic& statistic : settings.stats) {
-    if (name != nullptr && statistic.name == name) {
-      return statistic.isFloat;
-    }
-  }
-  return false;
+  const SimSettings::Statistic* statistic = StatisticNamed(world, name);
+  return statistic != nullptr && statistic->isFloat == isFloat;
 }
 
 // An achievement set that COURIER_SIM_ACHIEVEMENTS does not give as unlocked is unlocked by it,
-// and stored by the next store that succeeds (sim/sim_platform.h).
+// and stored by the next store that succeeds (sim/sim_platform.h); with a state file, this
+// process reads it back unlocked from then on.
 bool COURIER_THISCALL SetAchievement(void* /*self*/, const char* name) {
-  const SimSettings settings = ReadSimSettings();
-  const bool done = IsAchievement(settings, name);
+  SimWorld& world = Sim();
+  const bool done = IsAchievement(world, name);
   JournalLine("SetAchievement").Text(name).Answer(done).Write();
-  bool unlockedBefore = false;
-  for (const auto& [known, unlocked] : settings.achievements) {
-    unlockedBefore = unlockedBefore || (name != nullptr && known == name && unlocked);
-  }
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  const bool unlockedBefore = place.has_value() && world.settings.achievements[*place].second;
   if (done && !unlockedBefore) {
     NoteAchievementUnlocked(name);
+    if (place.has_value() && SimRemembers(world)) {
+      SimSetAchievement(&world, *place, true);
+    }
   }
   return done;
 }
 
 // Refused, as SetAchievement is, for a name that is no achievement of the app.
 bool COURIER_THISCALL ClearAchievement(void* /*self*/, const char* name) {
-  const bool done = IsAchievement(ReadSimSettings(), name);
+  SimWorld& world = Sim();
+  const bool done = IsAchievement(world, name);
   JournalLine("ClearAchievement").Text(name).Answer(done).Write();
   if (done) {
     NoteAchievementLocked(name);
+    const std::optional<std::size_t> place = PlaceOf(world, name);
+    if (place.has_value() && SimRemembers(world)) {
+      SimSetAchievement(&world, *place, false);
+    }
   }
   return done;
 }
 
 bool COURIER_THISCALL SetStatInt32(void* /*self*/, const char* name, int32 value) {
-  const bool done = IsIntegerStatistic(ReadSimSettings(), name);
+  SimWorld& world = Sim();
+  const bool done = IsStatistic(world, name, false);
   JournalLine("SetStat").Text(name).Signed(value).Answer(done).Write();
+  SimSettings::Statistic* statistic = StatisticNamed(world, name);
+  if (done && statistic != nullptr && SimRemembers(world)) {
+    statistic->value = value;
+  }
   return done;
 }
 
 bool COURIER_THISCALL SetStatFloat(void* /*self*/, const char* name, float value) {
-  const bool done = IsFloatStatistic(ReadSimSettings(), name);
+  SimWorld& world = Sim();
+  const bool done = IsStatistic(world, name, true);
   JournalLine("SetStat").Text(name).Word("float").Float(value).Answer(done).Write();
+  SimSettings::Statistic* statistic = StatisticNamed(world, name);
+  if (done && statistic != nullptr && SimRemembers(world)) {
+    statistic->floatValue = value;
+  }
   return done;
 }
 
 bool COURIER_THISCALL ResetAllStats(void* /*self*/, bool achievementsToo) {
-  const bool done = ReadSimSettings().resetDone;
+  SimWorld& world = Sim();
+  const bool done = world.settings.resetDone;
   JournalLine("ResetAllStats").Bool(achievementsToo).Answer(done).Write();
   if (done && achievementsToo) {
     ForgetUnlockedAchievements();
+  }
+  if (done && SimRemembers(world)) {
+    SimReset(&world, achievementsToo);
   }
   return done;
 }
 
 bool COURIER_THISCALL IndicateAchievementProgress(void* /*self*/, const char* name,
                                                   uint32_t current, uint32_t maximum) {
-  const bool done = IsAchievement(ReadSimSettings(), name);
+  const bool done = IsAchievement(Sim(), name);
   // Journaled as the signed values a game gave on the command line.
   JournalLine("IndicateAchievementProgress")
       .Text(name)
@@ -378,40 +375,57 @@ bool COURIER_THISCALL IndicateAchievementProgress(void* /*self*/, const char* na
 }
 
 // A store taken is answered by UserStatsStored_t (COURIER_SIM_STORED: 1 OK, 8 InvalidParam, 2
-// Fail, or none ever).
+// Fail, or none ever; with a state file and no COURIER_SIM_STORED, 8 when a value breaks its
+// game's rules, else 1).
 bool COURIER_THISCALL StoreStats(void* /*self*/) {
-  const SimSettings settings = ReadSimSettings();
-  const bool done = settings.storeDone;
+  SimWorld& world = Sim();
+  const bool done = world.settings.storeDone;
   JournalLine("StoreStats").Answer(done).Write();
   if (done) {
-    switch (settings.stored) {
-      case StoredOutcome::kOk:
-        PostStatsStored(1);
-        break;
-      case StoredOutcome::kInvalidParam:
-        PostStatsStored(8);
-        break;
-      case StoredOutcome::kFail:
-        PostStatsStored(2);
-        break;
-      case StoredOutcome::kNever:
-        break;
+    static const int32_t kAnswers[] = {1, 8, 2, 0};  // by StoredOutcome
+    int32_t answer = kAnswers[static_cast<int>(world.settings.stored)];
+    if (SimRemembers(world)) {
+      answer = SimStore(&world, answer);
+    }
+    if (answer != 0) {
+      PostStatsStored(answer);
     }
   }
   return done;
 }
 
-SteamAPICall_t COURIER_THISCALL FindLeaderboard(void* /*self*/, const char* name) {
-  const SimSettings settings = ReadSimSettings();
-  SteamAPICall_t call = k_uAPICallInvalid;
-  if (settings.find != FindOutcome::kNoCall) {
-    const bool empty = settings.find == FindOutcome::kIoErrorEmpty;
-    const bool found = settings.find != FindOutcome::kNotFound && !empty;
-    const bool withHandle = found && settings.find != FindOutcome::kNoHandle;
-    call = StartFindCall(found, withHandle ? settings.leaderboard : 0,
-                         settings.find == FindOutcome::kIoError || empty,
-                         settings.find != FindOutcome::kNever);
+// The board a find names with a game file; null for none.
+const SimBoard* BoardNamed(const SimWorld& world, const char* name) {
+  if (name == nullptr) {
+    return nullptr;
   }
+  auto found = world.boardNamed.find(name);
+  return found == world.boardNamed.end() ? nullptr : &world.boards[found->second];
+}
+
+// The find's answer as COURIER_SIM_FIND gives it; with a game file, the board's own handle, and
+// a find that would be found is not found when the game has no board of that name.
+SteamAPICall_t StartFind(const SimWorld& world, const SimBoard* board, bool made) {
+  const SimSettings& settings = world.settings;
+  if (settings.find == FindOutcome::kNoCall) {
+    return k_uAPICallInvalid;
+  }
+  const bool empty = settings.find == FindOutcome::kIoErrorEmpty;
+  bool found = (made || settings.find != FindOutcome::kNotFound) && !empty;
+  uint64_t handle = settings.leaderboard;
+  if (world.game) {
+    found = found && board != nullptr;
+    handle = found ? board->handle : 0;
+  }
+  const bool withHandle = found && settings.find != FindOutcome::kNoHandle;
+  return StartFindCall(found, withHandle ? handle : 0,
+                       settings.find == FindOutcome::kIoError || empty,
+                       settings.find != FindOutcome::kNever);
+}
+
+SteamAPICall_t COURIER_THISCALL FindLeaderboard(void* /*self*/, const char* name) {
+  const SimWorld& world = Sim();
+  const SteamAPICall_t call = StartFind(world, BoardNamed(world, name), false);
   JournalLine("FindLeaderboard").Text(name).Returns(call).Write();
   return call;
 }
@@ -421,11 +435,26 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
                                                        ELeaderboardUploadScoreMethod method,
                                                        int32 score, const int32* details,
                                                        int detailCount) {
-  const SimSettings settings = ReadSimSettings();
+  SimWorld& world = Sim();
+  const SimSettings& settings = world.settings;
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.upload != UploadOutcome::kNoCall) {
-    call = StartUploadCall(settings.upload != UploadOutcome::kFail, leaderboard, score,
-                           settings.upload == UploadOutcome::kIoError,
+    SimUploaded uploaded{settings.upload != UploadOutcome::kFail, settings.scoreChanged,
+                         settings.rankNew, settings.rankPrevious};
+    if (world.game && uploaded.success) {
+      std::vector<int32_t> given;
+      for (int i = 0; details != nullptr && i < detailCount && i < k_cLeaderboardDetailsMax; ++i) {
+        given.push_back(details[i]);
+      }
+      uploaded = SimUpload(&world, leaderboard, static_cast<int32_t>(method), score, given);
+      if (settings.uploadedGiven) {
+        uploaded.changed = settings.scoreChanged;
+        uploaded.rankNew = settings.rankNew;
+        uploaded.rankPrevious = settings.rankPrevious;
+      }
+    }
+    call = StartUploadCall(uploaded.success, leaderboard, score, uploaded.changed, uploaded.rankNew,
+                           uploaded.rankPrevious, settings.upload == UploadOutcome::kIoError,
                            settings.upload != UploadOutcome::kNever);
   }
   JournalLine line("UploadLeaderboardScore");
@@ -444,19 +473,20 @@ SteamAPICall_t COURIER_THISCALL UploadLeaderboardScore(void* /*self*/,
   return call;
 }
 
-// The board found or made: the find's answers, except that a board of no such name is made.
+// The board found or made: the find's answers, except that a board of no such name is made (with
+// a game file, and remembered).
 SteamAPICall_t COURIER_THISCALL FindOrCreateLeaderboard(void* /*self*/, const char* name,
                                                         ELeaderboardSortMethod sort,
                                                         ELeaderboardDisplayType display) {
-  const SimSettings settings = ReadSimSettings();
-  SteamAPICall_t call = k_uAPICallInvalid;
-  if (settings.find != FindOutcome::kNoCall) {
-    const bool empty = settings.find == FindOutcome::kIoErrorEmpty;
-    const bool withHandle = settings.find != FindOutcome::kNoHandle && !empty;
-    call = StartFindCall(!empty, withHandle ? settings.leaderboard : 0,
-                         settings.find == FindOutcome::kIoError || empty,
-                         settings.find != FindOutcome::kNever);
+  SimWorld& world = Sim();
+  const SimBoard* board = BoardNamed(world, name);
+  const bool makes = world.game && board == nullptr && name != nullptr && *name != '\0' &&
+                     world.settings.find != FindOutcome::kNoCall &&
+                     world.settings.find != FindOutcome::kIoErrorEmpty;
+  if (makes) {
+    board = &world.boards[SimMakeBoard(&world, name, sort, display)];
   }
+  const SteamAPICall_t call = StartFind(world, board, true);
   JournalLine("FindOrCreateLeaderboard")
       .Text(name)
       .Signed(sort)
@@ -466,32 +496,48 @@ SteamAPICall_t COURIER_THISCALL FindOrCreateLeaderboard(void* /*self*/, const ch
   return call;
 }
 
-// What is known of a board: from COURIER_SIM_BOARD and COURIER_SIM_ENTRIES for the board's own
-// handle; nothing (0, none) for any other.
+// The board a handle names: with a game file, its board; else the one of COURIER_SIM_BOARD and
+// COURIER_SIM_ENTRIES, for its handle alone. Null for none.
+const SimBoard* BoardOf(SteamLeaderboard_t leaderboard) {
+  static SimBoard single;
+  const SimWorld& world = Sim();
+  if (world.game) {
+    auto found = world.boardOfHandle.find(leaderboard);
+    return found == world.boardOfHandle.end() ? nullptr : &world.boards[found->second];
+  }
+  if (leaderboard != world.settings.leaderboard) {
+    return nullptr;
+  }
+  single.sort = world.settings.sort;
+  single.display = world.settings.display;
+  single.entryCount = world.settings.entryCount;
+  return &single;
+}
+
+// What is known of a board: from COURIER_SIM_BOARD and COURIER_SIM_ENTRIES (or the game file) for
+// a board's own handle; nothing (0, none) for any other.
 int32 COURIER_THISCALL GetLeaderboardEntryCount(void* /*self*/, SteamLeaderboard_t leaderboard) {
   JournalLine("GetLeaderboardEntryCount").Unsigned(leaderboard).Write();
-  const SimSettings settings = ReadSimSettings();
-  if (leaderboard != settings.leaderboard) {
+  const SimBoard* board = BoardOf(leaderboard);
+  if (board == nullptr) {
     return 0;
   }
-  return settings.entryCount >= 0 ? settings.entryCount
-                                  : static_cast<int32>(settings.entries.size());
+  const std::size_t entries = Sim().game ? board->entries.size() : Sim().settings.entries.size();
+  return board->entryCount >= 0 ? board->entryCount : static_cast<int32>(entries);
 }
 
 ELeaderboardSortMethod COURIER_THISCALL GetLeaderboardSortMethod(void* /*self*/,
                                                                  SteamLeaderboard_t leaderboard) {
   JournalLine("GetLeaderboardSortMethod").Unsigned(leaderboard).Write();
-  const SimSettings settings = ReadSimSettings();
-  return static_cast<ELeaderboardSortMethod>(leaderboard == settings.leaderboard ? settings.sort
-                                                                                 : 0);
+  const SimBoard* board = BoardOf(leaderboard);
+  return static_cast<ELeaderboardSortMethod>(board != nullptr ? board->sort : 0);
 }
 
 ELeaderboardDisplayType COURIER_THISCALL GetLeaderboardDisplayType(void* /*self*/,
                                                                    SteamLeaderboard_t leaderboard) {
   JournalLine("GetLeaderboardDisplayType").Unsigned(leaderboard).Write();
-  const SimSettings settings = ReadSimSettings();
-  return static_cast<ELeaderboardDisplayType>(leaderboard == settings.leaderboard ? settings.display
-                                                                                  : 0);
+  const SimBoard* board = BoardOf(leaderboard);
+  return static_cast<ELeaderboardDisplayType>(board != nullptr ? board->display : 0);
 }
 
 // The handle of the entries a download brings; they stay readable until the next download.
@@ -503,16 +549,18 @@ std::vector<SimSettings::Entry>& DownloadedEntries() {
 }
 
 // The entries of a range: global ranks first..last; ranks first..last away from the player's own
-// entry (none when the player has none); or every entry for the player's friends (any other
-// request: none).
-std::vector<SimSettings::Entry> EntriesOf(const SimSettings& settings, int32 request, int32 first,
-                                          int32 last) {
+// entry (none when the player has none); or, for the player's friends, every entry (with a game
+// file: the friends' and the player's own; any other request: none).
+std::vector<SimSettings::Entry> EntriesOf(const SimWorld& world,
+                                          const std::vector<SimSettings::Entry>& entries,
+                                          int32 request, int32 first, int32 last) {
   int64_t low = first;
   int64_t high = last;
+  const uint64_t player = world.settings.player;
   if (request == 1) {
     const SimSettings::Entry* own = nullptr;
-    for (const SimSettings::Entry& entry : settings.entries) {
-      own = entry.user == settings.player ? &entry : own;
+    for (const SimSettings::Entry& entry : entries) {
+      own = entry.user == player ? &entry : own;
     }
     if (own == nullptr) {
       return {};
@@ -520,12 +568,21 @@ std::vector<SimSettings::Entry> EntriesOf(const SimSettings& settings, int32 req
     low += own->rank;
     high += own->rank;
   } else if (request == 2) {
-    return settings.entries;
+    if (!world.game) {
+      return entries;
+    }
+    std::vector<SimSettings::Entry> friends;
+    for (const SimSettings::Entry& entry : entries) {
+      if (entry.user == player || world.friends.count(entry.user) != 0) {
+        friends.push_back(entry);
+      }
+    }
+    return friends;
   } else if (request != 0) {
     return {};
   }
   std::vector<SimSettings::Entry> chosen;
-  for (const SimSettings::Entry& entry : settings.entries) {
+  for (const SimSettings::Entry& entry : entries) {
     if (entry.rank >= low && entry.rank <= high) {
       chosen.push_back(entry);
     }
@@ -537,10 +594,13 @@ SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntries(void* /*self*/,
                                                            SteamLeaderboard_t leaderboard,
                                                            ELeaderboardDataRequest request,
                                                            int32 first, int32 last) {
-  const SimSettings settings = ReadSimSettings();
-  DownloadedEntries() = leaderboard == settings.leaderboard
-                            ? EntriesOf(settings, request, first, last)
-                            : std::vector<SimSettings::Entry>();
+  const SimWorld& world = Sim();
+  const SimSettings& settings = world.settings;
+  const SimBoard* board = BoardOf(leaderboard);
+  DownloadedEntries() =
+      board == nullptr
+          ? std::vector<SimSettings::Entry>()
+          : EntriesOf(world, world.game ? board->entries : settings.entries, request, first, last);
   SteamAPICall_t call = k_uAPICallInvalid;
   if (settings.download != DownloadOutcome::kNoCall) {
     call = StartDownloadCall(leaderboard, kSimEntriesHandle,
@@ -598,20 +658,15 @@ void COURIER_THISCALL ActivateGameOverlay(void* /*self*/, const char* page) {
   OpenOverlay();
 }
 
-const SimSettings::Name* NameOf(const SimSettings& settings, uint64_t user) {
-  for (const SimSettings::Name& name : settings.names) {
-    if (name.user == user) {
-      return &name;
-    }
-  }
-  return nullptr;
+const SimSettings::Name* NameOf(const SimWorld& world, uint64_t user) {
+  auto found = world.namePlace.find(user);
+  return found == world.namePlace.end() ? nullptr : &world.settings.names[found->second];
 }
 
 // True when the name is not known yet: a name learnt later is posted as PersonaStateChange_t at
 // its pump; a user with no name never is.
 bool COURIER_THISCALL RequestUserInformation(void* /*self*/, uint64_t user, bool nameOnly) {
-  const SimSettings settings = ReadSimSettings();
-  const SimSettings::Name* name = NameOf(settings, user);
+  const SimSettings::Name* name = NameOf(Sim(), user);
   const bool known = name != nullptr && (name->pump == 0 || NameLearnt(user));
   JournalLine("RequestUserInformation")
       .Unsigned(user)
@@ -629,8 +684,7 @@ bool COURIER_THISCALL RequestUserInformation(void* /*self*/, uint64_t user, bool
 const char* COURIER_THISCALL GetFriendPersonaName(void* /*self*/, uint64_t user) {
   JournalLine("GetFriendPersonaName").Unsigned(user).Write();
   static std::string text;
-  const SimSettings settings = ReadSimSettings();
-  const SimSettings::Name* name = NameOf(settings, user);
+  const SimSettings::Name* name = NameOf(Sim(), user);
   text = name != nullptr && (name->pump == 0 || NameLearnt(user)) ? name->name : "[unknown]";
   return text.c_str();
 }
@@ -639,7 +693,7 @@ const char* COURIER_THISCALL GetFriendPersonaName(void* /*self*/, uint64_t user)
 // compiler returns through a hidden pointer after the object and GCC in a register.
 uint64_t PlayerId() {
   JournalLine("GetSteamID").Write();
-  return ReadSimSettings().player;
+  return Sim().settings.player;
 }
 
 void* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, SteamIdBits* result) {
@@ -655,7 +709,7 @@ bool COURIER_THISCALL GetImageSize(void* /*self*/, int image, uint32* width, uin
   SimIcon icon;
   JournalLine line("GetImageSize");
   line.Signed(image).Word("->");
-  if (!SimIconOf(ReadSimSettings(), image, &icon) || width == nullptr || height == nullptr) {
+  if (!SimIconOf(Sim(), image, &icon) || width == nullptr || height == nullptr) {
     line.Bool(false).Write();
     return false;
   }
@@ -670,8 +724,8 @@ bool COURIER_THISCALL GetImageSize(void* /*self*/, int image, uint32* width, uin
 bool COURIER_THISCALL GetImageRGBA(void* /*self*/, int image, uint8* destination,
                                    int destinationSize) {
   SimIcon icon;
-  bool given = SimIconOf(ReadSimSettings(), image, &icon) && !icon.broken &&
-               destination != nullptr && destinationSize > 0;
+  bool given = SimIconOf(Sim(), image, &icon) && !icon.broken && destination != nullptr &&
+               destinationSize > 0;
   if (given) {
     const uint64_t pixels = uint64_t{icon.width} * icon.height;
     given = pixels <= static_cast<uint64_t>(INT32_MAX) / 4 &&
@@ -754,7 +808,7 @@ void* COURIER_THISCALL GetISteamUserStats(void* /*self*/, HSteamUser user, HStea
   JournalLine("GetISteamUserStats").Signed(user).Signed(pipe).Text(version).Write();
   const bool served = version != nullptr &&
                       std::strcmp(version, "STEAMUSERSTATS_INTERFACE_VERSION011") == 0 &&
-                      ReadSimSettings().statsServed;
+                      Sim().settings.statsServed;
   return served ? UserStatsObject() : nullptr;
 }
 
@@ -762,15 +816,15 @@ void* COURIER_THISCALL GetISteamFriends(void* /*self*/, HSteamUser user, HSteamP
                                         const char* version) {
   JournalLine("GetISteamFriends").Signed(user).Signed(pipe).Text(version).Write();
   const bool served = version != nullptr && std::strcmp(version, "SteamFriends015") == 0 &&
-                      ReadSimSettings().friendsServed;
+                      Sim().settings.friendsServed;
   return served ? FriendsObject() : nullptr;
 }
 
 void* COURIER_THISCALL GetISteamUser(void* /*self*/, HSteamUser user, HSteamPipe pipe,
                                      const char* version) {
   JournalLine("GetISteamUser").Signed(user).Signed(pipe).Text(version).Write();
-  const bool served = version != nullptr && std::strcmp(version, "SteamUser019") == 0 &&
-                      ReadSimSettings().userServed;
+  const bool served =
+      version != nullptr && std::strcmp(version, "SteamUser019") == 0 && Sim().settings.userServed;
   return served ? UserObject() : nullptr;
 }
 
@@ -778,7 +832,7 @@ void* COURIER_THISCALL GetISteamUser(void* /*self*/, HSteamUser user, HSteamPipe
 void* COURIER_THISCALL GetISteamUtils(void* /*self*/, HSteamPipe pipe, const char* version) {
   JournalLine("GetISteamUtils").Signed(pipe).Text(version).Write();
   const bool served = version != nullptr && std::strcmp(version, "SteamUtils008") == 0 &&
-                      ReadSimSettings().utilsServed;
+                      Sim().settings.utilsServed;
   return served ? UtilsObject() : nullptr;
 }
 

@@ -7,12 +7,14 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/journal.h"
 #include "platform/sim/sim_interfaces.h"
 #include "platform/sim/sim_records.h"
 #include "platform/sim/sim_settings.h"
+#include "platform/sim/sim_world.h"
 
 namespace {
 
@@ -132,15 +134,13 @@ bool Heard(int32_t callbackId) {
 // waits for is dropped, as the platform drops it.
 void DeliverPostedCallbacks() {
   CallState& state = State();
+  // Split in one pass: thousands may be posted at once (an icon fetch for each achievement).
   std::vector<PostedCallback> due;
-  for (std::size_t i = 0; i < state.posted.size();) {
-    if (state.posted[i].duePump <= state.pumpCount) {
-      due.push_back(state.posted[i]);
-      state.posted.erase(state.posted.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+  std::vector<PostedCallback> later;
+  for (PostedCallback& callback : state.posted) {
+    (callback.duePump <= state.pumpCount ? due : later).push_back(std::move(callback));
   }
+  state.posted = std::move(later);
   for (PostedCallback& callback : due) {
     if (callback.heardOnly && !Heard(callback.callbackId)) {
       continue;
@@ -249,7 +249,7 @@ void OpenOverlay() {
   if (state.overlayOpen && state.pumpCount < state.overlayClosesAt) {
     return;
   }
-  const SimSettings settings = ReadSimSettings();
+  const SimSettings& settings = ReadSimSettings();
   state.overlayOpen = true;
   state.overlayClosesAt = UINT64_MAX;
   PostOverlay(true, state.pumpCount + 1);
@@ -337,15 +337,14 @@ SteamAPICall_t StartFindCall(bool found, uint64_t leaderboard, bool ioFailure, b
   return Start(call, delivered);
 }
 
-SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool ioFailure,
+SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool changed,
+                               int32_t rankNew, int32_t rankPrevious, bool ioFailure,
                                bool delivered) {
   PendingCall call;
   call.callbackId = kSimUploadResultId;
   call.success = success;
   call.leaderboard = leaderboard;
-  const SimSettings settings = ReadSimSettings();
-  call.record = UploadResultRecord(success, leaderboard, score, settings.scoreChanged,
-                                   settings.rankNew, settings.rankPrevious);
+  call.record = UploadResultRecord(success, leaderboard, score, changed, rankNew, rankPrevious);
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }
@@ -415,4 +414,7 @@ void DeliverCompletedCalls() {
   }
 }
 
-COURIER_SIM_EXPORT void CourierSim_Reset() { State() = CallState(); }
+COURIER_SIM_EXPORT void CourierSim_Reset() {
+  State() = CallState();
+  ForgetSimWorld();
+}

@@ -13,7 +13,9 @@
 // Starts a call whose result is the record these values make (sim/sim_records.h); hands back its
 // handle (1, 2, 3, ...). A call started with delivered false never completes.
 SteamAPICall_t StartFindCall(bool found, uint64_t leaderboard, bool ioFailure, bool delivered);
-SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool ioFailure,
+// The upload's result says whether the score changed and the new and the previous global rank.
+SteamAPICall_t StartUploadCall(bool success, uint64_t leaderboard, int32_t score, bool changed,
+                               int32_t rankNew, int32_t rankPrevious, bool ioFailure,
                                bool delivered);
 // A download whose result names `count` entries under the entries' handle `entries`.
 SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t count,
@@ -76,5 +78,6 @@ void DeliverCompletedCalls();
 // The callback identifier a binding carries.
 int32_t CallbackIdOf(const void* binding);
 
-// Forgets every call, binding and count, as in a new process. For in-process tests only.
+// Forgets every call, binding and count, and the settings and the game read, as in a new
+// process. For in-process tests only.
 COURIER_SIM_EXPORT void CourierSim_Reset();

@@ -230,15 +230,19 @@ std::vector<std::string> NameList(const char* variable, const char* value) {
 // Reads the settings of what the platform says of each achievement besides its state.
 void ReadAchievementDetails(SimSettings* settings) {
   if (const char* value = std::getenv("COURIER_SIM_TITLES")) {
+    settings->titlesGiven = true;
     settings->titles = Texts("COURIER_SIM_TITLES", value);
   }
   if (const char* value = std::getenv("COURIER_SIM_DESCRIPTIONS")) {
+    settings->descriptionsGiven = true;
     settings->descriptions = Texts("COURIER_SIM_DESCRIPTIONS", value);
   }
   if (const char* value = std::getenv("COURIER_SIM_HIDDEN")) {
+    settings->hiddenGiven = true;
     settings->hidden = NameList("COURIER_SIM_HIDDEN", value);
   }
   if (const char* value = std::getenv("COURIER_SIM_UNLOCK_TIMES")) {
+    settings->unlockTimesGiven = true;
     for (const auto& [name, time] : Items("COURIER_SIM_UNLOCK_TIMES", value)) {
       if (time.empty() || time.size() > 10 ||
           time.find_first_not_of("0123456789") != std::string::npos ||
@@ -249,6 +253,7 @@ void ReadAchievementDetails(SimSettings* settings) {
     }
   }
   if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES")) {
+    settings->percentagesGiven = true;
     for (const auto& [name, percent] : Items("COURIER_SIM_PERCENTAGES", value)) {
       float share = 0;
       if (!FloatNumber(percent, &share)) {
@@ -281,6 +286,7 @@ bool Dimension(const std::string& text, uint32_t* number) {
 // Reads the settings of the achievements' icons.
 void ReadIcons(SimSettings* settings) {
   if (const char* value = std::getenv("COURIER_SIM_ICONS")) {
+    settings->iconsGiven = true;
     // NAME:WxH, the name up to the last colon.
     for (const std::string& item : Parts(value, ',')) {
       const std::size_t colon = item.rfind(':');
@@ -305,8 +311,20 @@ void ReadIcons(SimSettings* settings) {
 
 }  // namespace
 
-SimSettings ReadSimSettings() {
+SimSettings ParseSimSettings() {
   SimSettings settings;
+  if (const char* value = std::getenv("COURIER_SIM_GAME")) {
+    if (*value == '\0') {
+      UsageError("COURIER_SIM_GAME", value);
+    }
+    settings.gameFile = value;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_STATE")) {
+    if (*value == '\0') {
+      UsageError("COURIER_SIM_STATE", value);
+    }
+    settings.stateFile = value;
+  }
   if (const char* value = std::getenv("COURIER_SIM_JOURNAL")) {
     if (*value == '\0') {
       UsageError("COURIER_SIM_JOURNAL", value);  // set, but to no path: no journal could be kept
@@ -337,6 +355,7 @@ SimSettings ReadSimSettings() {
   }
   if (const char* value = std::getenv("COURIER_SIM_LEADERBOARD")) {
     settings.leaderboard = Number("COURIER_SIM_LEADERBOARD", value, 1, UINT64_MAX);
+    settings.leaderboardGiven = true;
   }
   if (const char* value = std::getenv("COURIER_SIM_PUMPS")) {
     settings.pumps = static_cast<uint32_t>(Number("COURIER_SIM_PUMPS", value, 1, 1000000));
@@ -387,13 +406,16 @@ SimSettings ReadSimSettings() {
     settings.request = static_cast<RequestOutcome>(Choice("COURIER_SIM_REQUEST", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_STORED")) {
+    settings.storedGiven = true;
     static const char* const kChoices[] = {"ok", "invalidparam", "fail", "never"};
     settings.stored = static_cast<StoredOutcome>(Choice("COURIER_SIM_STORED", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_ENTRIES")) {
+    settings.entriesGiven = true;
     settings.entries = Entries(value);
   }
   if (const char* value = std::getenv("COURIER_SIM_BOARD")) {
+    settings.boardGiven = true;
     static const char* const kSorts[] = {"none", "ascending", "descending"};
     static const char* const kDisplays[] = {"none", "numeric", "seconds", "milliseconds"};
     const std::vector<std::string> fields = Parts(value, ':');
@@ -422,12 +444,14 @@ SimSettings ReadSimSettings() {
         static_cast<DownloadOutcome>(Choice("COURIER_SIM_DOWNLOAD", value, kChoices));
   }
   if (const char* value = std::getenv("COURIER_SIM_NAMES")) {
+    settings.namesGiven = true;
     settings.names = Names(value);
   }
   ReadAchievementDetails(&settings);
   ReadIcons(&settings);
   if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
     settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
+    settings.playerGiven = true;
   }
   if (const char* value = std::getenv("COURIER_SIM_UPLOADED")) {
     static const char* const kChanged[] = {"unchanged", "changed"};
@@ -440,6 +464,86 @@ SimSettings ReadSimSettings() {
       UsageError("COURIER_SIM_UPLOADED", value);
     }
     settings.scoreChanged = fields[0] == kChanged[1];
+    settings.uploadedGiven = true;
   }
   return settings;
 }
+
+namespace {
+
+// Every variable the settings are read from.
+const char* const kVariables[] = {
+    "COURIER_SIM_GAME",         "COURIER_SIM_STATE",
+    "COURIER_SIM_JOURNAL",      "COURIER_SIM_INIT",
+    "COURIER_SIM_INTERFACES",   "COURIER_SIM_FIND",
+    "COURIER_SIM_UPLOAD",       "COURIER_SIM_LEADERBOARD",
+    "COURIER_SIM_PUMPS",        "COURIER_SIM_OVERLAY_CLOSES_AFTER",
+    "COURIER_SIM_ACHIEVEMENTS", "COURIER_SIM_STATS",
+    "COURIER_SIM_RESET",        "COURIER_SIM_STORE",
+    "COURIER_SIM_REQUEST",      "COURIER_SIM_STORED",
+    "COURIER_SIM_ENTRIES",      "COURIER_SIM_BOARD",
+    "COURIER_SIM_DOWNLOAD",     "COURIER_SIM_NAMES",
+    "COURIER_SIM_TITLES",       "COURIER_SIM_DESCRIPTIONS",
+    "COURIER_SIM_HIDDEN",       "COURIER_SIM_UNLOCK_TIMES",
+    "COURIER_SIM_PERCENTAGES",  "COURIER_SIM_PERCENTAGES_REQUEST",
+    "COURIER_SIM_ICONS",        "COURIER_SIM_ICON_FETCH",
+    "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
+    "COURIER_SIM_UPLOADED",
+};
+constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
+
+// The variables' raw values the cached settings were parsed from; unset is told from empty.
+struct CachedSettings {
+  bool parsed = false;
+  uint64_t generation = 0;
+  bool set[kVariableCount] = {};
+  std::string values[kVariableCount];
+  SimSettings settings;
+};
+
+CachedSettings& Cache() {
+  static CachedSettings cache;
+  return cache;
+}
+
+// Whether any variable has another value than the cache was parsed from.
+bool VariablesChanged(const CachedSettings& cache) {
+  for (std::size_t i = 0; i < kVariableCount; ++i) {
+    const char* value = std::getenv(kVariables[i]);
+    if ((value != nullptr) != cache.set[i] || (value != nullptr && cache.values[i] != value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+const SimSettings& ReadSimSettings() {
+  CachedSettings& cache = Cache();
+  if (cache.parsed && !VariablesChanged(cache)) {
+    return cache.settings;
+  }
+  for (std::size_t i = 0; i < kVariableCount; ++i) {
+    const char* value = std::getenv(kVariables[i]);
+    cache.set[i] = value != nullptr;
+    cache.values[i] = value != nullptr ? value : "";
+  }
+  cache.settings = ParseSimSettings();
+  cache.parsed = true;
+  ++cache.generation;
+  return cache.settings;
+}
+
+uint64_t SimSettingsGeneration() {
+  ReadSimSettings();
+  return Cache().generation;
+}
+
+void ForgetSimSettings() { Cache().parsed = false; }
+
+bool SimParseInt32(const std::string& text, int32_t* number) { return SignedNumber(text, number); }
+
+bool SimParseFloat(const std::string& text, float* number) { return FloatNumber(text, number); }
+
+bool SimParseUser(const std::string& text, uint64_t* user) { return UserId(text, user); }

@@ -40,6 +40,10 @@ enum class PercentagesOutcome { kOk, kFail, kRefused, kNever };
 enum class IconFetch { kReady, kLater, kNever };
 
 struct SimSettings {
+  // COURIER_SIM_GAME and COURIER_SIM_STATE: the game file and the state file (sim/sim_game.h,
+  // sim/sim_state.h); empty when unset.
+  std::string gameFile;
+  std::string stateFile;
   std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
   InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
   bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
@@ -123,12 +127,43 @@ struct SimSettings {
   bool scoreChanged = false;
   int32_t rankNew = 0;
   int32_t rankPrevious = 0;
+
+  // Whether each variable that a game file's part stands for was set: a set one overrides it.
+  bool storedGiven = false;
+  bool leaderboardGiven = false;
+  bool boardGiven = false;
+  bool entriesGiven = false;
+  bool namesGiven = false;
+  bool playerGiven = false;
+  bool uploadedGiven = false;
+  bool titlesGiven = false;
+  bool descriptionsGiven = false;
+  bool hiddenGiven = false;
+  bool unlockTimesGiven = false;
+  bool percentagesGiven = false;
+  bool iconsGiven = false;
 };
 
 // Exit status of the process when a setting holds a value outside its set.
 inline constexpr int kSimUsageError = 70;
 
-// Reads the settings afresh (so in-process tests can change them between cases). A value
-// outside a setting's set is a usage error: one line naming the variable and the value goes to
-// standard error and the process ends with kSimUsageError.
-SimSettings ReadSimSettings();
+// Reads the settings from the variables. A value outside a setting's set is a usage error: one
+// line naming the variable and the value goes to standard error and the process ends with
+// kSimUsageError.
+SimSettings ParseSimSettings();
+
+// The settings, parsed once and again only when a variable's value has changed since (in-process
+// tests change them between and within cases): each call compares the raw values, so that the
+// thousands of calls of a large game cost no parse each. The reference stays valid; its values
+// change with the next parse.
+const SimSettings& ReadSimSettings();
+// Counts the parses: a change tells that what was built from the settings is out of date.
+uint64_t SimSettingsGeneration();
+// The next ReadSimSettings() parses again (CourierSim_Reset).
+void ForgetSimSettings();
+
+// The settings' own number forms, for the game and state files: a signed 32-bit decimal, a
+// finite float in C's decimal notation, a user's id (decimal, not 0); false for anything else.
+bool SimParseInt32(const std::string& text, int32_t* number);
+bool SimParseFloat(const std::string& text, float* number);
+bool SimParseUser(const std::string& text, uint64_t* user);

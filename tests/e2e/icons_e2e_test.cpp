@@ -190,20 +190,21 @@ TEST_F(Icons, SavesEachIconWholeAndNamesItsFileAfterTheIconsTheirFetchBrought) {
       << "nothing stored; no image asked of an icon the platform has not";
 
   // Without names, every achievement; "-" is standard output. An icon the platform has is answered
-  // at once; a handle of 0 with no fetch announced is an icon that did not come in time, waited for
-  // at most the extras time limit, here one second.
+  // at once; one it has not is answered 0, and its fetch, delivered at the next pump, says so
+  // (handle 0): none, with no wait for the result time limit.
   env.back().second = "ready";
   const ProcessResult listed = Run(Command("-", {}), env, &journal, OneSecondCourier());
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out,
-            "icon ACH_WIN ACH_WIN.png\nicon lower lower.png\nicon ACH_NONE pending\n"
+            "icon ACH_WIN ACH_WIN.png\nicon lower lower.png\nicon ACH_NONE none\n"
             "icon Lower -4Cower.png\n");
   EXPECT_EQ(journal,
             (kPrepared + Lines{"GetNumAchievements", "GetAchievementName 0"} + Asked("ACH_WIN", 2) +
              Lines{"GetAchievementName 1"} + Asked("lower", 3) + Lines{"GetAchievementName 2"} +
              Asked("ACH_NONE", 0) + Lines{"GetAchievementName 3"} + Asked("Lower", 7) +
-             Lines{"SteamAPI_UnregisterCallback 1109"} + Read(2, 64, 64) + Read(3, 3, 2) +
-             Read(7, 1, 1)));
+             Lines{"deliver UserAchievementIconFetched_t \"ACH_NONE\" achieved=0 icon=0",
+                   "SteamAPI_UnregisterCallback 1109"} +
+             Read(2, 64, 64) + Read(3, 3, 2) + Read(7, 1, 1)));
 }
 
 TEST_F(Icons, EndsAsItsStatusesSayAndTellsWhatBecameOfEachIcon) {
