@@ -17,6 +17,7 @@
 #   docs/images/                                  the notices' pictures the README shows
 #   simulated-platform/<the client library>       the stand-in client, to try courier without
 #                                                 the platform; never ship it
+#   simulated-platform/simulated-game.txt, icons/ the example game it answers from (examples/game)
 #
 # The simulated library sits in a folder of its own so that unpacking the package into a game's
 # folder cannot replace the platform's real client library there. The tarball keeps the files'
@@ -55,8 +56,10 @@ configure_file("${PROJECT_SOURCE_DIR}/res/THIRD-PARTY-LICENSES.txt.in"
                "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" @ONLY NEWLINE_STYLE UNIX)
 install(FILES "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" DESTINATION .)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/images/" DESTINATION docs/images)
-# examples/game is the simulated platform's example game, not an engine's client.
+# examples/game is the simulated platform's example game, not an engine's client: it goes beside
+# the simulated library, which finds it in its own folder.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples PATTERN "game" EXCLUDE)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/game/" DESTINATION simulated-platform)
 
 if(WIN32)
   # As a file, not a target: a target would bring its import library along.

@@ -36,7 +36,11 @@ EXAMPLES = ["examples/c/courier_client.c", "examples/csharp/CourierClient.cs",
 IMAGES = [f"docs/images/notice-{name}.png" for name in
           ("check-error", "find-failed", "no-leaderboard", "submitted", "upload-failed")]
 FOLDERS = ["developer-tools", "docs", "docs/images", "examples", "examples/c", "examples/csharp",
-           "examples/node", "examples/python", "simulated-platform"]
+           "examples/node", "examples/python", "simulated-platform", "simulated-platform/icons"]
+# The simulated platform's example game (examples/game), beside the simulated library.
+GAME = ["simulated-platform/simulated-game.txt"] + [
+    f"simulated-platform/icons/{name}.png"
+    for name in ("travel", "travel-locked", "win", "win-locked")]
 # A link in a page: [text](target) or ![text](target).
 LINK = re.compile(rb"\]\(([^)\s]+)\)")
 
@@ -53,7 +57,7 @@ def expected_files(kind):
     }
     for name in ["README.md", "LICENSE", "THIRD-PARTY-LICENSES.txt", "CHANGELOG.md",
                  "developer-tools/NEVER-SHIP-THESE.txt", "docs/calling-courier.md", *EXAMPLES,
-                 *IMAGES]:
+                 *IMAGES, *GAME]:
         files[name] = (0o644, None)
     return files
 

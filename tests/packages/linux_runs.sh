@@ -11,6 +11,8 @@
 #     a read;
 #   - courier-doctor there says courier can work;
 #   - the Python example client names each ending from courier's status;
+#   - the package's simulated-platform/ folder, courier copied into it, plays its example game:
+#     what one run stores, a later run reads back (no COURIER_SIM_* variable set);
 #   - courier and courier-doctor beside each real release of the platform's Linux library
 #     (tests/real/native_real_libraries.sh, REAL_DIR laid out as scripts/fetch-real-libraries.sh
 #     lays it out).
@@ -139,6 +141,21 @@ for row in "0 done|" "8 upload-refused|COURIER_SIM_UPLOAD=fail" \
     same "$(cd "$work" && env $setting timeout 30 "${client[@]}" "$game/courier" score 7 \
       Highscores 2>/dev/null)" "$expected"
 done
+
+# The folder as a developer tries it: courier beside the simulated library and its example game,
+# which it remembers in the folder's simulated-game.state.
+played="$work/Sim Game"
+cp -rp "$package/simulated-platform" "$played"
+cp -p "$package/courier" "$played/"
+(cd "$work" && "$played/courier" -achv ACH_WIN_ONE_GAME)
+status=$?
+check "courier in simulated-platform/ unlocks the example game's achievement (got $status)" \
+  test "$status" -eq 0
+check "a later run reads it back unlocked" \
+  same "$(cd "$work" && "$played/courier" -read - ACH_WIN_ONE_GAME ACH_TRAVEL_FAR)" \
+  "$(printf '%s\n' 'achievement ACH_WIN_ONE_GAME unlocked' 'achievement ACH_TRAVEL_FAR locked')"
+check "the platform remembers it in the folder's simulated-game.state" \
+  test -s "$played/simulated-game.state"
 
 "$here/../real/native_real_libraries.sh" "$package" "$real" || failures=$((failures + 1))
 exit $((failures > 0))
