@@ -3,8 +3,7 @@
 # with both icons, one pair of PNGs for all) and a board of 10 000 entries, timed for
 # -achievements, -icons and -entries of the whole board; then -icons of 10 000 achievements
 # without icons, and -achievements of 10 000 given by COURIER_SIM_ACHIEVEMENTS. Each run should
-# take well under a second in the native build, except -icons writing 10 000 files, which
-# courier's own part-file clean-up makes quadratic (it lists the folder for every file).
+# take well under a second in the native build, -icons writing its 10 000 files included.
 #
 #   bench/sim_scale.sh [BUILD_DIR] [COUNT]
 set -euo pipefail

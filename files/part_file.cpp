@@ -1,6 +1,9 @@
 #include "files/part_file.h"
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/file_system.h"
 
@@ -39,13 +42,39 @@ std::uint32_t ProcessOfPart(const std::string& rest) {
   return number > 0xFFFFFFFFu ? 0 : static_cast<std::uint32_t>(number);
 }
 
+// The names in folder that may be part files (".", then ".part" at the end), listed once per run
+// and folder: a run that writes many files into one folder (the icons of -icons) reads the folder
+// once, not once per file. What a run that ends after this listing leaves behind is removed by a
+// later run.
+std::vector<std::string>& PartNamesIn(const std::string& folder) {
+  static std::map<std::string, std::vector<std::string>> listed;
+  const auto found = listed.find(folder);
+  if (found != listed.end()) {
+    return found->second;
+  }
+  std::vector<std::string> names;
+  const std::string ending = ".part";
+  for (std::string& name : NamesInFolder(folder, ".")) {
+    if (name.size() > ending.size() &&
+        name.compare(name.size() - ending.size(), ending.size(), ending) == 0) {
+      names.push_back(std::move(name));
+    }
+  }
+  return listed.emplace(folder, std::move(names)).first->second;
+}
+
 // Removes the part files for the file name in folder whose runs have ended.
 void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
   const std::uint32_t own = CurrentProcessNumber();
-  for (const std::string& name : NamesInFolder(folder, prefix)) {
-    const std::uint32_t process = ProcessOfPart(name.substr(prefix.size()));
+  std::vector<std::string>& names = PartNamesIn(folder);
+  for (auto it = names.begin(); it != names.end();) {
+    const std::uint32_t process =
+        it->compare(0, prefix.size(), prefix) == 0 ? ProcessOfPart(it->substr(prefix.size())) : 0;
     if (process != 0 && process != own && !ProcessIsRunning(process)) {
-      RemoveFile(PathInFolder(folder, name));
+      RemoveFile(PathInFolder(folder, *it));
+      it = names.erase(it);
+    } else {
+      ++it;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "files/file_system.h"
@@ -43,7 +44,9 @@ class IconRequests {
     if (request.known) {
       request.handle = stats.GetAchievementIcon(name.c_str());
       request.pending = request.handle == 0;
-      pending_ += request.pending ? 1 : 0;
+      if (request.pending) {
+        pendingByName_.emplace(name, requests_.size());
+      }
     }
     requests_.push_back(request);
   }
@@ -51,19 +54,19 @@ class IconRequests {
   void OnFetched(UserAchievementIconFetched_t* record) {
     const char* text = record->m_rgchAchievementName;
     const std::string name(text, strnlen(text, sizeof record->m_rgchAchievementName));
-    for (IconRequest& request : requests_) {
-      if (request.pending && request.name == name) {
-        request.pending = false;
-        request.handle = record->m_nIconHandle;
-        --pending_;
-      }
+    const auto fetched = pendingByName_.equal_range(name);
+    for (auto it = fetched.first; it != fetched.second; ++it) {
+      IconRequest& request = requests_[it->second];
+      request.pending = false;
+      request.handle = record->m_nIconHandle;
     }
-    allArrived_ = pending_ == 0;
+    pendingByName_.erase(fetched.first, fetched.second);
+    allArrived_ = pendingByName_.empty();
   }
 
   // Waits for the icons still being fetched, at most seconds.
   void WaitForPending(int seconds) {
-    allArrived_ = pending_ == 0;
+    allArrived_ = pendingByName_.empty();
     if (!allArrived_) {
       PumpUntil(&allArrived_, std::chrono::seconds(seconds));
     }
@@ -73,7 +76,9 @@ class IconRequests {
 
  private:
   std::vector<IconRequest> requests_;
-  std::size_t pending_ = 0;
+  // The requests still pending, by name (a name may be asked for more than once), so that each
+  // fetch finds its own at once however many icons a game has.
+  std::unordered_multimap<std::string, std::size_t> pendingByName_;
   bool allArrived_ = false;
 };
 
