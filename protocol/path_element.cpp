@@ -41,10 +41,15 @@ PathElement ReadFrom(const ArgumentList& arguments, std::size_t index, Element e
 
 }  // namespace
 
-PathElement ReadPathElement(const ArgumentList& arguments, std::size_t index) {
+PathElement ReadPassedPathElement(const ArgumentList& arguments, std::size_t index) {
   PathElement passed = ReadFrom(
       arguments, index, [&](std::size_t i) -> const std::string& { return arguments.At(i); });
   passed.asPassed = passed.path;
+  return passed;
+}
+
+PathElement ReadPathElement(const ArgumentList& arguments, std::size_t index) {
+  PathElement passed = ReadPassedPathElement(arguments, index);
   const PathElement opened = ReadFrom(
       arguments, index, [&](std::size_t i) -> const std::string& { return arguments.PathAt(i); });
   if (opened.wellFormed == passed.wellFormed && opened.next == passed.next) {

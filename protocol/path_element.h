@@ -33,3 +33,9 @@ struct PathElement {
 // The elements decide (wellFormed, next and asPassed, as they always have); path is read the same
 // way from the elements' forms as paths, and is asPassed whenever those would span other elements.
 PathElement ReadPathElement(const ArgumentList& arguments, std::size_t index);
+
+// ReadPassedPathElement()
+//
+// The same reading from the elements as passed (ArgumentList::At) alone, on every system: for a
+// text that is quoted as a path is but is no path (a board's name, protocol/name_element.h).
+PathElement ReadPassedPathElement(const ArgumentList& arguments, std::size_t index);
