@@ -31,27 +31,35 @@ install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/CHANGELOG.md" DESTINATION .)
 install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
 
-# The licence of stb_image_write (cmake/CourierStb.cmake), taken from the very header the build
-# compiles: its last comment, and the release named on its first line. A change to the header
-# configures the build again.
-set(_courier_stb_header "${COURIER_STB_INCLUDE_DIR}/stb_image_write.h")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_courier_stb_header}")
-file(READ "${_courier_stb_header}" _courier_stb_text)
-string(REGEX MATCH "stb_image_write - v[0-9.]+" COURIER_STB_WRITE_RELEASE "${_courier_stb_text}")
-string(FIND "${_courier_stb_text}" "/*" _courier_stb_start REVERSE)
-string(FIND "${_courier_stb_text}" "*/" _courier_stb_end REVERSE)
-math(EXPR _courier_stb_length "${_courier_stb_end} - ${_courier_stb_start} - 2")
-if(_courier_stb_length GREATER 0)
-  math(EXPR _courier_stb_start "${_courier_stb_start} + 2")
-  string(SUBSTRING "${_courier_stb_text}" ${_courier_stb_start} ${_courier_stb_length}
-         COURIER_STB_WRITE_LICENSE)
-  string(STRIP "${COURIER_STB_WRITE_LICENSE}" COURIER_STB_WRITE_LICENSE)
-endif()
-if(NOT COURIER_STB_WRITE_RELEASE OR
-   NOT COURIER_STB_WRITE_LICENSE MATCHES "MIT License.*Public Domain")
-  message(FATAL_ERROR "${_courier_stb_header}: no release on its first line or no licence in "
-                      "its last comment (MIT License, Public Domain) to ship with courier")
-endif()
+# The licences of stb_image_write and stb_image (cmake/CourierStb.cmake), taken from the very
+# headers the build compiles: each one's last comment, and the release named on its first line. A
+# change to a header configures the build again.
+# courier_stb_licence(HEADER NAME VARIABLE): the release named on the header's first line
+# ("NAME - vX.Y") in VARIABLE_RELEASE and its last comment, the licence, in VARIABLE_LICENSE.
+function(courier_stb_licence header name variable)
+  set(_header "${COURIER_STB_INCLUDE_DIR}/${header}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_header}")
+  file(READ "${_header}" _text)
+  string(REGEX MATCH "${name} - v[0-9.]+" _release "${_text}")
+  string(FIND "${_text}" "/*" _start REVERSE)
+  string(FIND "${_text}" "*/" _end REVERSE)
+  math(EXPR _length "${_end} - ${_start} - 2")
+  set(_licence "")
+  if(_length GREATER 0)
+    math(EXPR _start "${_start} + 2")
+    string(SUBSTRING "${_text}" ${_start} ${_length} _licence)
+    string(STRIP "${_licence}" _licence)
+  endif()
+  if(NOT _release OR NOT _licence MATCHES "MIT License.*Public Domain")
+    message(FATAL_ERROR "${_header}: no release on its first line or no licence in its last "
+                        "comment (MIT License, Public Domain) to ship with courier")
+  endif()
+  set(${variable}_RELEASE "${_release}" PARENT_SCOPE)
+  set(${variable}_LICENSE "${_licence}" PARENT_SCOPE)
+endfunction()
+courier_stb_licence(stb_image_write.h stb_image_write COURIER_STB_WRITE)
+# The simulated library decodes the example game's icons with stb_image (platform/sim).
+courier_stb_licence(stb_image.h stb_image COURIER_STB_IMAGE)
 configure_file("${PROJECT_SOURCE_DIR}/res/THIRD-PARTY-LICENSES.txt.in"
                "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" @ONLY NEWLINE_STYLE UNIX)
 install(FILES "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" DESTINATION .)
