@@ -112,7 +112,8 @@ def check(kind, build, package):
     licences = found["THIRD-PARTY-LICENSES.txt"][2]
     if licences != (build / "generated/THIRD-PARTY-LICENSES.txt").read_bytes():
         problems.append("THIRD-PARTY-LICENSES.txt is not the build's generated/ one")
-    for words in (b"stb_image_write - v1.", b"stb_image - v2.", b"MIT License", b"Permission is hereby granted",
+    for words in (b"stb_image_write - v1.", b"stb_image - v2.", b"MIT License",
+                  b"Permission is hereby granted",
                   b"Public Domain", b"This is free and unencumbered software"):
         if words not in licences:
             problems.append(f"THIRD-PARTY-LICENSES.txt lacks {words.decode()!r}")
