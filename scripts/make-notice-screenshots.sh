@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates docs/images/notice-*.png, the five notices as Wine draws them, for the README.
+# Regenerates docs/images/notice-*.png, the five notices as Wine draws them, for docs/verbs.md.
 # Builds the windows-x64 preset and shows each box on a private Xvfb display in a throw-away
 # Wine prefix (tests/windows/notice_boxes.sh does the showing, checking and cropping).
 # Needs what scripts/test-windows.sh needs.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the three release packages, with the development settings that courier-configure replaces
-# later (see README.md, "Setting them in a built courier"):
+# later (see docs/settings.md, "Setting them in a built courier"):
 #
 #   courier-VERSION-win32.zip            for a game that ships steam_api.dll (32-bit Windows)
 #   courier-VERSION-win64.zip            for a game that ships steam_api64.dll (64-bit Windows)

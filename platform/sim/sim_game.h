@@ -7,7 +7,7 @@
 #include <vector>
 
 // The game file: the simulated game described in one plain text file, one item a line (its
-// format is in the README, "The simulated platform"). Found by COURIER_SIM_GAME, or else as
+// format is in docs/simulated-platform.md). Found by COURIER_SIM_GAME, or else as
 // simulated-game.txt in the simulated library's own folder.
 
 // An icon's pixels: RGBA, rows top to bottom.

@@ -1,4 +1,4 @@
-// The README says in one marked place which verbs store statistics after them and which store
+// docs/verbs.md says in one marked place which verbs store statistics after them and which store
 // nothing; courier's verb table says it in its stores column. The two must name the same verbs.
 
 #include <gtest/gtest.h>
@@ -27,15 +27,15 @@ Verbs VerbsIn(const std::string& text) {
   return verbs;
 }
 
-TEST(VerbStores, TheReadmeNamesTheVerbsThatStoreAsTheVerbTableDoes) {
-  std::ifstream file(COURIER_README, std::ios::binary);
-  ASSERT_TRUE(file) << COURIER_README;
-  std::stringstream readme;
-  readme << file.rdbuf();
-  const std::string text = readme.str();
+TEST(VerbStores, TheVerbsPageNamesTheVerbsThatStoreAsTheVerbTableDoes) {
+  std::ifstream file(COURIER_VERBS_PAGE, std::ios::binary);
+  ASSERT_TRUE(file) << COURIER_VERBS_PAGE;
+  std::stringstream page;
+  page << file.rdbuf();
+  const std::string text = page.str();
   const std::size_t begin = text.find("<!-- verbs that store");
   const std::size_t end = text.find("<!-- end of the verbs that store -->");
-  ASSERT_NE(begin, std::string::npos) << "the README's marked place";
+  ASSERT_NE(begin, std::string::npos) << "the verbs page's marked place";
   ASSERT_NE(end, std::string::npos);
   ASSERT_LT(begin, end);
   // The first sentence names the verbs after which courier stores, the second those that store
@@ -58,8 +58,8 @@ TEST(VerbStores, TheReadmeNamesTheVerbsThatStoreAsTheVerbTableDoes) {
   }
   EXPECT_FALSE(storing.empty());
   EXPECT_FALSE(notStoring.empty());
-  EXPECT_EQ(saidToStore, storing) << "the README's verbs that store, against the verb table's";
-  EXPECT_EQ(saidNotTo, notStoring) << "the README's verbs that store nothing";
+  EXPECT_EQ(saidToStore, storing) << "the verbs page's verbs that store, against the verb table's";
+  EXPECT_EQ(saidNotTo, notStoring) << "the verbs page's verbs that store nothing";
 }
 
 }  // namespace

@@ -143,7 +143,8 @@ class SimIconTest : public ::testing::Test {
   }
 };
 
-// The README's pixel: R = x, G = y, B = i * 16 + s * 128, A = 255 or 200, each mod 256.
+// The pixel docs/simulated-platform.md gives: R = x, G = y, B = i * 16 + s * 128, A = 255 or
+// 200, each mod 256.
 std::vector<uint8> ExpectedIcon(uint32 width, uint32 height, unsigned place, bool achieved) {
   std::vector<uint8> pixels;
   for (uint32 y = 0; y < height; ++y) {
