@@ -1,67 +1,74 @@
 'use strict';
-// Starting courier.exe from a game on Node.js, Electron (main process) or NW.js.
-// Run it without arguments for its usage.
+// courier's client for a game on Node.js, Electron (main process) or NW.js: a package the game
+// installs (npm install courier-client-1.5.0.tgz) and requires.
+//
+//   const { Courier, endingName } = require('courier-client');
+//   const courier = new Courier({ secret: 'the release secret' }); // courier beside the game
+//   const status = await courier.submitScore(1500, 'Highscores');   // the game's loop runs on
+//   const blocked = courier.submitScoreSync(1500, 'Highscores');    // waits, the loop stopped
+//
+// Every verb is a method of Courier that starts courier and returns at once a Promise of its
+// result, and has a twin NAMESync that takes the same arguments and waits for courier (it stops
+// the event loop: for a tool or a quitting game, not for the game's frames). A status is
+// courier's exit status (endingName names it), or -1 when courier could not be started. Numbers
+// a verb would misread are refused before courier is started (integerText), by both forms: the
+// Promise form throws at the call. courier.session() keeps one courier for the game's whole run.
+// Run this file without arguments for its command line, which the tests use.
 
-const { spawn } = require('child_process');
+const { spawn, spawnSync } = require('child_process');
 const crypto = require('crypto');
 const { EventEmitter } = require('events');
-const fs = require('fs/promises');
+const fs = require('fs');
 const os = require('os');
 const path = require('path');
 
-// The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when it
-// is built or by courier-configure): dev-secret12 is the development build's. A game ships the
-// one of its release courier.exe.
-let secret = 'dev-secret12';
+// The development build's secret (COURIER_SCORE_CHECK_SECRET). A game passes the one of its
+// release courier.exe, set when it is built or by courier-configure.
+const DEV_SECRET = 'dev-secret12';
 
-// courier.exe (courier outside Windows) beside the game's executable (Electron's or NW.js's
-// process.execPath is the game).
-let courierPath = path.join(path.dirname(process.execPath),
-                            process.platform === 'win32' ? 'courier.exe' : 'courier');
+// The name of each exit status of courier (docs/exit-statuses.md), indexed by the status.
+const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
+  'not-initialised', 'check-refused', 'no-such-leaderboard', 'no-leaderboard-handle',
+  'upload-refused', 'find-timed-out', 'upload-timed-out', 'find-failed', 'upload-failed',
+  'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
+  'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
+  'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
+  'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written',
+  'out-of-memory', 'not-a-request'];
 
-// The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
-function checkValue(scoreText) {
-  return crypto.createHash('md5').update(scoreText + secret).digest('hex');
+// The name of STATUS for the game's log or its own message: ENDINGS', 'not-started' for -1
+// (courier could not be started) and 127 (Linux: the loader refused it), else 'unknown'.
+function endingName(status) {
+  if (status === -1 || status === 127) {
+    return 'not-started';
+  }
+  return ENDINGS[status] ?? 'unknown';
 }
 
-// Starts courier with ARGS without waiting; false if it could not be started.
-function start(args) {
-  // Detached: on Windows, Node ends the children that are not when the game ends.
-  const courier = spawn(courierPath, args, { detached: true, stdio: 'ignore' });
-  courier.on('error', () => {}); // unhandled, a missing courier.exe would end the game
-  courier.unref();
-  return courier.pid !== undefined;
+// Where new Courier() looks for courier.exe (courier outside Windows): beside the game's
+// executable when the game is packaged (Electron and NW.js, whose process.execPath is the game,
+// or a packager that sets process.pkg), else beside the game's main script (require.main), else
+// in the working directory. Never beside the node executable of a game run as a script.
+function defaultPath() {
+  const program = process.platform === 'win32' ? 'courier.exe' : 'courier';
+  const packaged = process.pkg !== undefined || process.versions.electron !== undefined ||
+    process.versions.nw !== undefined;
+  if (packaged) {
+    return path.join(path.dirname(process.execPath), program);
+  }
+  const script = require.main?.filename;
+  return path.join(script ? path.dirname(script) : process.cwd(), program);
 }
 
-// Starts courier with ARGS; resolves, once it has ended, to its exit status, or to -1 if it could
-// not be started.
-function run(args) {
-  return new Promise((resolve) => {
-    const courier = spawn(courierPath, args, { stdio: 'ignore' });
-    courier.on('error', () => resolve(-1));
-    courier.on('exit', (status) => resolve(status === null ? -1 : status));
-  });
+// The MD5 digest of TEXT followed by SECRET, as 32 lower-case hex digits.
+function checkValue(text, secret = DEV_SECRET) {
+  return crypto.createHash('md5').update(text + secret).digest('hex');
 }
 
-// Unlocks the achievement NAME without waiting; false if courier could not be started. Runs that
-// are not waited for may reach the platform in another order than they were started in: when
-// order matters, wait for each run, or send the operations in one batch.
-function unlockAchievement(name) {
-  return start(['-achv', name]);
-}
-
-// Sets the float statistic NAME to VALUE without waiting (as unlockAchievement: mind the order);
-// false if courier could not be started. String() writes the number as courier reads it,
-// whatever the player's locale.
-function setFloatStat(name, value) {
-  return start(['-statf', name, String(value)]);
-}
-
-// VALUE as courier's integer arguments take it (a score; the value of -stats, CURRENT and MAX of
-// -indicate, on a command line or a batch line): the decimal text of a 32-bit integer. Throws a
-// TypeError for a value that is not a number, and a RangeError for a number that is not an
-// integer from -2147483648 to 2147483647 (1.5, NaN, 2 ** 40): courier would read 1.5 as 1, so
-// such a value is refused before courier is started.
+// VALUE as courier's integer arguments take it (a score, a detail, -stats' value, -indicate's
+// CURRENT and MAX, a range bound): the decimal text of a 32-bit integer. Throws a TypeError for a
+// value that is not a number, and a RangeError for one that is not an integer from -2147483648 to
+// 2147483647 (1.5, NaN, 2 ** 40): courier would read 1.5 as 1 and clamp 2 ** 40.
 function integerText(value) {
   if (typeof value !== 'number') {
     throw new TypeError(`not a number: ${String(value)}`);
@@ -72,48 +79,29 @@ function integerText(value) {
   return String(value);
 }
 
-// Submits SCORE; resolves, once the player has closed courier's notice, to courier's exit
-// status, or to -1 if it could not be started. Throws (integerText), without starting courier,
-// when SCORE is not a 32-bit integer.
-function submitScore(score, leaderboard) {
-  const text = integerText(score);
-  return run(['-score', text, leaderboard, checkValue(text)]);
-}
-
-// FILE as the path element of -read and -batch: it may hold spaces when it is between double
-// quotes. On Windows, Node puts an element holding a space between double quotes itself;
-// elsewhere courier joins its arguments with single spaces, so the quotes go into the element.
+// FILE as a path element of a command line (-read, -batch, OUT, FOLDER): between double quotes
+// when it holds a space. On Windows Node quotes an element holding a space itself (quotes of ours
+// would reach courier doubled); elsewhere courier joins its arguments with single spaces, so the
+// quotes go into the element.
 function pathElement(file) {
-  return process.platform === 'win32' ? file : `"${file}"`;
+  return process.platform === 'win32' || !file.includes(' ') ? file : `"${file}"`;
 }
 
-// LEADERBOARD as -entries and -upload take it: a name that holds a space between double quotes,
-// passed as pathElement passes a path; any other name as it is.
+// LEADERBOARD as a command line's element of -entries and -upload: quoted as a path.
 function boardElement(leaderboard) {
-  return leaderboard.includes(' ') ? pathElement(leaderboard) : leaderboard;
+  return pathElement(leaderboard);
 }
 
-// LEADERBOARD as courier reads it, on every system: quoted when it holds a space. The check value
-// of an upload covers the name so, quotes and all.
-function boardText(leaderboard) {
-  return leaderboard.includes(' ') ? `"${leaderboard}"` : leaderboard;
+// TEXT as courier reads a path or a board name on every system (and in a session's request):
+// between double quotes when it holds a space. An upload's check value covers the name so.
+function quoted(text) {
+  return text.includes(' ') ? `"${text}"` : text;
 }
 
-// Asks courier for the player's achievements and statistics NAMES. Resolves, once it has
-// answered, to { status, values }: courier's exit status (-1 if it could not be started) and, on
-// status 0, a Map from each name to true or false (an achievement unlocked or not), a number (a
-// statistic's value) or null (a name the platform does not know).
-async function readBack(names) {
-  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
-  const answer = path.join(folder, 'answer.txt');
-  try {
-    const status = await run(['-read', pathElement(answer), ...names]);
-    const values = status === 0 ? readValues((await fs.readFile(answer, 'utf8')).split('\n'))
-      : new Map();
-    return { status, values };
-  } finally {
-    await fs.rm(folder, { recursive: true, force: true });
-  }
+// A text as courier's answers write it: \\ for a backslash, \xNN for another byte.
+function unescapeName(escaped) {
+  return escaped.replace(/\\(\\|x[0-9a-f]{2})/g,
+    (_, code) => (code === '\\' ? '\\' : String.fromCharCode(parseInt(code.slice(1), 16))));
 }
 
 // The Map of readBack from the LINES of -read's answer.
@@ -132,78 +120,10 @@ function readValues(lines) {
   return values;
 }
 
-// Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or
-// '-stats NumGames ' + integerText(games)) in one run of courier, in order, which stores
-// statistics once at the end. Resolves, once it has ended, to its exit status, or to -1 if it
-// could not be started.
-async function sendBatch(operations) {
-  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
-  const batch = path.join(folder, 'batch.txt');
-  try {
-    await fs.writeFile(batch, operations.map((operation) => operation + '\n').join(''));
-    return await run(['-batch', pathElement(batch)]);
-  } finally {
-    await fs.rm(folder, { recursive: true, force: true });
-  }
-}
-
-// Takes the achievement NAME back from the player; meant for testing (a released game rarely takes
-// an achievement back). Resolves, once courier has ended, to its exit status (13: no achievement
-// of that name), or to -1 if it could not be started.
-function clearAchievement(name) {
-  return run(['-clearachv', name]);
-}
-
-// Opens the platform's overlay at PAGE, one of the pages it names, spelt so: 'Friends',
-// 'Community', 'Players', 'Settings', 'OfficialGameGroup', 'Stats' or 'Achievements'. Resolves,
-// once courier has ended (as soon as the platform was asked), to its exit status (26: a page the
-// platform does not name), or to -1 if it could not be started.
-function openOverlay(page) {
-  return run(['-overlay', page]);
-}
-
-// Starts courier with ARGS, the path element of its answer file inserted after the verb.
-// Resolves, once it has ended, to { status, lines }: its exit status (-1 if it could not be
-// started) and, on status 0 (or 28), the lines of its answer.
-async function runForAnswer([verb, ...args]) {
-  const folder = await fs.mkdtemp(path.join(os.tmpdir(), 'courier-'));
-  const answer = path.join(folder, 'answer.txt');
-  try {
-    const status = await run([verb, pathElement(answer), ...args]);
-    // A courier older than 1.3.0 ends with 0 and writes no answer. 28 (-icons: an icon file not
-    // written) comes with the whole answer too.
-    const answered = status === 0 || status === 28;
-    const text = answered ? await fs.readFile(answer, 'utf8').catch(() => '') : '';
-    const lines = text.split('\n').slice(0, -1);
-    return { status, lines };
-  } finally {
-    await fs.rm(folder, { recursive: true, force: true });
-  }
-}
-
-// A display name as the answer of -entries writes it: \\ for a backslash, \xNN for a control
-// character.
-function unescapeName(escaped) {
-  return escaped.replace(/\\(\\|x[0-9a-f]{2})/g,
-    (_, code) => (code === '\\' ? '\\' : String.fromCharCode(parseInt(code.slice(1), 16))));
-}
-
-// Downloads entries of LEADERBOARD. KIND 'global' with FIRST and LAST (the global ranks 1 and 10
-// for a top 10), 'around' with FIRST and LAST (-4 and 5: four entries before the player's, five
-// after it), or 'friends' (the player's friends, no numbers). HOW is 'find' (the board must
-// exist) or 'create:SORT:DISPLAY' (made when the game has none of that name, such as a daily
-// board: 'create:descending:numeric'). Resolves, once courier has answered, to { status, board }:
-// courier's exit status (-1 if it could not be started, or wrote no answer: a courier older than
-// 1.3.0 ends with 0 and writes none) and, on status 0, the board: its entry
-// count, sort and display as the platform has them, and its entries in the platform's order,
-// each { rank, score, steamId (a BigInt), me (the player's own), details (numbers), name (null
-// when the platform did not know it in time) }. An empty board is status 0 with no entries.
-// Throws (integerText), without starting courier, when FIRST or LAST is not a 32-bit integer.
-async function downloadEntries(leaderboard, kind, first, last, how = 'find') {
-  const numbers = kind === 'friends' ? [] : [integerText(first), integerText(last)];
-  const answer = await runForAnswer(['-entries', boardElement(leaderboard), how, kind, ...numbers]);
+// The board of downloadEntries from the LINES of -entries' answer, or null.
+function parseBoard(lines) {
   let board = null;
-  for (const line of answer.lines) {
+  for (const line of lines) {
     const part = line.split(' ');
     if (part[0] === 'board') {
       board = { count: Number(part[1]), sort: part[2], display: part[3], entries: [] };
@@ -216,7 +136,65 @@ async function downloadEntries(leaderboard, kind, first, last, how = 'find') {
       });
     }
   }
-  return { status: answer.status === 0 && board === null ? -1 : answer.status, board };
+  return board;
+}
+
+// The result of uploadScore from the LINES of -upload's answer, or null.
+function parseUpload(lines) {
+  let result = null;
+  for (const line of lines) {
+    const part = line.split(' ');
+    if (part[0] === 'upload') {
+      result = { changed: part[1] === 'changed', score: Number(part[2]), rank: Number(part[3]),
+        previousRank: Number(part[4]) };
+    }
+  }
+  return result;
+}
+
+// The Map of listAchievements from the LINES of -achievements' answer.
+function parseAchievements(lines) {
+  const achievements = new Map();
+  for (const line of lines) {
+    const [kind, name = ''] = line.split(' ', 2);
+    const rest = line.slice(kind.length + name.length + 2);
+    if (kind === 'achievement') {
+      const [state, unlockTime, hidden, percent] = rest.split(' ');
+      achievements.set(name, {
+        unlocked: state === 'unlocked', unlockTime: Number(unlockTime), hidden: hidden === 'hidden',
+        percent: percent === 'unknown' ? null : Number(percent), title: '', description: '',
+      });
+    } else if ((kind === 'title' || kind === 'description') && achievements.get(name)) {
+      achievements.get(name)[kind] = unescapeName(rest);
+    } else if (kind === 'unknown') {
+      achievements.set(name, null);
+    }
+  }
+  return achievements;
+}
+
+// The Map of saveIcons from the LINES of -icons' answer.
+function parseIcons(folder, lines) {
+  const icons = new Map();
+  for (const line of lines) {
+    const [kind, name, file] = line.split(' ');
+    if (kind === 'icon') {
+      const saved = !['none', 'pending', 'unwritten'].includes(file);
+      icons.set(name, saved ? path.join(folder, file) : file);
+    } else if (kind === 'unknown') {
+      icons.set(name, 'unknown');
+    }
+  }
+  return icons;
+}
+
+// PARSE(lines) as a run's parse, giving { status, [key]: ... }: status 0 without an answer (a
+// courier older than 1.3.0 ends with 0 and writes none; NAMED false: none asked for is an empty
+// answer) is -1.
+function answered(key, parse, named = true) {
+  return (status, lines) => ({
+    status: status === 0 && lines.length === 0 && named ? -1 : status, [key]: parse(lines),
+  });
 }
 
 // The player's global rank on a downloaded BOARD, or null when the player has no entry on it.
@@ -231,112 +209,186 @@ function boardTable(board) {
     `${String(entry.score).padStart(11)} ${entry.name ?? '?'}${entry.me ? ' <' : ''}`);
 }
 
-// Uploads SCORE to LEADERBOARD with up to 64 DETAILS (numbers the board keeps beside the score),
-// without a notice. FORCE replaces the player's score even by a worse one; otherwise the platform
-// keeps the best. HOW as for downloadEntries ('create:descending:numeric' makes a daily board on
-// its first score). Resolves, once the platform has answered, to { status, result }: courier's
-// exit status (-1 if it could not be started or wrote no answer, as downloadEntries) and, on
-// status 0, { changed (whether the board took
-// the score), score, rank (the player's global rank now), previousRank (0 when the player had
-// none) }. Throws, without starting courier, when SCORE or a detail is not a 32-bit integer
-// (integerText), or there are more than 64 details (a RangeError).
-async function uploadScore(score, leaderboard, force = false, details = [], how = 'find') {
-  if (details.length > 64) {
-    throw new RangeError(`more than 64 details: ${details.length}`);
-  }
-  const texts = [integerText(score), boardText(leaderboard), how, force ? 'force' : 'best',
-    ...details.map(integerText)];
-  // The check value covers the score, the board, how it is found, the method and every detail.
-  const check = checkValue(texts.join(' '));
-  const answer = await runForAnswer(['-upload', texts[0], boardElement(leaderboard),
-    ...texts.slice(2, 4), check, ...texts.slice(4)]);
-  let result = null;
-  for (const line of answer.lines) {
-    const part = line.split(' ');
-    if (part[0] === 'upload') {
-      result = { changed: part[1] === 'changed', score: Number(part[2]), rank: Number(part[3]),
-        previousRank: Number(part[4]) };
-    }
-  }
-  return { status: answer.status === 0 && result === null ? -1 : answer.status, result };
-}
-
 // The name of today's board (UTC), for a game with a board a day: upload to it and download it
 // with how 'create:descending:numeric', and the first score of the day makes it.
 function dailyBoard() {
   return `Daily_${new Date().toISOString().slice(0, 10).replaceAll('-', '')}`;
 }
 
-// Asks courier what the platform says of the achievements NAMES (none: every achievement of the
-// game). Resolves, once it has ended, to { status, achievements }: courier's exit status (-1 if it
-// could not be started or wrote no answer, as downloadEntries) and, on status 0, a Map from each
-// name, in the answer's order, to null (a name the platform does not know) or { unlocked,
-// unlockTime (Unix seconds; 0 when locked, or unlocked before the platform kept times), hidden,
-// percent (the share of players who have it, 0 to 100, or null when the platform did not give
-// it), title, description } (the texts with the escapes undone).
-async function listAchievements(names = []) {
-  const answer = await runForAnswer(['-achievements', ...names]);
-  const achievements = new Map();
-  for (const line of answer.lines) {
-    const [kind, name] = line.split(' ', 2);
-    const rest = line.slice(kind.length + name.length + 2);
-    if (kind === 'achievement') {
-      const [state, unlockTime, hidden, percent] = rest.split(' ');
-      achievements.set(name, {
-        unlocked: state === 'unlocked', unlockTime: Number(unlockTime), hidden: hidden === 'hidden',
-        percent: percent === 'unknown' ? null : Number(percent), title: '', description: '',
-      });
-    } else if ((kind === 'title' || kind === 'description') && achievements.get(name)) {
-      achievements.get(name)[kind] = unescapeName(rest);
-    } else if (kind === 'unknown') {
-      achievements.set(name, null);
+// Each verb: the method's name and what it starts courier with, from the method's arguments:
+// { args, parse(status, lines) (the status alone without it), answer (an answer file's path
+// element goes after the verb), batch (a batch file's text) }.
+const VERBS = {
+  // Unlocks the achievement NAME: the status (13: no such achievement).
+  unlockAchievement: (courier, name) => ({ args: ['-achv', name] }),
+  // Sets the integer statistic NAME to VALUE (integerText): the status.
+  setStat: (courier, name, value) => ({ args: ['-stats', name, integerText(value)] }),
+  // Sets the float statistic NAME to VALUE; String() writes it as courier reads it, whatever the
+  // player's locale: the status (15: not a finite number).
+  setFloatStat: (courier, name, value) => ({ args: ['-statf', name, String(value)] }),
+  // Resets all statistics and achievements of the player (-clear): the status.
+  clearAll: () => ({ args: ['-clear'] }),
+  // Shows the progress CURRENT of MAXIMUM towards the achievement NAME: the status.
+  indicateProgress: (courier, name, current, maximum) => ({
+    args: ['-indicate', name, integerText(current), integerText(maximum)],
+  }),
+  // Submits SCORE to LEADERBOARD (keep-best); with notices on, courier ends once the player has
+  // closed its notice: the status.
+  submitScore: (courier, score, leaderboard) => {
+    const text = integerText(score);
+    return { args: ['-score', text, leaderboard, checkValue(text, courier.secret)] };
+  },
+  // Opens the configured leaderboards page in the overlay: the status.
+  showLeaderboards: () => ({ args: ['-showleaderboards'] }),
+  // Reads the player's achievements and statistics NAMES (none: every achievement): { status,
+  // values }, on status 0 a Map from each name to true or false (an achievement unlocked or
+  // not), a number (a statistic) or null (a name the platform does not know).
+  readBack: (courier, names = []) => ({
+    args: ['-read', ...names], answer: true,
+    parse: (status, lines) => ({ status, values: status === 0 ? readValues(lines) : new Map() }),
+  }),
+  // Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or
+  // '-stats NumGames ' + integerText(games)) in one run, in order, with one store at the end:
+  // the status.
+  sendBatch: (courier, operations) => ({
+    args: ['-batch'], batch: operations.map((operation) => operation + '\n').join(''),
+  }),
+  // Downloads entries of LEADERBOARD. KIND 'global' with FIRST and LAST (ranks 1 and 10 for a
+  // top 10), 'around' with FIRST and LAST (-4 and 5: four entries before the player's, five
+  // after it), or 'friends' (no numbers). HOW is 'find' (the board must exist) or
+  // 'create:SORT:DISPLAY' (made when the game has none of that name, such as a daily board:
+  // 'create:descending:numeric'). { status, board }: on status 0 { count, sort, display,
+  // entries }, the entries in the platform's order, each { rank, score, steamId (a BigInt), me
+  // (the player's own), details (numbers), name (null when the platform did not know it in
+  // time) }; else null.
+  downloadEntries: (courier, leaderboard, kind, first, last, how = 'find') => ({
+    args: ['-entries', boardElement(leaderboard), how, kind,
+      ...(kind === 'friends' ? [] : [integerText(first), integerText(last)])],
+    answer: true, parse: answered('board', parseBoard),
+  }),
+  // Uploads SCORE to LEADERBOARD with up to 64 DETAILS (numbers kept beside the score), without
+  // a notice. FORCE replaces the player's score even by a worse one; otherwise the platform
+  // keeps the best. HOW as for downloadEntries. { status, result }: on status 0 { changed
+  // (whether the board took the score), score, rank (the player's global rank now), previousRank
+  // (0 when the player had none) }; else null. Throws a RangeError for more than 64 details.
+  uploadScore: (courier, score, leaderboard, force = false, details = [], how = 'find') => {
+    if (details.length > 64) {
+      throw new RangeError(`more than 64 details: ${details.length}`);
     }
+    const texts = [integerText(score), quoted(leaderboard), how, force ? 'force' : 'best',
+      ...details.map(integerText)];
+    // The check value covers the score, the board, how it is found, the method and every detail.
+    const check = checkValue(texts.join(' '), courier.secret);
+    return {
+      args: ['-upload', texts[0], boardElement(leaderboard), ...texts.slice(2, 4), check,
+        ...texts.slice(4)],
+      answer: true, parse: answered('result', parseUpload),
+    };
+  },
+  // Takes the achievement NAME back (meant for testing): the status (13: no such achievement).
+  clearAchievement: (courier, name) => ({ args: ['-clearachv', name] }),
+  // Opens the overlay at PAGE: 'Friends', 'Community', 'Players', 'Settings',
+  // 'OfficialGameGroup', 'Stats' or 'Achievements': the status (26: a page it does not name).
+  openOverlay: (courier, page) => ({ args: ['-overlay', page] }),
+  // What the platform says of the achievements NAMES (none: every achievement of the game):
+  // { status, achievements }, on status 0 a Map from each name, in the answer's order, to null (a
+  // name the platform does not know) or { unlocked, unlockTime (Unix seconds; 0 when locked or
+  // unknown), hidden, percent (the share of players who have it, 0 to 100, or null), title,
+  // description }.
+  listAchievements: (courier, names = []) => ({
+    args: ['-achievements', ...names], answer: true,
+    parse: answered('achievements', parseAchievements, names.length > 0),
+  }),
+  // Saves the icons of the achievements NAMES (none: every one), as the player's state shows
+  // them, as PNG files in FOLDER, a folder that exists: { status, icons }, on status 0 or 28 (a
+  // file not written) a Map from each name to the path of its file, or 'none' (no icon),
+  // 'pending' (not sent yet: try again later), 'unwritten' or 'unknown' (no such achievement).
+  saveIcons: (courier, folder, names = []) => ({
+    args: ['-icons', pathElement(folder), ...names], answer: true,
+    parse: answered('icons', (lines) => parseIcons(folder, lines), names.length > 0),
+  }),
+};
+
+// The temporary files of RUN (an answer, a batch) and its command line.
+function prepare(run) {
+  const args = [...run.args];
+  const folder = run.answer || run.batch !== undefined
+    ? fs.mkdtempSync(path.join(os.tmpdir(), 'courier-')) : null;
+  if (run.batch !== undefined) {
+    fs.writeFileSync(path.join(folder, 'batch.txt'), run.batch);
+    args.push(pathElement(path.join(folder, 'batch.txt')));
   }
-  const none = answer.status === 0 && answer.lines.length === 0 && names.length > 0;
-  return { status: none ? -1 : answer.status, achievements };
+  if (run.answer) {
+    args.splice(1, 0, pathElement(path.join(folder, 'answer.txt')));
+  }
+  return { folder, args };
 }
 
-// Saves the icons of the achievements NAMES (none: every achievement of the game), as the player's
-// state shows them, as PNG files in FOLDER, a folder that exists. Resolves, once courier has
-// ended, to { status, icons }: courier's exit status (-1 if it could not be started or wrote no
-// answer, as downloadEntries) and, on status 0 or 28, a Map from each name, in the answer's order,
-// to the path of its icon's file in FOLDER, or to 'none' (it has no icon), 'pending' (the platform
-// had not sent it yet: try again later), 'unwritten' (the file could not be written; status 28)
-// or 'unknown' (no achievement of the game). A path always ends in .png. Run it again after an
-// unlock for the unlocked picture.
-async function saveIcons(folder, names = []) {
-  const answer = await runForAnswer(['-icons', pathElement(folder), ...names]);
-  const icons = new Map();
-  for (const line of answer.lines) {
-    const [kind, name, file] = line.split(' ');
-    if (kind === 'icon') {
-      const saved = !['none', 'pending', 'unwritten'].includes(file);
-      icons.set(name, saved ? path.join(folder, file) : file);
-    } else if (kind === 'unknown') {
-      icons.set(name, 'unknown');
+// RUN's result once courier has ended with STATUS; removes its files.
+function conclude(run, folder, status) {
+  let lines = [];
+  // 28 (-icons: an icon file not written) comes with the whole answer too.
+  if (run.answer && (status === 0 || status === 28)) {
+    try {
+      lines = fs.readFileSync(path.join(folder, 'answer.txt'), 'utf8').split('\n').slice(0, -1);
+    } catch {
+      lines = [];
     }
   }
-  const none = answer.status === 0 && answer.lines.length === 0 && names.length > 0;
-  return { status: none ? -1 : answer.status, icons };
+  if (folder !== null) {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+  return run.parse ? run.parse(status, lines) : status;
 }
 
-// The name of each exit status of courier (docs/calling-courier.md), for the game's log or to
-// choose its own message; -1 is submitScore's "could not be started".
-const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-library',
-  'not-initialised', 'check-refused', 'no-such-leaderboard', 'no-leaderboard-handle',
-  'upload-refused', 'find-timed-out', 'upload-timed-out', 'find-failed', 'upload-failed',
-  'operation-refused', 'store-refused', 'not-a-finite-number', 'stats-not-received',
-  'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
-  'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
-  'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written',
-  'out-of-memory', 'not-a-request'];
-
-function endingName(status) {
-  // 127: the system's loader could not start courier (Linux: a library it needs is missing).
-  if (status === -1 || status === 127) {
-    return 'not-started';
+// courier at options.path (defaultPath() by default), its scores checked with options.secret
+// (the one of the game's release courier.exe; DEV_SECRET is the development build's). Runs
+// that are not awaited may reach the platform in another order than they were started in: when
+// order matters, await each, or send the operations in one batch.
+class Courier {
+  constructor({ path: courierPath = defaultPath(), secret = DEV_SECRET } = {}) {
+    this.path = courierPath;
+    this.secret = secret;
   }
-  return ENDINGS[status] ?? 'unknown';
+
+  // A CourierSession with this courier: one courier for the game's whole run.
+  session() {
+    return new CourierSession({ path: this.path });
+  }
+
+  // Starts courier for RUN: a Promise of its result.
+  start(run) {
+    const { folder, args } = prepare(run);
+    return new Promise((resolve) => {
+      // Detached: on Windows, Node ends the children that are not when the game ends.
+      const courier = spawn(this.path, args, { detached: true, stdio: 'ignore' });
+      let done = false;
+      const end = (status) => {
+        if (!done) {
+          done = true;
+          resolve(conclude(run, folder, status));
+        }
+      };
+      courier.on('error', () => end(-1)); // unhandled, a missing courier.exe would end the game
+      courier.on('exit', (status) => end(status ?? -1));
+    });
+  }
+
+  // Runs courier for RUN and waits for it: its result.
+  runSync(run) {
+    const { folder, args } = prepare(run);
+    const courier = spawnSync(this.path, args, { stdio: 'ignore' });
+    return conclude(run, folder, courier.error || courier.status === null ? -1 : courier.status);
+  }
+}
+
+for (const [name, plan] of Object.entries(VERBS)) {
+  Courier.prototype[name] = function (...args) {
+    return this.start(plan(this, ...args));
+  };
+  Courier.prototype[`${name}Sync`] = function (...args) {
+    return this.runSync(plan(this, ...args));
+  };
 }
 
 // One courier for the game's whole run (courier -session): requests go to it as lines and come
@@ -345,8 +397,9 @@ function endingName(status) {
 // a verb answers for the OUT '-'). Events come as 'event' with their fields: ('stored', STATUS),
 // ('achievement', NAME, CURRENT, MAX) and ('overlay', 'shown' or 'hidden'). When courier ends, or
 // could not be started, every request still waiting, and every later one, resolves to -1.
+// options.path is courier's (defaultPath() by default; Courier's session() passes its own).
 class CourierSession extends EventEmitter {
-  constructor() {
+  constructor({ path: courierPath = defaultPath() } = {}) {
     super();
     this.nextId = 1;
     this.pending = new Map(); // id: { resolve, data }
@@ -453,56 +506,14 @@ class CourierSession extends EventEmitter {
   }
 }
 
-module.exports = {
-  checkValue, unlockAchievement, setFloatStat, integerText, submitScore, readBack, sendBatch,
-  downloadEntries, playerRank, boardTable, uploadScore, dailyBoard, listAchievements, endingName,
-  clearAchievement, openOverlay, saveIcons, CourierSession,
-};
-
-// The example's own command line, for trying the functions above and for the tests:
-//   courier_client.js [COURIER_PATH] achv NAME
-//   courier_client.js [COURIER_PATH] statf NAME VALUE
-//   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
-//   courier_client.js [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
-//   courier_client.js [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
-//   courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
-//   courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
-//   courier_client.js [COURIER_PATH] clearachv NAME            prints the status and its ending
-//   courier_client.js [COURIER_PATH] overlay PAGE              prints the status and its ending
-//   courier_client.js [COURIER_PATH] achievements [NAME...]
-//   courier_client.js [COURIER_PATH] icons FOLDER [NAME...]
-//   courier_client.js [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
-//   courier_client.js [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
-//   courier_client.js daily                                    prints today's board's name
-//   courier_client.js check SCORE_TEXT                         prints the check value
-// SCORE is JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
-// -Infinity; a value submitScore refuses prints "refused: " and why, and ends with status 2. read
-// prints each value as true or false (an achievement), a number, or unknown; batch takes each
-// operation as one argument ("-stats NumGames 12"). entries prints the status and its ending,
-// then, on status 0, the board line, one line per entry (its details joined by commas, or -, and
-// its name as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the
-// table; upload prints the status and its ending, then the platform's answer. achievements prints
-// the status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
-// visible, the share with two decimals (or unknown), and the title and the description as the hex
-// digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one
-// line per name: its icon file's path, or none, pending, unwritten or unknown. session runs one
-// session as a game's run has it: unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores, reads
-// both back, shows the leaderboards and ends, printing "ready" (or "not ready"), each request and
-// its status and ending, the events that came before its reply, the values read (as read prints
-// them) and last "ended" and courier's exit status and its ending; session-closed unlocks and
-// sets, then closes courier's input without "end" and waits for courier to end. FIRST, LAST,
-// DETAIL and VALUE are JSON as SCORE is. COURIER_PATH defaults to courier.exe
-// (courier outside Windows) beside the Node executable. The environment variable
-// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-// courier built with another one; a game has its secret built in and reads no environment.
-// A number of the example's command line as a game may hold it: JSON (1500, 1.5, true, "12"), or
+// A number of the command line as a game may hold it: JSON (1500, 1.5, true, "12"), or
 // NaN, Infinity or -Infinity.
 function literal(text) {
   return ['NaN', 'Infinity', '-Infinity'].includes(text) ? Number(text) : JSON.parse(text);
 }
 
 // The session subcommands of main(): one session as a game's run has it.
-async function runSession(whole, achievement, statistic, value) {
+async function runSession(courier, whole, achievement, statistic, value) {
   let number;
   try {
     number = literal(value);
@@ -511,7 +522,7 @@ async function runSession(whole, achievement, statistic, value) {
     console.log(`refused: ${refusal.message}`);
     return 2;
   }
-  const session = new CourierSession();
+  const session = courier.session();
   const events = [];
   session.on('event', (...event) => events.push(event));
   const showEvents = () => {
@@ -552,48 +563,103 @@ async function runSession(whole, achievement, statistic, value) {
   return status === 0 ? 0 : 1;
 }
 
+const COMMANDS = ['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload', 'clearachv',
+  'overlay', 'stats', 'indicate', 'clear', 'showleaderboards', 'achievements', 'icons', 'session',
+  'session-closed', 'daily', 'check'];
+// The commands that print courier's status alone: the method, how many arguments it takes and
+// how many of them, last, are numbers.
+const STATUS_COMMANDS = {
+  clearachv: ['clearAchievement', 1, 0], overlay: ['openOverlay', 1, 0], stats: ['setStat', 2, 1],
+  indicate: ['indicateProgress', 3, 2], clear: ['clearAll', 0, 0],
+  showleaderboards: ['showLeaderboards', 0, 0],
+};
+
+function shown(status) {
+  console.log(`${status} ${endingName(status)}`);
+  return status === 0 ? 0 : 1;
+}
+
+// The module's own command line, for trying it and for the tests (main(process.argv.slice(2))
+// resolves to the exit status):
+//   courier_client.js [COURIER_PATH] achv NAME        starts courier, ends without waiting for it
+//   courier_client.js [COURIER_PATH] statf NAME VALUE  the same
+//   courier_client.js [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
+//   courier_client.js [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
+//   courier_client.js [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
+//   courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
+//   courier_client.js [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
+//   courier_client.js [COURIER_PATH] clearachv|overlay|stats|indicate|clear|showleaderboards
+//                                    [ARGUMENT...]   prints the status and its ending
+//   courier_client.js [COURIER_PATH] achievements [NAME...]
+//   courier_client.js [COURIER_PATH] icons FOLDER [NAME...]
+//   courier_client.js [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
+//   courier_client.js [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
+//   courier_client.js daily                                    prints today's board's name
+//   courier_client.js check SCORE_TEXT                         prints the check value
+// Add Sync to a command (scoreSync, readSync, ...) for the blocking form of its method. SCORE is
+// JSON (1500, but also 1.5, true or "12", as a game's value may be), or NaN, Infinity or
+// -Infinity; a value the module refuses prints "refused: " and why, and ends with status 2. The
+// output of each command is as the Python module's command line prints it. COURIER_PATH defaults
+// to defaultPath(). The environment variable COURIER_SCORE_CHECK_SECRET replaces the development
+// secret, so that the tests can match a courier built with another one; a game passes its secret
+// to Courier and reads no environment.
 async function main(args) {
-  if (args.length > 0 && !['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload',
-    'clearachv', 'overlay', 'achievements', 'icons', 'session', 'session-closed', 'daily',
-    'check'].includes(args[0])) {
+  let courierPath;
+  if (args.length > 0 && !COMMANDS.includes(args[0].replace(/Sync$/, ''))) {
     courierPath = args.shift();
   }
-  secret = process.env.COURIER_SCORE_CHECK_SECRET ?? secret;
-  if (args.length === 2 && args[0] === 'achv') {
-    return unlockAchievement(args[1]) ? 0 : 1;
-  }
-  if (args.length === 3 && args[0] === 'statf') {
-    return setFloatStat(args[1], Number(args[2])) ? 0 : 1;
-  }
-  if (args.length === 3 && args[0] === 'score') {
-    let status;
-    try {
-      status = await submitScore(literal(args[1]), args[2]);
-    } catch (refusal) {
-      console.log(`refused: ${refusal.message}`);
-      return 2;
+  const courier = new Courier({
+    path: courierPath, secret: process.env.COURIER_SCORE_CHECK_SECRET ?? DEV_SECRET,
+  });
+  try {
+    return await command(courier, args);
+  } catch (refusal) {
+    if (!(refusal instanceof TypeError || refusal instanceof RangeError ||
+      refusal instanceof SyntaxError)) {
+      throw refusal;
     }
-    console.log(`${status} ${endingName(status)}`);
-    return status === 0 ? 0 : 1;
+    console.log(`refused: ${refusal.message}`);
+    return 2;
   }
-  if ((args.length === 4 || args.length === 6) && args[0] === 'entries') {
-    let answer;
-    try {
-      const [first, last] = args.slice(4).map(literal);
-      answer = await downloadEntries(args[1], args[3], first, last, args[2]);
-    } catch (refusal) {
-      console.log(`refused: ${refusal.message}`);
-      return 2;
-    }
-    const { status, board } = answer;
+}
+
+async function command(courier, args) {
+  const sync = args.length > 0 && args[0].endsWith('Sync');
+  const [verb = '', ...rest] = args;
+  const name = verb.replace(/Sync$/, '');
+  // The method NAME of courier in the form asked for.
+  const call = (method, ...values) => (sync ? courier[`${method}Sync`](...values)
+    : courier[method](...values));
+  if ((name === 'achv' && rest.length === 1) || (name === 'statf' && rest.length === 2)) {
+    // Started, not waited for: only a courier that could not be started is told here; its
+    // 'error' comes before the next turn of the loop.
+    const running = name === 'achv' ? courier.unlockAchievement(rest[0])
+      : courier.setFloatStat(rest[0], Number(rest[1]));
+    const status = await Promise.race([running, new Promise((resolve) => {
+      setImmediate(resolve, 0);
+    })]);
+    process.exit(status === -1 ? 1 : 0);
+  }
+  if (name === 'score' && rest.length === 2) {
+    return shown(await call('submitScore', literal(rest[0]), rest[1]));
+  }
+  const plain = STATUS_COMMANDS[name];
+  if (plain && rest.length === plain[1]) {
+    const texts = rest.slice(0, rest.length - plain[2]);
+    return shown(await call(plain[0], ...texts, ...rest.slice(texts.length).map(literal)));
+  }
+  if (name === 'entries' && (rest.length === 3 || rest.length === 5)) {
+    const [first, last] = rest.slice(3).map(literal);
+    const { status, board } = await call('downloadEntries', rest[0], rest[2], first, last,
+      rest[1]);
     console.log(`${status} ${endingName(status)}`);
     if (board !== null) {
       console.log(`board ${board.count} ${board.sort} ${board.display}`);
       for (const entry of board.entries) {
-        const name = entry.name === null ? 'unknown'
+        const shownName = entry.name === null ? 'unknown'
           : `name ${Buffer.from(entry.name).toString('hex')}`;
         console.log(`entry ${entry.rank} ${entry.score} ${entry.steamId} ` +
-          `${entry.me ? 'me' : 'other'} ${entry.details.join(',') || '-'} ${name}`);
+          `${entry.me ? 'me' : 'other'} ${entry.details.join(',') || '-'} ${shownName}`);
       }
       console.log(`rank ${playerRank(board) ?? 'none'}`);
       for (const line of boardTable(board)) {
@@ -602,16 +668,9 @@ async function main(args) {
     }
     return status === 0 ? 0 : 1;
   }
-  if (args.length >= 5 && args[0] === 'upload' && ['best', 'force'].includes(args[4])) {
-    let answer;
-    try {
-      answer = await uploadScore(literal(args[1]), args[2], args[4] === 'force',
-        args.slice(5).map(literal), args[3]);
-    } catch (refusal) {
-      console.log(`refused: ${refusal.message}`);
-      return 2;
-    }
-    const { status, result } = answer;
+  if (name === 'upload' && rest.length >= 4 && ['best', 'force'].includes(rest[3])) {
+    const { status, result } = await call('uploadScore', literal(rest[0]), rest[1],
+      rest[3] === 'force', rest.slice(4).map(literal), rest[2]);
     console.log(`${status} ${endingName(status)}`);
     if (result !== null) {
       console.log(`upload ${result.changed ? 'changed' : 'unchanged'} ${result.score} ` +
@@ -619,60 +678,56 @@ async function main(args) {
     }
     return status === 0 ? 0 : 1;
   }
-  if (args.length === 2 && ['clearachv', 'overlay'].includes(args[0])) {
-    const status = await (args[0] === 'clearachv' ? clearAchievement : openOverlay)(args[1]);
-    console.log(`${status} ${endingName(status)}`);
-    return status === 0 ? 0 : 1;
-  }
-  if (args.length > 0 && args[0] === 'achievements') {
-    const { status, achievements } = await listAchievements(args.slice(1));
+  if (name === 'achievements') {
+    const { status, achievements } = await call('listAchievements', rest);
     console.log(`${status} ${endingName(status)}`);
     const hex = (text) => Buffer.from(text).toString('hex') || '-';
-    for (const [name, found] of achievements) {
-      console.log(found === null ? `${name} unknown`
-        : `${name} ${found.unlocked ? 'unlocked' : 'locked'} ${found.unlockTime} ` +
+    for (const [achievement, found] of achievements) {
+      console.log(found === null ? `${achievement} unknown`
+        : `${achievement} ${found.unlocked ? 'unlocked' : 'locked'} ${found.unlockTime} ` +
           `${found.hidden ? 'hidden' : 'visible'} ` +
           `${found.percent === null ? 'unknown' : found.percent.toFixed(2)} ` +
           `${hex(found.title)} ${hex(found.description)}`);
     }
     return status === 0 ? 0 : 1;
   }
-  if (args.length >= 2 && args[0] === 'icons') {
-    const { status, icons } = await saveIcons(args[1], args.slice(2));
+  if (name === 'icons' && rest.length >= 1) {
+    const { status, icons } = await call('saveIcons', rest[0], rest.slice(1));
     console.log(`${status} ${endingName(status)}`);
-    for (const [name, outcome] of icons) {
-      console.log(`${name} ${outcome}`);
+    for (const [achievement, outcome] of icons) {
+      console.log(`${achievement} ${outcome}`);
     }
     return status === 0 ? 0 : 1;
   }
-  if (args.length === 4 && ['session', 'session-closed'].includes(args[0])) {
-    return runSession(args[0] === 'session', ...args.slice(1));
+  if (rest.length === 3 && ['session', 'session-closed'].includes(name)) {
+    return runSession(courier, name === 'session', ...rest);
   }
-  if (args.length === 1 && args[0] === 'daily') {
+  if (name === 'daily' && rest.length === 0) {
     console.log(dailyBoard());
     return 0;
   }
-  if (args.length > 0 && args[0] === 'read') {
-    const { status, values } = await readBack(args.slice(1));
+  if (name === 'read') {
+    const { status, values } = await call('readBack', rest);
     console.log(`${status} ${endingName(status)}`);
-    for (const name of args.length > 1 ? args.slice(1) : values.keys()) {
-      const value = values.has(name) ? values.get(name) : 'missing';
-      console.log(`${name} ${value === null ? 'unknown' : value}`);
+    for (const value of rest.length > 0 ? rest : values.keys()) {
+      const found = values.has(value) ? values.get(value) : 'missing';
+      console.log(`${value} ${found === null ? 'unknown' : found}`);
     }
     return status === 0 ? 0 : 1;
   }
-  if (args.length > 0 && args[0] === 'batch') {
-    const status = await sendBatch(args.slice(1));
-    console.log(`${status} ${endingName(status)}`);
-    return status === 0 ? 0 : 1;
+  if (name === 'batch') {
+    return shown(await call('sendBatch', rest));
   }
-  if (args.length === 2 && args[0] === 'check') {
-    console.log(checkValue(args[1]));
+  if (name === 'check' && rest.length === 1) {
+    console.log(checkValue(rest[0], courier.secret));
     return 0;
   }
   console.error('usage: courier_client.js [COURIER_PATH] achv NAME\n' +
     '       courier_client.js [COURIER_PATH] statf NAME VALUE\n' +
     '       courier_client.js [COURIER_PATH] score SCORE LEADERBOARD\n' +
+    '       courier_client.js [COURIER_PATH] stats NAME VALUE\n' +
+    '       courier_client.js [COURIER_PATH] indicate NAME CURRENT MAX\n' +
+    '       courier_client.js [COURIER_PATH] clear|showleaderboards\n' +
     '       courier_client.js [COURIER_PATH] read [NAME...]\n' +
     '       courier_client.js [COURIER_PATH] batch [OPERATION...]\n' +
     '       courier_client.js [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n' +
@@ -688,6 +743,11 @@ async function main(args) {
     '       courier_client.js check SCORE_TEXT');
   return 2;
 }
+
+module.exports = {
+  Courier, CourierSession, DEV_SECRET, ENDINGS, endingName, defaultPath, checkValue, integerText,
+  pathElement, boardElement, quoted, playerRank, boardTable, dailyBoard, main,
+};
 
 if (require.main === module) {
   main(process.argv.slice(2)).then((status) => { process.exitCode = status; });
