@@ -46,13 +46,14 @@ function endingName(status) {
 }
 
 // Where new Courier() looks for courier.exe (courier outside Windows): beside the game's
-// executable when the game is packaged (Electron and NW.js, whose process.execPath is the game,
-// or a packager that sets process.pkg), else beside the game's main script (require.main), else
-// in the working directory. Never beside the node executable of a game run as a script.
+// executable when the game is packaged (a packaged Electron app, NW.js, whose process.execPath
+// is the game, or a packager that sets process.pkg), else beside the game's main script
+// (require.main; also for an Electron app started as "electron .", process.defaultApp), else in
+// the working directory. Never beside the node executable of a game run as a script.
 function defaultPath() {
   const program = process.platform === 'win32' ? 'courier.exe' : 'courier';
-  const packaged = process.pkg !== undefined || process.versions.electron !== undefined ||
-    process.versions.nw !== undefined;
+  const electron = process.versions.electron !== undefined && !process.defaultApp;
+  const packaged = process.pkg !== undefined || electron || process.versions.nw !== undefined;
   if (packaged) {
     return path.join(path.dirname(process.execPath), program);
   }
