@@ -13,8 +13,9 @@
 #   developer-tools/courier-check                 computes check values: never ship it
 #   developer-tools/courier-configure             sets the secret: never ship it
 #   developer-tools/NEVER-SHIP-THESE.txt          says why
-#   docs/calling-courier.md, examples/            how to call courier from each engine
+#   docs/*.md                                     the papers the README leads to
 #   docs/images/                                  the notices' pictures the README shows
+#   clients/c, csharp, node, python               the client modules a game adds (clients/)
 #   simulated-platform/<the client library>       the stand-in client, to try courier without
 #                                                 the platform; never ship it
 #   simulated-platform/simulated-game.txt, icons/ the example game it answers from (examples/game)
@@ -29,7 +30,9 @@ install(TARGETS courier-check courier-configure RUNTIME DESTINATION developer-to
 install(FILES "${PROJECT_SOURCE_DIR}/res/NEVER-SHIP-THESE.txt" DESTINATION developer-tools)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
               "${PROJECT_SOURCE_DIR}/CHANGELOG.md" DESTINATION .)
-install(FILES "${PROJECT_SOURCE_DIR}/docs/calling-courier.md" DESTINATION docs)
+# Every page of docs/; a new page configures the build again.
+file(GLOB _courier_papers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md")
+install(FILES ${_courier_papers} DESTINATION docs)
 
 # The licences of stb_image_write and stb_image (cmake/CourierStb.cmake), taken from the very
 # headers the build compiles: each one's last comment, and the release named on its first line. A
@@ -64,9 +67,9 @@ configure_file("${PROJECT_SOURCE_DIR}/res/THIRD-PARTY-LICENSES.txt.in"
                "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" @ONLY NEWLINE_STYLE UNIX)
 install(FILES "${PROJECT_BINARY_DIR}/generated/THIRD-PARTY-LICENSES.txt" DESTINATION .)
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/docs/images/" DESTINATION docs/images)
-# examples/game is the simulated platform's example game, not an engine's client: it goes beside
-# the simulated library, which finds it in its own folder.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/" DESTINATION examples PATTERN "game" EXCLUDE)
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/clients/" DESTINATION clients)
+# examples/game is the simulated platform's example game: it goes beside the simulated library,
+# which finds it in its own folder.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/examples/game/" DESTINATION simulated-platform)
 
 if(WIN32)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every check of courier on a Debian 12 machine, installing what it needs first:
 # formatting, clang-tidy, the native tests, the same tests under ASan+UBSan, the fuzz targets
-# (FUZZ_SECONDS each, 60 by default), the example clients of docs/calling-courier.md, runs beside
+# (FUZZ_SECONDS each, 60 by default), the client modules of clients/, runs beside
 # real releases of the platform's library (with a stand-in platform client, so that the released
 # library carries courier's calls), the Linux release package (built and run in a Debian 11
 # system, scripts/bullseye/, and run here), the Windows builds and
@@ -78,6 +78,12 @@ real_libraries() {
       build/native/app/courier-configure build/native/tests/real/steamclient.so "$cache"
 }
 
+client_modules() {
+  # The Node.js module is tried as the package a game installs: npm packs it.
+  command -v npm >/dev/null || scripts/ensure-packages.sh npm || return 1
+  tests/examples/run_examples.sh build/native
+}
+
 linux_package() {
   # The package a Linux game ships, built as scripts/release.sh builds it (inside Debian 11), then
   # unpacked and run here and inside Debian 11; the native build's courier, linked here, is the
@@ -105,7 +111,7 @@ linux_package() {
 
 stage "format" format_check
 stage "native build and tests" build_and_test native
-stage "example clients (Python, Node.js, C#)" tests/examples/run_examples.sh build/native
+stage "client modules (Python, Node.js, C#, C)" client_modules
 stage "beside the real libraries (Linux)" real_libraries
 stage "Linux release package" linux_package
 stage "clang-tidy" tidy_check

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2317 # same() runs through check()
-# The example clients of docs/calling-courier.md (examples/) against a Linux build of courier on
-# the simulated platform, each client started with a courier in a folder with a space in its name:
-#   - each snippet of the page is word for word the code of its example file, and the page's exit
-#     status table is the README's, and each client's table of names has one per status;
+# The client modules (clients/) against a Linux build of courier on the simulated platform, each
+# used as a game uses it, from a copy outside the repository (Python: the module beside a game
+# script that imports it; Node.js: the package packed, installed offline into a fresh folder and
+# required by name), each started with a courier in a folder with a space in its name:
+#   - the papers' exit status table has the statuses 0 to 30, each once, and each client's table
+#     of names has one per status, the same names in every client;
+#   - the Node.js package installs only its module and its package.json;
 #   - the client's check value equals courier-check's for the same score text;
 #   - an achievement is unlocked (the whole journal) and the client does not wait for courier;
 #   - a score is submitted and accepted (the whole journal, the notice included), and the journal
@@ -36,7 +39,8 @@
 #     first upload (the answers and the whole journals), the download's failures and arguments
 #     courier refuses named from their statuses, and numbers the verbs would refuse (not 32-bit
 #     integers, 65 details) refused by the client without starting courier;
-#   - without a path, the client starts courier (not courier.exe) beside its own executable;
+#   - without a path, the client starts courier (not courier.exe) beside its own executable, or,
+#     an unfrozen Python game, a Node.js game that is not packaged, beside its main script;
 #   - a session (Python, Node.js, C#, and the C example built for Linux) for a game's whole run
 #     (session_cases.sh): an achievement unlocked, a statistic set, a store asked for and its
 #     event heard, a read back (-read -), the leaderboards shown and the end (the replies, the
@@ -46,6 +50,8 @@
 #     that stops reading its input mid-session (each request still waiting, and each later one,
 #     is -1; the C client is not ended by SIGPIPE); and a slow courier, while whose answers the
 #     game's loop kept running frames.
+#   - a non-blocking call (Python: a Future; Node.js: a Promise) while the game's loop runs
+#     frames, and the blocking forms of Node.js (Sync) waited for;
 # Clients: Python (/usr/bin/python3), Node.js (/usr/bin/node), C# (mcs and mono), C (cc).
 #
 #   run_examples.sh NATIVE_BUILD_DIR
@@ -151,47 +157,102 @@ cc -shared -fPIC -o "$work/Refused/libgone.so" "$work/Refused/gone.c" &&
   cc -o "$work/Refused/courier" "$work/Refused/courier.c" -L"$work/Refused" -lgone &&
   rm "$work/Refused/libgone.so" || check "a courier the loader refuses is built" false
 
+# The game's contract: one exit status table in the papers, and a name per status in each client's
+# table, the same names in every client (a score never ends with some of them, so the runs below
+# cannot show it).
 /usr/bin/python3 - "$root" <<'EOF' || failures=$((failures + 1))
 import re, sys
 from pathlib import Path
 root = Path(sys.argv[1])
-files = {"c": "examples/c/courier_client.c", "csharp": "examples/csharp/CourierClient.cs",
-         "js": "examples/node/courier_client.js", "python": "examples/python/courier_client.py"}
-page = (root / "docs/calling-courier.md").read_text()
-blocks = re.findall(r"^```(\w+)\n(.*?)^```$", page, re.S | re.M)
-failed = False
-for language, file in files.items():
-    snippets = [code for tag, code in blocks if tag == language]
-    ok = len(snippets) == 1 and snippets[0] in (root / file).read_text()
-    print(f"{'ok  ' if ok else 'FAIL'} docs/calling-courier.md: its {language} snippet is "
-          f"{file}'s code")
-    failed = failed or not ok
-# The game's contract is written twice; both must say the same.
-tables = [re.findall(r"^\| Status \| Ending .*?^$", (root / name).read_text(), re.S | re.M)
-          for name in ("README.md", "docs/calling-courier.md")]
-ok = len(tables[0]) == 1 and tables[0] == tables[1]
-print(f"{'ok  ' if ok else 'FAIL'} README.md and docs/calling-courier.md: the same exit status table")
-failed = failed or not ok
-# Every status of that table has its name in each client's table, the page's snippets included
-# (a score never ends with some of them, so the runs below cannot show it).
-statuses = re.findall(r"^\| (\d+) \|", tables[0][0] if tables[0] else "", re.M)
-ok = statuses == [str(n) for n in range(len(statuses))]
-print(f"{'ok  ' if ok else 'FAIL'} README.md: the exit statuses are 0 to {len(statuses) - 1}, "
-      "each once")
-failed = failed or not ok
+papers = root / "docs/exit-statuses.md"
+papers = papers if papers.exists() else root / "README.md"
+tables = re.findall(r"^\| Status \| Ending .*?^$", papers.read_text(), re.S | re.M)
+statuses = re.findall(r"^\| (\d+) \|", tables[0] if tables else "", re.M)
+ok = len(tables) == 1 and bool(statuses) and statuses == [str(n) for n in range(len(statuses))]
+print(f"{'ok  ' if ok else 'FAIL'} {papers.relative_to(root)}: one exit status table, the statuses "
+      f"0 to {len(statuses) - 1}, each once")
+failed = not ok
 # A table is indexed by the status, so it has a name up to the highest. A table starts with
 # "done", "no-interface" (a session's parser has a lone "done" too).
-for name in (*files.values(), "docs/calling-courier.md"):
-    lists = re.finditer(r"""(["'])done\1,\s*\1no-interface\1.*?[]}]""", (root / name).read_text(),
-                        re.S)
-    counts = [len(re.findall(r"""["'][a-z-]+["']""", found[0])) for found in lists]
-    ok = bool(counts) and all(count == int(statuses[-1]) + 1 for count in counts)
-    print(f"{'ok  ' if ok else 'FAIL'} {name}: every name table has one name per status "
-          f"({counts})")
+found = []
+for name in ("clients/python/courier_client.py", "clients/node/courier_client.js",
+             "clients/csharp/CourierClient.cs", "clients/c/courier_client.c"):
+    file = root / name
+    if not file.exists():  # not moved into clients/ yet
+        file = root / name.replace("clients/", "examples/")
+    lists = [re.findall(r"""["']([a-z-]+)["']""", table[0]) for table in
+             re.finditer(r"""(["'])done\1,\s*\1no-interface\1.*?[]}]""", file.read_text(), re.S)]
+    found += lists
+    counts = [len(names) for names in lists]
+    ok = bool(counts) and all(count == len(statuses) for count in counts)
+    print(f"{'ok  ' if ok else 'FAIL'} {file.relative_to(root)}: every name table has one name "
+          f"per status ({counts})")
     failed = failed or not ok
-sys.exit(failed)
+ok = all(names == found[0] for names in found)
+print(f"{'ok  ' if ok else 'FAIL'} the clients' name tables name each status alike")
+sys.exit(failed or not ok)
 EOF
 
+# Each client as a game uses it, from a copy outside the repository: the Python module beside a
+# small game script that imports it, the Node.js package packed and installed into a fresh
+# folder and required by name. Each game script hands its command line to the module's, and has
+# a command of its own: "frames COURIER" submits a score without blocking and counts the frames
+# of its loop (one each 10 ms) until the score's run has ended.
+python_game="$work/Python Game"
+mkdir -p "$python_game"
+cp "$root/clients/python/courier_client.py" "$python_game/"
+cat >"$python_game/game.py" <<'EOF'
+import os
+import sys
+import time
+
+if os.environ.get("GAME_FROZEN"):  # as a freezer's executable has it
+    sys.frozen = True
+import courier_client
+
+if sys.argv[1:2] == ["frames"]:
+    courier = courier_client.Courier(
+        sys.argv[2], os.environ.get("COURIER_SCORE_CHECK_SECRET", courier_client.DEV_SECRET))
+    running, frames = courier.submit_score_async(7, "Highscores"), 0
+    while not running.done():
+        frames += 1
+        time.sleep(0.01)
+    print(running.result(), courier_client.ending_name(running.result()))
+    print(f"{frames} frames", file=sys.stderr)
+    sys.exit(0)
+sys.exit(courier_client.main(sys.argv[1:]))
+EOF
+node_game="$work/Node Game"
+mkdir -p "$node_game"
+(cd "$root/clients/node" && npm pack --offline --silent --pack-destination "$work" >/dev/null) &&
+  (cd "$node_game" && npm install "$work/courier-client-1.5.0.tgz" --offline --no-audit --no-fund \
+    --silent >/dev/null) ||
+  check "node: clients/node packs, and its tarball installs offline" false
+cat >"$node_game/game.js" <<'EOF'
+'use strict';
+if (process.env.GAME_PACKAGED) {
+  process.pkg = {}; // as a packager's executable has it
+}
+const client = require('courier-client');
+
+async function frames(courierPath) {
+  const courier = new client.Courier({
+    path: courierPath, secret: process.env.COURIER_SCORE_CHECK_SECRET ?? client.DEV_SECRET,
+  });
+  let count = 0;
+  const loop = setInterval(() => { count += 1; }, 10);
+  const status = await courier.submitScore(7, 'Highscores');
+  clearInterval(loop);
+  console.log(`${status} ${client.endingName(status)}`);
+  console.error(`${count} frames`);
+  return 0;
+}
+
+const args = process.argv.slice(2);
+(args[0] === 'frames' ? frames(args[1]) : client.main(args)).then((status) => {
+  process.exitCode = status;
+});
+EOF
 STATS='GetISteamUserStats 3 5 "STEAMUSERSTATS_INTERFACE_VERSION011"'
 # A store the platform takes is followed by the wait for its answer.
 STORE_WAIT=("SteamAPI_RegisterCallback 1102" "deliver UserStatsStored_t result=1"
@@ -564,10 +625,36 @@ client_checks() {  # client_checks NAME COMMAND...
   done
 }
 
-client_checks python /usr/bin/python3 "$root/examples/python/courier_client.py"
-session_checks python /usr/bin/python3 "$root/examples/python/courier_client.py"
-client_checks node /usr/bin/node "$root/examples/node/courier_client.js"
-session_checks node /usr/bin/node "$root/examples/node/courier_client.js"
+# A non-blocking call while the game's loop runs: a score whose platform results take about half a
+# second each (a loop that waited for courier would count one frame).
+frames_check() {  # frames_check NAME COMMAND...
+  local name=$1 frames
+  shift
+  check "$name: a score started without blocking ends with 0" \
+    same "$(COURIER_SIM_PUMPS=50 timeout 20 "$@" frames "$game/courier" \
+      2>"$work/$name/frames.err")" "0 done"
+  frames="$(sed -n 's/^\([0-9]*\) frames$/\1/p' "$work/$name/frames.err")"
+  check "$name: the game's loop ran while courier did (${frames:-no} frames)" \
+    test "${frames:-0}" -gt 10
+}
+check "node: the installed package holds its module and package.json only" \
+  same "$(cd "$node_game/node_modules/courier-client" && find . -type f | sort)" \
+  "$(printf '%s\n' ./courier_client.js ./package.json)"
+client_checks python /usr/bin/python3 "$python_game/game.py"
+session_checks python /usr/bin/python3 "$python_game/game.py"
+frames_check python /usr/bin/python3 "$python_game/game.py"
+client_checks node /usr/bin/node "$node_game/game.js"
+session_checks node /usr/bin/node "$node_game/game.js"
+frames_check node /usr/bin/node "$node_game/game.js"
+# The blocking forms of Node.js (the Promise is its plain form): waited for, the answer parsed.
+journal="$work/node/score-sync.journal"
+check "node: scoreSync waits for courier: the journal is complete on return" \
+  same "$(COURIER_SIM_JOURNAL="$journal" COURIER_SIM_PUMPS=50 timeout 20 /usr/bin/node \
+    "$node_game/game.js" "$game/courier" scoreSync 1500 Highscores 2>/dev/null
+    cat "$journal" 2>/dev/null)" "$(printf '%s\n' "0 done" "$(score_journal 1500 Highscores)")"
+check "node: readSync parsed" same "$(with_app timeout 20 /usr/bin/node "$node_game/game.js" \
+  "$game/courier" readSync ACH_WIN_ONE_GAME NumGames FeetTraveled 2>&1)" \
+  "$(printf '%s\n' "0 done" "ACH_WIN_ONE_GAME true" "NumGames 12" "FeetTraveled 1523.5")"
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
   if mcs -nologo -warnaserror -out:"$work/CourierClient.exe" \
     "$root/examples/csharp/CourierClient.cs"; then
@@ -591,8 +678,10 @@ fi
 check "c: examples/c/courier_client.c compiles for Linux as C++" \
   c++ -Wall -Wextra -Werror -O2 -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
 
-# Without a path, each client starts courier (not courier.exe: this is Linux) beside the
-# executable that runs it: a link to the interpreter, or the C# program, in the game's folder.
+# Without a path, each client starts courier (not courier.exe: this is Linux) in the game's folder:
+# beside the executable that runs it (the C# program; a frozen Python game's, a packaged Node.js
+# game's: a link to the interpreter there), else beside the game's main script, run by the
+# system's interpreter (whose folder has no courier).
 default_path_check() {  # default_path_check NAME COMMAND...
   local name=$1
   shift
@@ -600,11 +689,19 @@ default_path_check() {  # default_path_check NAME COMMAND...
     same "$(cd "$work" && timeout 20 "$@" score 7 Highscores 2>/dev/null)" "0 done"
 }
 ln -s /usr/bin/python3 "$game/python3"
-default_path_check python "$game/python3" "$root/examples/python/courier_client.py"
+cp "$python_game/game.py" "$python_game/courier_client.py" "$game/"
+GAME_FROZEN=1 default_path_check python "$game/python3" "$python_game/game.py"
+check "python: without a path, unfrozen, starts courier beside the game's main script" \
+  same "$(cd "$work" && timeout 20 /usr/bin/python3 "$game/game.py" score 7 Highscores \
+    2>/dev/null)" "0 done"
 # Node.js finds its executable through /proc/self/exe, which names a hard link, not a symbolic one.
 node="$(readlink -f /usr/bin/node)"
 ln "$node" "$game/node" 2>/dev/null || cp "$node" "$game/node"
-default_path_check node "$game/node" "$root/examples/node/courier_client.js"
+GAME_PACKAGED=1 default_path_check node "$game/node" "$node_game/game.js"
+cp "$node_game/game.js" "$game/"
+check "node: without a path, not packaged, starts courier beside the game's main script" \
+  same "$(cd "$work" && NODE_PATH="$node_game/node_modules" timeout 20 /usr/bin/node \
+    "$game/game.js" score 7 Highscores 2>/dev/null)" "0 done"
 if [[ -f "$work/CourierClient.exe" ]]; then
   cp "$work/CourierClient.exe" "$game/"
   default_path_check csharp mono "$game/CourierClient.exe"

@@ -30,13 +30,17 @@ KINDS = {
     "win64": (".zip", ".exe", "steam_api64.dll"),
     "linux-x86_64": (".tar.gz", "", "libsteam_api.so"),
 }
-EXAMPLES = ["examples/c/courier_client.c", "examples/csharp/CourierClient.cs",
-            "examples/node/courier_client.js", "examples/python/courier_client.py"]
+ROOT = Path(__file__).resolve().parents[2]
+# The client modules and the papers, as the repository has them.
+CLIENTS = sorted(path.relative_to(ROOT).as_posix()
+                 for path in (ROOT / "clients").rglob("*") if path.is_file())
+PAPERS = sorted(path.relative_to(ROOT).as_posix() for path in (ROOT / "docs").glob("*.md"))
 # The pictures of the notices, which the README shows.
 IMAGES = [f"docs/images/notice-{name}.png" for name in
           ("check-error", "find-failed", "no-leaderboard", "submitted", "upload-failed")]
-FOLDERS = ["developer-tools", "docs", "docs/images", "examples", "examples/c", "examples/csharp",
-           "examples/node", "examples/python", "simulated-platform", "simulated-platform/icons"]
+FOLDERS = ["developer-tools", "docs", "docs/images", "clients", "simulated-platform",
+           "simulated-platform/icons"] + sorted(
+    path.relative_to(ROOT).as_posix() for path in (ROOT / "clients").rglob("*") if path.is_dir())
 # The simulated platform's example game (examples/game), beside the simulated library.
 GAME = ["simulated-platform/simulated-game.txt"] + [
     f"simulated-platform/icons/{name}.png"
@@ -56,7 +60,7 @@ def expected_files(kind):
         f"simulated-platform/{library}": (0o644, "app/" + library),
     }
     for name in ["README.md", "LICENSE", "THIRD-PARTY-LICENSES.txt", "CHANGELOG.md",
-                 "developer-tools/NEVER-SHIP-THESE.txt", "docs/calling-courier.md", *EXAMPLES,
+                 "developer-tools/NEVER-SHIP-THESE.txt", *PAPERS, *CLIENTS,
                  *IMAGES, *GAME]:
         files[name] = (0o644, None)
     return files

@@ -59,9 +59,8 @@ tools="$package/developer-tools"
 if [[ -n "$system" ]]; then
   # What the runs need, laid out as in the checkout, seen as /src inside the system.
   inside="$work/debian11"
-  mkdir -p "$inside/tests" "$inside/examples" "$inside/real"
+  mkdir -p "$inside/tests" "$inside/real"
   cp -r "$root/tests/packages" "$root/tests/real" "$root/tests/lib" "$inside/tests/"
-  cp -r "$root/examples/python" "$inside/examples/"
   cp -a "$package" "$inside/package"
   (cd "$cache" && find . -path './sdk-*/linux64/libsteam_api.so' -exec cp --parents {} \
     "$inside/real/" \;) || exit 1

@@ -10,7 +10,7 @@
 #     on standard output; the whole journal of an achievement and of a batch, and the answer of
 #     a read;
 #   - courier-doctor there says courier can work;
-#   - the Python example client names each ending from courier's status;
+#   - the package's Python client (clients/python) names each ending from courier's status;
 #   - the package's simulated-platform/ folder, courier copied into it, plays its example game:
 #     what one run stores, a later run reads back (no COURIER_SIM_* variable set);
 #   - courier and courier-doctor beside each real release of the platform's Linux library
@@ -132,12 +132,13 @@ check "courier-doctor beside the simulated library ends with status 0 (got $stat
   test "$status" -eq 0
 check "courier-doctor says courier can work" grep -qx 'courier can work here.' "$work/doctor"
 
-client=(python3 "$root/examples/python/courier_client.py")
+# The Python client as the package ships it.
+client=(python3 "$package/clients/python/courier_client.py")
 for row in "0 done|" "8 upload-refused|COURIER_SIM_UPLOAD=fail" \
   "4 not-initialised|COURIER_SIM_INIT=fail"; do
   IFS='|' read -r expected setting <<<"$row"
   # shellcheck disable=SC2086 # setting is zero or one NAME=VALUE word
-  check "the Python example client: score 7 (${setting:-no setting}) is $expected" \
+  check "the package's Python client: score 7 (${setting:-no setting}) is $expected" \
     same "$(cd "$work" && env $setting timeout 30 "${client[@]}" "$game/courier" score 7 \
       Highscores 2>/dev/null)" "$expected"
 done
