@@ -1,5 +1,19 @@
-// Starting courier.exe from a game written in C#: .NET, or Unity's scripting runtime.
-// Build: csc CourierClient.cs (or mcs). Run it without arguments for its usage.
+// courier for a game written in C#: .NET, Mono, or Unity's scripting runtime. Add this file to the
+// game as it is (Unity: under Assets/). It compiles with csc or mcs (C# 6).
+//
+//   var courier = new Courier();                  // courier beside the game's executable
+//   int status = courier.SubmitScore(1500, "Highscores");              // waits for courier
+//   Task<int> later = courier.SubmitScoreAsync(1500, "Highscores");    // does not wait
+//   ... each frame: if (later.IsCompleted) { status = later.Result; ... }
+//
+// Every verb has a blocking form, which returns courier's exit status (-1: it could not be
+// started, or its answer could not be read) and answers through out parameters, and an Async
+// form, which starts courier before it returns and gives a Task that completes with the status
+// (or an Answer: the status and the parsed answer) once courier has ended; the game looks at
+// IsCompleted each frame, or awaits it. Courier.EndingName names each status
+// (docs/exit-statuses.md has the table). Runs that are not waited for may reach the platform in
+// another order than they were started in: when order matters, wait for each run, or send the
+// operations in one batch. CourierSession (StartSession) keeps one courier for the game's run.
 
 using System;
 using System.Collections.Concurrent;
@@ -13,21 +27,49 @@ using System.Text;
 using System.Threading;
 using System.Threading.Tasks;
 
-public static class Courier
+public sealed class Courier
 {
-    // The 12-character secret courier.exe checks scores with (COURIER_SCORE_CHECK_SECRET, set when
-    // it is built or by courier-configure): dev-secret12 is the development build's. A game ships
-    // the one of its release courier.exe.
-    public static string Secret = "dev-secret12";
+    // The development build's secret.
+    public const string DevelopmentSecret = "dev-secret12";
 
-    // courier.exe (courier outside Windows) beside the game's executable. A Unity game sets it at
-    // start-up from Path.GetDirectoryName(Application.dataPath), the folder of the player's
-    // executable.
-    public static string CourierPath = Path.Combine(AppDomain.CurrentDomain.BaseDirectory,
-        Environment.OSVersion.Platform == PlatformID.Win32NT ? "courier.exe" : "courier");
+    static bool OnWindows
+    {
+        get { return Environment.OSVersion.Platform == PlatformID.Win32NT; }
+    }
+
+    // courier.exe (courier outside Windows) beside the game's executable: the folder
+    // AppContext.BaseDirectory names. A Unity player's executable is elsewhere: pass
+    // Path.Combine(Path.GetDirectoryName(Application.dataPath), "courier.exe") there.
+    public static string DefaultPath
+    {
+        get
+        {
+            return Path.Combine(AppContext.BaseDirectory, OnWindows ? "courier.exe" : "courier");
+        }
+    }
+
+    // The courier this object starts, and the 12-character secret it checks scores with
+    // (COURIER_SCORE_CHECK_SECRET, set when it is built or by courier-configure). A game passes
+    // the one of its release courier.
+    public readonly string CourierPath;
+    public readonly string Secret;
+
+    // PATH null: DefaultPath; SECRET null: the development build's.
+    public Courier(string path = null, string secret = null)
+    {
+        CourierPath = path ?? DefaultPath;
+        Secret = secret ?? DevelopmentSecret;
+    }
+
+    // A status and the answer courier wrote (null unless there was one).
+    public class Answer<T>
+    {
+        public int Status;
+        public T Value;
+    }
 
     // The MD5 digest of the score text followed by the secret, as 32 lower-case hex digits.
-    public static string CheckValue(string scoreText)
+    public string CheckValue(string scoreText)
     {
         using (MD5 md5 = MD5.Create())
         {
@@ -36,7 +78,7 @@ public static class Courier
         }
     }
 
-    static Process Start(string arguments)
+    Process Start(string arguments)
     {
         var info = new ProcessStartInfo(CourierPath, arguments)
         {
@@ -49,69 +91,182 @@ public static class Courier
         }
         catch (Win32Exception)
         {
-            return null; // courier.exe is missing or could not start
+            return null; // courier is missing or could not start
         }
     }
 
-    // Starts courier with ARGUMENTS and waits for it to end. Returns its exit status, or -1 if it
-    // could not be started.
-    static int Run(string arguments)
+    // WORK on a thread of its own (courier's run may last as long as the player keeps a notice
+    // open), its continuations never on the game's thread unless it awaits there.
+    static Task<T> Later<T>(Func<T> work)
     {
-        using (Process courier = Start(arguments))
+        return Task.Factory.StartNew(work, CancellationToken.None,
+            TaskCreationOptions.LongRunning, TaskScheduler.Default);
+    }
+
+    // Waits for COURIER (null: not started) and gives its exit status, or -1.
+    static int Ended(Process courier)
+    {
+        if (courier == null)
+            return -1;
+        using (courier)
         {
-            if (courier == null)
-                return -1;
             courier.WaitForExit();
             return courier.ExitCode;
         }
     }
 
-    // Unlocks the achievement NAME without waiting; false if courier could not be started. Runs
-    // that are not waited for may reach the platform in another order than they were started in:
-    // when order matters, wait for each run, or send the operations in one batch.
-    public static bool UnlockAchievement(string name)
+    // Starts courier with ARGUMENTS now; the task is its exit status once it has ended (-1 at
+    // once if it could not be started). FILE, when given, is removed then.
+    Task<int> RunAsync(string arguments, string file = null)
     {
-        using (Process courier = Start("-achv " + name))
+        Process courier = Start(arguments);
+        if (courier == null)
         {
-            return courier != null;
+            if (file != null)
+                File.Delete(file);
+            return Task.FromResult(-1);
         }
+        return Later(() =>
+        {
+            try
+            {
+                return Ended(courier);
+            }
+            finally
+            {
+                if (file != null)
+                    File.Delete(file);
+            }
+        });
     }
 
-    // Sets the float statistic NAME to VALUE without waiting (as UnlockAchievement: mind the
-    // order); false if courier could not be started. "R" in the invariant culture writes the
-    // number as courier reads it.
-    public static bool SetFloatStat(string name, float value)
+    // Starts courier with VERB, the path element of a new answer file and ARGUMENTS now; the task
+    // is PARSE of its status and (on status 0 or 28, which comes with the whole answer too) the
+    // lines of its answer once it has ended. The answer file is removed then.
+    Task<Answer<T>> RunForAnswerAsync<T>(string verb, string arguments,
+        Func<int, string[], Answer<T>> parse)
     {
-        string text = value.ToString("R", CultureInfo.InvariantCulture);
-        using (Process courier = Start("-statf " + name + " " + text))
+        string answer = Path.GetTempFileName();
+        // No space after the path when there is nothing after it: courier would read an empty
+        // element there.
+        Process courier = Start(verb + " " + PathElement(answer) +
+            (arguments.Length > 0 ? " " + arguments : ""));
+        if (courier == null)
         {
-            return courier != null;
+            File.Delete(answer);
+            return Task.FromResult(parse(-1, new string[0]));
         }
+        return Later(() =>
+        {
+            try
+            {
+                int status = Ended(courier);
+                return parse(status, status == 0 || status == 28
+                    ? File.ReadAllText(answer, Encoding.UTF8).Split('\n') : new string[0]);
+            }
+            finally
+            {
+                File.Delete(answer);
+            }
+        });
     }
 
-    // Submits SCORE and waits until the player has closed courier's notice. Returns courier's
-    // exit status, or -1 if it could not be started. SCORE is an int (Int32): every value it
-    // holds is one courier takes (so are the values of -stats and -indicate, written from an int
-    // in the invariant culture).
-    public static int SubmitScore(int score, string leaderboard)
+    // Unlocks the achievement NAME.
+    public int UnlockAchievement(string name)
     {
-        // The invariant culture writes a negative score with an ASCII '-', whatever the player's.
+        return UnlockAchievementAsync(name).Result;
+    }
+
+    public Task<int> UnlockAchievementAsync(string name)
+    {
+        return RunAsync("-achv " + name);
+    }
+
+    // Sets the integer statistic NAME to VALUE (an int: every value it holds is one courier
+    // takes), written in the invariant culture.
+    public int SetStat(string name, int value)
+    {
+        return SetStatAsync(name, value).Result;
+    }
+
+    public Task<int> SetStatAsync(string name, int value)
+    {
+        return RunAsync("-stats " + name + " " + value.ToString(CultureInfo.InvariantCulture));
+    }
+
+    // Sets the float statistic NAME to VALUE: "R" in the invariant culture writes the number as
+    // courier reads it.
+    public int SetFloatStat(string name, float value)
+    {
+        return SetFloatStatAsync(name, value).Result;
+    }
+
+    public Task<int> SetFloatStatAsync(string name, float value)
+    {
+        return RunAsync("-statf " + name + " " + value.ToString("R", CultureInfo.InvariantCulture));
+    }
+
+    // Resets every statistic and achievement of the player.
+    public int ClearAll()
+    {
+        return ClearAllAsync().Result;
+    }
+
+    public Task<int> ClearAllAsync()
+    {
+        return RunAsync("-clear");
+    }
+
+    // Shows progress CURRENT of MAX towards the achievement NAME.
+    public int Indicate(string name, int current, int max)
+    {
+        return IndicateAsync(name, current, max).Result;
+    }
+
+    public Task<int> IndicateAsync(string name, int current, int max)
+    {
+        return RunAsync("-indicate " + name + " " + current.ToString(CultureInfo.InvariantCulture) +
+            " " + max.ToString(CultureInfo.InvariantCulture));
+    }
+
+    // Submits SCORE (keep-best) with its check value; courier ends once the player has closed its
+    // notice (when notices are on). The invariant culture writes a negative score with an ASCII
+    // '-', whatever the player's.
+    public int SubmitScore(int score, string leaderboard)
+    {
+        return SubmitScoreAsync(score, leaderboard).Result;
+    }
+
+    public Task<int> SubmitScoreAsync(int score, string leaderboard)
+    {
         string text = score.ToString(CultureInfo.InvariantCulture);
-        return Run("-score " + text + " " + leaderboard + " " + CheckValue(text));
+        return RunAsync("-score " + text + " " + BoardElement(leaderboard) + " " +
+            CheckValue(text));
     }
 
-    // PATH as the path element of -read and -batch: between double quotes, so that it may hold
-    // spaces. Outside Windows the runtime splits the arguments into elements (dropping quotes that
-    // are not escaped) and courier joins them with single spaces, so the quotes are escaped there.
+    // Opens the configured leaderboards page in the platform's overlay.
+    public int ShowLeaderboards()
+    {
+        return ShowLeaderboardsAsync().Result;
+    }
+
+    public Task<int> ShowLeaderboardsAsync()
+    {
+        return RunAsync("-showleaderboards");
+    }
+
+    // PATH as a path element: between double quotes, so that it may hold spaces. Outside Windows
+    // the runtime splits the arguments into elements (dropping quotes that are not escaped) and
+    // courier joins them with single spaces, so the quotes are escaped there.
     static string PathElement(string path)
     {
-        if (Environment.OSVersion.Platform == PlatformID.Win32NT)
+        if (OnWindows)
             return "\"" + path + "\"";
         return "\"\\\"" + path + "\\\"\"";
     }
 
-    // LEADERBOARD as -entries and -upload take it: a name that holds a space between double
-    // quotes, passed as PathElement passes a path; any other name as it is.
+    // LEADERBOARD as -score, -entries and -upload take it: a name that holds a space between
+    // double quotes, passed as PathElement passes a path; any other name as it is.
     static string BoardElement(string leaderboard)
     {
         return leaderboard.Contains(" ") ? PathElement(leaderboard) : leaderboard;
@@ -124,29 +279,20 @@ public static class Courier
         return leaderboard.Contains(" ") ? "\"" + leaderboard + "\"" : leaderboard;
     }
 
-    // Asks courier for the player's achievements and statistics NAMES and waits for the answer.
-    // Returns courier's exit status, or -1 if it could not be started; on status 0 VALUES maps
-    // each name to a bool (an achievement unlocked or not), an int or a float (a statistic's
-    // value), or null (a name the platform does not know).
-    public static int ReadBack(string[] names, out Dictionary<string, object> values)
+    // Reads the player's achievements and statistics NAMES (none: every achievement's state). On
+    // status 0 VALUES maps each name to a bool (an achievement unlocked or not), an int or a float
+    // (a statistic's value), or null (a name the platform does not know).
+    public int ReadBack(string[] names, out Dictionary<string, object> values)
     {
-        values = new Dictionary<string, object>();
-        string answer = Path.GetTempFileName();
-        try
-        {
-            string arguments = "-read " + PathElement(answer);
-            foreach (string name in names)
-                arguments += " " + name;
-            int status = Run(arguments);
-            if (status != 0)
-                return status;
-            values = ReadValues(File.ReadAllText(answer).Split('\n'));
-            return status;
-        }
-        finally
-        {
-            File.Delete(answer);
-        }
+        Answer<Dictionary<string, object>> answer = ReadBackAsync(names).Result;
+        values = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<Dictionary<string, object>>> ReadBackAsync(string[] names)
+    {
+        return RunForAnswerAsync("-read", string.Join(" ", names), (status, lines) =>
+            new Answer<Dictionary<string, object>> { Status = status, Value = ReadValues(lines) });
     }
 
     // The VALUES of ReadBack from the LINES of -read's answer (a session's reply has them as its
@@ -179,62 +325,53 @@ public static class Courier
         return float.Parse(text, NumberStyles.Float, CultureInfo.InvariantCulture);
     }
 
+
     // Carries out OPERATIONS (lines such as "-achv ACH_WIN_ONE_GAME" or "-stats NumGames 12") in
-    // one run of courier, in order, which stores statistics once at the end, and waits for it.
-    // Returns courier's exit status, or -1 if it could not be started.
-    public static int SendBatch(string[] operations)
+    // one run of courier, in order, storing statistics once at the end. The batch goes through a
+    // temporary file, removed when courier has ended.
+    public int SendBatch(string[] operations)
+    {
+        return SendBatchAsync(operations).Result;
+    }
+
+    public Task<int> SendBatchAsync(string[] operations)
     {
         string batch = Path.GetTempFileName();
         try
         {
             File.WriteAllText(batch, string.Join("\n", operations) + "\n");
-            return Run("-batch " + PathElement(batch));
         }
-        finally
+        catch (IOException)
         {
             File.Delete(batch);
+            return Task.FromResult(-1);
         }
+        return RunAsync("-batch " + PathElement(batch), batch);
     }
 
-    // Takes the achievement NAME back from the player and waits for courier; meant for testing
-    // (a released game rarely takes an achievement back). Returns courier's exit status (13: no
-    // achievement of that name), or -1 if it could not be started.
-    public static int ClearAchievement(string name)
+    // Takes the achievement NAME back from the player; meant for testing (a released game rarely
+    // takes an achievement back). 13: no achievement of that name.
+    public int ClearAchievement(string name)
     {
-        return Run("-clearachv " + name);
+        return ClearAchievementAsync(name).Result;
+    }
+
+    public Task<int> ClearAchievementAsync(string name)
+    {
+        return RunAsync("-clearachv " + name);
     }
 
     // Opens the platform's overlay at PAGE, one of the pages it names, spelt so: "Friends",
-    // "Community", "Players", "Settings", "OfficialGameGroup", "Stats" or "Achievements". Waits
-    // for courier, which ends as soon as the platform was asked. Returns courier's exit status
-    // (26: a page the platform does not name), or -1 if it could not be started.
-    public static int OpenOverlay(string page)
+    // "Community", "Players", "Settings", "OfficialGameGroup", "Stats" or "Achievements". courier
+    // ends as soon as the platform was asked. 26: a page the platform does not name.
+    public int OpenOverlay(string page)
     {
-        return Run("-overlay " + page);
+        return OpenOverlayAsync(page).Result;
     }
 
-    // Starts courier with VERB, the path element of its answer file and ARGUMENTS, and waits for
-    // it. Returns its exit status, or -1 if it could not be started; on status 0 (or 28) LINES
-    // holds the lines of its answer.
-    static int RunForAnswer(string verb, string arguments, out string[] lines)
+    public Task<int> OpenOverlayAsync(string page)
     {
-        lines = new string[0];
-        string answer = Path.GetTempFileName();
-        try
-        {
-            // No space after the path when there is nothing after it: courier would read an empty
-            // element there.
-            int status = Run(verb + " " + PathElement(answer) +
-                (arguments.Length > 0 ? " " + arguments : ""));
-            // 28 (-icons: an icon file not written) comes with the whole answer too.
-            if (status == 0 || status == 28)
-                lines = File.ReadAllText(answer, Encoding.UTF8).Split('\n');
-            return status;
-        }
-        finally
-        {
-            File.Delete(answer);
-        }
+        return RunAsync("-overlay " + page);
     }
 
     public class Entry
@@ -283,18 +420,29 @@ public static class Courier
     // "find" (the board must exist) or "create:SORT:DISPLAY" (made when the game has none of that
     // name, such as a daily board: "create:descending:numeric"). Returns courier's exit status, or
     // -1 if it could not be started or wrote no answer (a courier older than 1.3.0 ends with 0 and
-    // writes none); on status 0 BOARD holds the board, its entries in the
-    // platform's order (an empty board is status 0 with no entries).
-    public static int DownloadEntries(string leaderboard, string kind, int first, int last,
-        string how, out Board board)
+    // writes none); on status 0 BOARD holds the board, its entries in the platform's order (an
+    // empty board is status 0 with no entries).
+    public int DownloadEntries(string leaderboard, string kind, int first, int last, string how,
+        out Board board)
     {
-        board = null;
+        Answer<Board> answer = DownloadEntriesAsync(leaderboard, kind, first, last, how).Result;
+        board = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<Board>> DownloadEntriesAsync(string leaderboard, string kind, int first,
+        int last, string how)
+    {
         string range = kind == "friends" ? kind : kind + " " +
             first.ToString(CultureInfo.InvariantCulture) + " " +
             last.ToString(CultureInfo.InvariantCulture);
-        string[] lines;
-        int status = RunForAnswer("-entries", BoardElement(leaderboard) + " " + how + " " + range,
-            out lines);
+        return RunForAnswerAsync("-entries", BoardElement(leaderboard) + " " + how + " " + range,
+            ParseBoard);
+    }
+
+    static Answer<Board> ParseBoard(int status, string[] lines)
+    {
+        Board board = null;
         foreach (string line in lines)
         {
             string[] part = line.Split(' ');
@@ -319,7 +467,10 @@ public static class Courier
                 board.Entries.Add(entry);
             }
         }
-        return status == 0 && board == null ? -1 : status;
+        return new Answer<Board>
+        {
+            Status = status == 0 && board == null ? -1 : status, Value = board,
+        };
     }
 
     static int ParseInt(string text)
@@ -365,10 +516,18 @@ public static class Courier
     // exit status, or -1 if it could not be started or wrote no answer (as DownloadEntries); on
     // status 0 RESULT holds the platform's answer. Throws ArgumentException, without starting
     // courier, for more than 64 details.
-    public static int UploadScore(int score, string leaderboard, bool force, int[] details,
-        string how, out UploadResult result)
+    public int UploadScore(int score, string leaderboard, bool force, int[] details, string how,
+        out UploadResult result)
     {
-        result = null;
+        Answer<UploadResult> answer =
+            UploadScoreAsync(score, leaderboard, force, details, how).Result;
+        result = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<UploadResult>> UploadScoreAsync(int score, string leaderboard, bool force,
+        int[] details, string how)
+    {
         if (details.Length > 64)
             throw new ArgumentException("more than 64 details: " + details.Length);
         string scoreText = score.ToString(CultureInfo.InvariantCulture);
@@ -379,9 +538,13 @@ public static class Courier
         // The check value covers the score, the board, how it is found, the method and every
         // detail.
         string check = CheckValue(scoreText + " " + BoardText(leaderboard) + rest + detailText);
-        string[] lines;
-        int status = RunForAnswer("-upload", scoreText + " " + BoardElement(leaderboard) + rest +
-            " " + check + detailText, out lines);
+        return RunForAnswerAsync("-upload", scoreText + " " + BoardElement(leaderboard) + rest +
+            " " + check + detailText, ParseUpload);
+    }
+
+    static Answer<UploadResult> ParseUpload(int status, string[] lines)
+    {
+        UploadResult result = null;
         foreach (string line in lines)
         {
             string[] part = line.Split(' ');
@@ -394,7 +557,10 @@ public static class Courier
                 };
             }
         }
-        return status == 0 && result == null ? -1 : status;
+        return new Answer<UploadResult>
+        {
+            Status = status == 0 && result == null ? -1 : status, Value = result,
+        };
     }
 
     // The name of today's board (UTC), for a game with a board a day: upload to it and download
@@ -419,11 +585,23 @@ public static class Courier
     // the game) and waits for the answer. Returns courier's exit status, or -1 if it could not be
     // started or wrote no answer (as DownloadEntries); on status 0 ACHIEVEMENTS holds one per name,
     // in the answer's order, the texts with the escapes undone.
-    public static int ListAchievements(string[] names, out List<Achievement> achievements)
+    public int ListAchievements(string[] names, out List<Achievement> achievements)
     {
-        achievements = new List<Achievement>();
-        string[] lines;
-        int status = RunForAnswer("-achievements", string.Join(" ", names), out lines);
+        Answer<List<Achievement>> answer = ListAchievementsAsync(names).Result;
+        achievements = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<List<Achievement>>> ListAchievementsAsync(string[] names)
+    {
+        bool asked = names.Length > 0;
+        return RunForAnswerAsync("-achievements", string.Join(" ", names),
+            (status, lines) => ParseAchievements(status, lines, asked));
+    }
+
+    static Answer<List<Achievement>> ParseAchievements(int status, string[] lines, bool asked)
+    {
+        var achievements = new List<Achievement>();
         Achievement last = null;
         foreach (string line in lines)
         {
@@ -448,7 +626,11 @@ public static class Courier
             else if (part[0] == "unknown")
                 achievements.Add(new Achievement { Name = part[1] });
         }
-        return status == 0 && achievements.Count == 0 && names.Length > 0 ? -1 : status;
+        return new Answer<List<Achievement>>
+        {
+            Status = status == 0 && achievements.Count == 0 && asked ? -1 : status,
+            Value = achievements,
+        };
     }
 
     // What became of one achievement's icon (-icons).
@@ -467,13 +649,25 @@ public static class Courier
     // courier. Returns courier's exit status, or -1 if it could not be started or wrote no answer
     // (as DownloadEntries); on status 0 or 28 ICONS holds one per name, in the answer's order. Run
     // it again after an unlock for the unlocked picture.
-    public static int SaveIcons(string folder, string[] names, out List<Icon> icons)
+    public int SaveIcons(string folder, string[] names, out List<Icon> icons)
     {
-        icons = new List<Icon>();
-        string[] lines;
+        Answer<List<Icon>> answer = SaveIconsAsync(folder, names).Result;
+        icons = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<List<Icon>>> SaveIconsAsync(string folder, string[] names)
+    {
         string arguments = PathElement(folder) + (names.Length > 0 ? " " : "") +
             string.Join(" ", names);
-        int status = RunForAnswer("-icons", arguments, out lines);
+        bool asked = names.Length > 0;
+        return RunForAnswerAsync("-icons", arguments,
+            (status, lines) => ParseIcons(status, lines, folder, asked));
+    }
+
+    static Answer<List<Icon>> ParseIcons(int status, string[] lines, string folder, bool asked)
+    {
+        var icons = new List<Icon>();
         foreach (string line in lines)
         {
             string[] part = line.Split(' ');
@@ -489,11 +683,14 @@ public static class Courier
             else if (part[0] == "unknown")
                 icons.Add(new Icon { Name = part[1], Outcome = "unknown" });
         }
-        return status == 0 && icons.Count == 0 && names.Length > 0 ? -1 : status;
+        return new Answer<List<Icon>>
+        {
+            Status = status == 0 && icons.Count == 0 && asked ? -1 : status, Value = icons,
+        };
     }
 
-    // The name of each exit status of courier (docs/calling-courier.md), for the game's log or
-    // to choose its own message; -1 is SubmitScore's "could not be started".
+    // The name of each exit status of courier (docs/exit-statuses.md), for the game's log or to
+    // choose its own message; -1 is ours: "could not be started".
     static readonly string[] Endings =
     {
         "done", "no-interface", "too-few-arguments", "no-platform-library", "not-initialised",
@@ -512,6 +709,12 @@ public static class Courier
         if (status == -1 || status == 127)
             return "not-started";
         return status >= 0 && status < Endings.Length ? Endings[status] : "unknown";
+    }
+
+    // One courier for the game's whole run: see CourierSession.
+    public CourierSession StartSession()
+    {
+        return CourierSession.Start(CourierPath);
     }
 }
 
@@ -566,11 +769,11 @@ public sealed class CourierSession : IDisposable
         new Thread(ReadOutput) { IsBackground = true, Name = "courier session" }.Start();
     }
 
-    // Starts courier -session (Courier.CourierPath). If it could not be started, Ready is null,
-    // Ended -1 and every request -1.
-    public static CourierSession Start()
+    // Starts courier -session (COURIER_PATH: null for Courier.DefaultPath). If it could not be
+    // started, Ready is null, Ended -1 and every request -1.
+    public static CourierSession Start(string courierPath = null)
     {
-        var info = new ProcessStartInfo(Courier.CourierPath, "-session")
+        var info = new ProcessStartInfo(courierPath ?? Courier.DefaultPath, "-session")
         {
             UseShellExecute = false,
             CreateNoWindow = true,
@@ -751,320 +954,3 @@ public sealed class CourierSession : IDisposable
     }
 }
 
-// The example's own command line, for trying the classes above and for the tests:
-//   CourierClient.exe [COURIER_PATH] achv NAME
-//   CourierClient.exe [COURIER_PATH] statf NAME VALUE
-//   CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD   prints the status and its ending
-//   CourierClient.exe [COURIER_PATH] read [NAME...]            the same, then NAME VALUE lines
-//   CourierClient.exe [COURIER_PATH] batch [OPERATION...]      prints the status and its ending
-//   CourierClient.exe [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]
-//   CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force [DETAIL...]
-//   CourierClient.exe [COURIER_PATH] clearachv NAME            prints the status and its ending
-//   CourierClient.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
-//   CourierClient.exe [COURIER_PATH] achievements [NAME...]
-//   CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]
-//   CourierClient.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
-//   CourierClient.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
-//   CourierClient.exe daily                                    prints today's board's name
-//   CourierClient.exe check SCORE_TEXT                         prints the check value
-// SCORE must be text that an int holds (SubmitScore takes an int, so it cannot be given any
-// other value): other text prints "refused: " and why, and ends with status 2. read prints each
-// value as true or false (an achievement), a number, or unknown; batch takes each operation as
-// one argument ("-stats NumGames 12"). entries prints the status and its ending, then, on
-// status 0, the board line, one line per entry (its details joined by commas, or -, and its name
-// as the hex digits of its UTF-8 bytes, or unknown), the player's rank (or none) and the table;
-// upload prints the status and its ending, then the platform's answer; achievements prints the
-// status and its ending, then one line per name: unknown, or its state, unlock time, hidden or
-// visible, the share with two decimals (or unknown), and the title and the description as the hex
-// digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then one line
-// per name: its icon file's path, or none, pending, unwritten or unknown. session runs one
-// session as a game's loop would (a frame each 10 ms, no wait): unlocks ACHIEVEMENT, sets
-// STATISTIC to VALUE, stores, reads both back, shows the leaderboards and ends, printing "ready"
-// (or "not ready"), each request and its status and ending, the events that came before its
-// reply, the values read (as read prints them) and last "ended" and courier's exit status and its
-// ending; session-closed unlocks and sets, then
-// closes courier's input without "end" and waits for courier to end. FIRST, LAST, DETAIL and
-// VALUE are read as SCORE is. COURIER_PATH defaults to courier.exe
-// (courier outside Windows) beside the running executable. The environment variable
-// COURIER_SCORE_CHECK_SECRET replaces the development secret, so that the tests can match a
-// courier built with another one, and COURIER_EXAMPLE_FRAMES has a session print the count of
-// its frames on standard error; a game has its secret built in and reads no environment.
-static class CourierClientExample
-{
-    static readonly string[] Verbs =
-    {
-        "achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv", "overlay",
-        "achievements", "icons", "session", "session-closed", "daily", "check",
-    };
-
-    // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
-    static string Hex(string text)
-    {
-        return text.Length == 0 ? "-" : BitConverter.ToString(Encoding.UTF8.GetBytes(text))
-            .Replace("-", "").ToLowerInvariant();
-    }
-
-    // NUMBERS as ints, or false (after printing "refused: " and why) when one is text that an int
-    // cannot hold.
-    static bool Integers(string[] texts, out int[] numbers)
-    {
-        numbers = new int[texts.Length];
-        for (int i = 0; i < texts.Length; ++i)
-        {
-            if (!int.TryParse(texts[i], NumberStyles.AllowLeadingSign,
-                    CultureInfo.InvariantCulture, out numbers[i]))
-            {
-                Console.WriteLine("refused: not a 32-bit integer: " + texts[i]);
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Runs the game's frames (10 ms each, its drawing) until TASK has completed, at most LIMIT.
-    static bool Frames(Task task, int limit, ref int frames)
-    {
-        for (int frame = 0; frame < limit && !task.IsCompleted; ++frame, ++frames)
-            Thread.Sleep(10);
-        return task.IsCompleted;
-    }
-
-    // Prints WHAT and its reply once it has come, then the events taken meanwhile.
-    static CourierSession.Reply Show(CourierSession session, string what,
-        Task<CourierSession.Reply> reply, ref int frames)
-    {
-        Frames(reply, int.MaxValue, ref frames);
-        Console.WriteLine(what + ": " + reply.Result.Status + " " +
-            Courier.EndingName(reply.Result.Status));
-        string told;
-        while (session.TryGetEvent(out told))
-            Console.WriteLine("event " + told);
-        return reply.Result;
-    }
-
-    static int RunSession(bool whole, string achievement, string statistic, string value)
-    {
-        int[] numbers;
-        if (!Integers(new[] { value }, out numbers))
-            return 2;
-        int frames = 0;
-        CourierSession session = CourierSession.Start();
-        Frames(session.Ready, int.MaxValue, ref frames);
-        Console.WriteLine(session.Ready.Result != null ? "ready" : "not ready");
-        Show(session, "-achv " + achievement, session.Send("-achv " + achievement), ref frames);
-        string stats = "-stats " + statistic + " " +
-            numbers[0].ToString(CultureInfo.InvariantCulture);
-        Show(session, stats, session.Send(stats), ref frames);
-        Task<int> ended = session.Ended;
-        if (whole)
-        {
-            Show(session, "store", session.Store(), ref frames);
-            string read = "-read - " + achievement + " " + statistic;
-            CourierSession.Reply reply = Show(session, read, session.Send(read), ref frames);
-            Dictionary<string, object> values = reply.Status == 0 ? Courier.ReadValues(reply.Data)
-                : new Dictionary<string, object>();
-            foreach (string name in new[] { achievement, statistic })
-            {
-                object found;
-                Console.WriteLine(name + " " + (!values.TryGetValue(name, out found) ? "missing"
-                    : found == null ? "unknown"
-                    : found is float ? ((float)found).ToString("R", CultureInfo.InvariantCulture)
-                    : found.ToString().ToLowerInvariant()));
-            }
-            Show(session, "-showleaderboards", session.Send("-showleaderboards"), ref frames);
-            ended = session.End();
-        }
-        else
-        {
-            session.Dispose();
-        }
-        if (!Frames(ended, 1000, ref frames))
-        {
-            Console.WriteLine("still running");
-            return 1;
-        }
-        session.Dispose();
-        string told;
-        while (session.TryGetEvent(out told))
-            Console.WriteLine("event " + told);
-        Console.WriteLine("ended " + ended.Result + " " + Courier.EndingName(ended.Result));
-        if (Environment.GetEnvironmentVariable("COURIER_EXAMPLE_FRAMES") != null)
-            Console.Error.WriteLine("session: " + frames + " frames");
-        return ended.Result == 0 ? 0 : 1;
-    }
-
-    static int Main(string[] args)
-    {
-        int first = 0;
-        if (args.Length > 0 && Array.IndexOf(Verbs, args[0]) < 0)
-        {
-            Courier.CourierPath = args[0];
-            first = 1;
-        }
-        Courier.Secret =
-            Environment.GetEnvironmentVariable("COURIER_SCORE_CHECK_SECRET") ?? Courier.Secret;
-        string verb = args.Length > first ? args[first] : "";
-        string[] rest = new string[Math.Max(args.Length - first - 1, 0)];
-        Array.Copy(args, args.Length - rest.Length, rest, 0, rest.Length);
-        int count = rest.Length;
-        if (verb == "achv" && count == 1)
-            return Courier.UnlockAchievement(rest[0]) ? 0 : 1;
-        if (verb == "statf" && count == 2)
-        {
-            float value = float.Parse(rest[1], CultureInfo.InvariantCulture);
-            return Courier.SetFloatStat(rest[0], value) ? 0 : 1;
-        }
-        int[] numbers;
-        if (verb == "score" && count == 2)
-        {
-            if (!Integers(new[] { rest[0] }, out numbers))
-                return 2;
-            int status = Courier.SubmitScore(numbers[0], rest[1]);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            return status == 0 ? 0 : 1;
-        }
-        if (verb == "entries" && (count == 3 || count == 5))
-        {
-            string[] range = count == 5 ? new[] { rest[3], rest[4] } : new[] { "0", "0" };
-            if (!Integers(range, out numbers))
-                return 2;
-            Courier.Board board;
-            int status = Courier.DownloadEntries(rest[0], rest[2], numbers[0], numbers[1], rest[1],
-                out board);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            if (board != null)
-            {
-                Console.WriteLine("board " + board.Count + " " + board.Sort + " " + board.Display);
-                foreach (Courier.Entry entry in board.Entries)
-                {
-                    string details = string.Join(",", Array.ConvertAll(entry.Details,
-                        detail => detail.ToString(CultureInfo.InvariantCulture)));
-                    string name = entry.Name == null ? "unknown" : "name " + BitConverter.ToString(
-                        Encoding.UTF8.GetBytes(entry.Name)).Replace("-", "").ToLowerInvariant();
-                    Console.WriteLine("entry " + entry.Rank + " " + entry.Score + " " +
-                        entry.SteamId + " " + (entry.Me ? "me" : "other") + " " +
-                        (details.Length > 0 ? details : "-") + " " + name);
-                }
-                int rank = Courier.PlayerRank(board);
-                Console.WriteLine("rank " + (rank == 0 ? "none" : rank.ToString()));
-                foreach (string line in Courier.BoardTable(board))
-                    Console.WriteLine(line);
-            }
-            return status == 0 ? 0 : 1;
-        }
-        if (verb == "upload" && count >= 4 && (rest[3] == "best" || rest[3] == "force"))
-        {
-            string[] texts = new string[count - 3];
-            texts[0] = rest[0];
-            Array.Copy(rest, 4, texts, 1, count - 4);
-            if (!Integers(texts, out numbers))
-                return 2;
-            int[] details = new int[count - 4];
-            Array.Copy(numbers, 1, details, 0, details.Length);
-            Courier.UploadResult result;
-            int status;
-            try
-            {
-                status = Courier.UploadScore(numbers[0], rest[1], rest[3] == "force", details,
-                    rest[2], out result);
-            }
-            catch (ArgumentException refusal)
-            {
-                Console.WriteLine("refused: " + refusal.Message);
-                return 2;
-            }
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            if (result != null)
-            {
-                Console.WriteLine("upload " + (result.Changed ? "changed" : "unchanged") + " " +
-                    result.Score + " " + result.Rank + " " + result.PreviousRank);
-            }
-            return status == 0 ? 0 : 1;
-        }
-        if ((verb == "clearachv" || verb == "overlay") && count == 1)
-        {
-            int status = verb == "clearachv" ? Courier.ClearAchievement(rest[0])
-                : Courier.OpenOverlay(rest[0]);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            return status == 0 ? 0 : 1;
-        }
-        if (verb == "achievements")
-        {
-            List<Courier.Achievement> achievements;
-            int status = Courier.ListAchievements(rest, out achievements);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            foreach (Courier.Achievement found in achievements)
-            {
-                Console.WriteLine(!found.Known ? found.Name + " unknown" : found.Name + " " +
-                    (found.Unlocked ? "unlocked" : "locked") + " " + found.UnlockTime + " " +
-                    (found.Hidden ? "hidden" : "visible") + " " + (found.Percent == null ? "unknown"
-                        : found.Percent.Value.ToString("F2", CultureInfo.InvariantCulture)) + " " +
-                    Hex(found.Title) + " " + Hex(found.Description));
-            }
-            return status == 0 ? 0 : 1;
-        }
-        if (verb == "icons" && count >= 1)
-        {
-            List<Courier.Icon> icons;
-            string[] names = new string[count - 1];
-            Array.Copy(rest, 1, names, 0, names.Length);
-            int status = Courier.SaveIcons(rest[0], names, out icons);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            foreach (Courier.Icon icon in icons)
-                Console.WriteLine(icon.Name + " " + (icon.Path ?? icon.Outcome));
-            return status == 0 ? 0 : 1;
-        }
-        if ((verb == "session" || verb == "session-closed") && count == 3)
-            return RunSession(verb == "session", rest[0], rest[1], rest[2]);
-        if (verb == "daily" && count == 0)
-        {
-            Console.WriteLine(Courier.DailyBoard());
-            return 0;
-        }
-        if (verb == "read")
-        {
-            Dictionary<string, object> values;
-            int status = Courier.ReadBack(rest, out values);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            foreach (string name in rest.Length > 0 ? rest : new List<string>(values.Keys).ToArray())
-            {
-                object value;
-                string shown = !values.TryGetValue(name, out value) ? "missing"
-                    : value == null ? "unknown"
-                    : value is float ? ((float)value).ToString("R", CultureInfo.InvariantCulture)
-                    : value.ToString().ToLowerInvariant();
-                Console.WriteLine(name + " " + shown);
-            }
-            return status == 0 ? 0 : 1;
-        }
-        if (verb == "batch")
-        {
-            int status = Courier.SendBatch(rest);
-            Console.WriteLine(status + " " + Courier.EndingName(status));
-            return status == 0 ? 0 : 1;
-        }
-        if (verb == "check" && count == 1)
-        {
-            Console.WriteLine(Courier.CheckValue(rest[0]));
-            return 0;
-        }
-        Console.Error.WriteLine(
-            "usage: CourierClient.exe [COURIER_PATH] achv NAME\n" +
-            "       CourierClient.exe [COURIER_PATH] statf NAME VALUE\n" +
-            "       CourierClient.exe [COURIER_PATH] score SCORE LEADERBOARD\n" +
-            "       CourierClient.exe [COURIER_PATH] read [NAME...]\n" +
-            "       CourierClient.exe [COURIER_PATH] batch [OPERATION...]\n" +
-            "       CourierClient.exe [COURIER_PATH] entries LEADERBOARD HOW KIND [FIRST LAST]\n" +
-            "       CourierClient.exe [COURIER_PATH] upload SCORE LEADERBOARD HOW best|force " +
-            "[DETAIL...]\n" +
-            "       CourierClient.exe [COURIER_PATH] clearachv NAME\n" +
-            "       CourierClient.exe [COURIER_PATH] overlay PAGE\n" +
-            "       CourierClient.exe [COURIER_PATH] achievements [NAME...]\n" +
-            "       CourierClient.exe [COURIER_PATH] icons FOLDER [NAME...]\n" +
-            "       CourierClient.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n" +
-            "       CourierClient.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n" +
-            "       CourierClient.exe daily\n" +
-            "       CourierClient.exe check SCORE_TEXT");
-        return 2;
-    }
-}
