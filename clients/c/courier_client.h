@@ -1,8 +1,8 @@
 /* courier for a game written in C or C++, on Windows and on Linux.
  *
  * Add courier_client.h and courier_client.c to the game's sources, unchanged. Build: on Windows
- * with MSVC or mingw-w64 (nothing to link beyond the C library and kernel32), on Linux with cc;
- * the file compiles as C99 and as C++ too.
+ * with a C99 compiler such as mingw-w64 (nothing to link beyond the C library and kernel32), on
+ * Linux with cc; the files compile as C++ too.
  *
  * Every call takes a courier_client set up once by courier_init: where courier is and the secret
  * that scores are checked with. Each verb has two forms:
