@@ -499,7 +499,7 @@ int courier_show_leaderboards(const courier_client* client) {
   return courier_call_finish(courier_start_show_leaderboards(client));
 }
 
-/* LEADERBOARD as -score, -entries and -upload take it: a name that holds a space between double
+/* LEADERBOARD as -entries and -upload take it: a name that holds a space between double
  * quotes, as a path is; the check value covers it so. */
 static int board_element(const char* leaderboard, char* element, size_t size) {
   const char* quote = strchr(leaderboard, ' ') != NULL ? "\"" : "";
@@ -510,11 +510,12 @@ static int board_element(const char* leaderboard, char* element, size_t size) {
 
 courier_call* courier_start_submit_score(const courier_client* client, int score,
                                          const char* leaderboard) {
-  char text[16], check[33], board[260], arguments[320];
+  char text[16], check[33], arguments[320];
   snprintf(text, sizeof text, "%d", score);
   courier_check_value(client, text, check);
-  if (!board_element(leaderboard, board, sizeof board)) return NULL;
-  snprintf(arguments, sizeof arguments, "%s %s %s", text, board, check);
+  /* -score reads no quotes: the name as it is. */
+  int length = snprintf(arguments, sizeof arguments, "%s %s %s", text, leaderboard, check);
+  if (length < 0 || length >= (int)sizeof arguments) return NULL;
   return start_plain(client, "-score", arguments);
 }
 int courier_submit_score(const courier_client* client, int score, const char* leaderboard) {

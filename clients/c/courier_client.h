@@ -19,7 +19,8 @@
  *
  * Names and boards are UTF-8; paths too (on Windows they are turned into wide characters, so a
  * folder that the ANSI code page cannot spell works). A path element is quoted for courier on
- * both systems, and a board name that holds a space too.
+ * both systems, and a board name that holds a space too (-entries, -upload; -score reads no
+ * quotes).
  *
  * A session (courier_session_...) keeps one courier for the game's whole run; see below. */
 

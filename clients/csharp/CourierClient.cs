@@ -240,8 +240,7 @@ public sealed class Courier
     public Task<int> SubmitScoreAsync(int score, string leaderboard)
     {
         string text = score.ToString(CultureInfo.InvariantCulture);
-        return RunAsync("-score " + text + " " + BoardElement(leaderboard) + " " +
-            CheckValue(text));
+        return RunAsync("-score " + text + " " + leaderboard + " " + CheckValue(text));
     }
 
     // Opens the configured leaderboards page in the platform's overlay.
@@ -265,7 +264,7 @@ public sealed class Courier
         return "\"\\\"" + path + "\\\"\"";
     }
 
-    // LEADERBOARD as -score, -entries and -upload take it: a name that holds a space between
+    // LEADERBOARD as -entries and -upload take it (-score reads no quotes): a name that holds a space between
     // double quotes, passed as PathElement passes a path; any other name as it is.
     static string BoardElement(string leaderboard)
     {
