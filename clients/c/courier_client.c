@@ -213,7 +213,8 @@ static int spawn_courier(const courier_client* client, const char* arguments, pr
   /* courier joins its arguments with single spaces into its command line, so each element is
    * one argument, a quoted one with its quotes. */
   char* words = (char*)malloc(strlen(arguments) + 1);
-  char** argv = (char**)calloc(strlen(arguments) / 2 + 3, sizeof *argv);
+  /* At most one element per byte, the program and the end. */
+  char** argv = (char**)calloc(strlen(arguments) + 3, sizeof *argv);
   int count = 0, started = 0;
   if (words != NULL && argv != NULL && client->path[0] != '\0') {
     strcpy(words, arguments);

@@ -628,6 +628,17 @@ if (cd "$work/c-game" && cc -Wall -Wextra -Werror -O2 -o "$work/courier_client" 
     same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$work/courier_client" "$game/courier" \
       upload 1 Highscores find force $(seq 65); [[ ! -e "$journal" ]] || echo started)" \
     "-1 not-started"
+  # Names the game joined with runs of spaces: each space makes an element of its own.
+  if (cd "$work/c-game" && cc -fsanitize=address,undefined -fno-sanitize-recover=all -g -O1 \
+    -o "$work/courier_client_asan" c_game.c courier_client.c); then
+    timeout 20 "$work/courier_client_asan" "$game/courier" read "NumGames$(printf '%200s')x" \
+      >/dev/null 2>"$work/c/asan.err"
+    status=$?
+    check "c: names with runs of spaces are passed without a fault (status $status)" \
+      test "$status" -lt 2 -a ! -s "$work/c/asan.err"
+  else
+    check "c: the game builds with the address sanitizer" false
+  fi
 else
   check "c: clients/c/courier_client.c builds into a game for Linux" false
 fi
