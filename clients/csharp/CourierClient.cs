@@ -103,6 +103,13 @@ public sealed class Courier
             TaskCreationOptions.LongRunning, TaskScheduler.Default);
     }
 
+    // The blocking forms: TASK's result, or the exception it ended with as thrown (not in an
+    // AggregateException).
+    static T Wait<T>(Task<T> task)
+    {
+        return task.GetAwaiter().GetResult();
+    }
+
     // Waits for COURIER (null: not started) and gives its exit status, or -1.
     static int Ended(Process courier)
     {
@@ -174,7 +181,7 @@ public sealed class Courier
     // Unlocks the achievement NAME.
     public int UnlockAchievement(string name)
     {
-        return UnlockAchievementAsync(name).Result;
+        return Wait(UnlockAchievementAsync(name));
     }
 
     public Task<int> UnlockAchievementAsync(string name)
@@ -186,7 +193,7 @@ public sealed class Courier
     // takes), written in the invariant culture.
     public int SetStat(string name, int value)
     {
-        return SetStatAsync(name, value).Result;
+        return Wait(SetStatAsync(name, value));
     }
 
     public Task<int> SetStatAsync(string name, int value)
@@ -198,7 +205,7 @@ public sealed class Courier
     // courier reads it.
     public int SetFloatStat(string name, float value)
     {
-        return SetFloatStatAsync(name, value).Result;
+        return Wait(SetFloatStatAsync(name, value));
     }
 
     public Task<int> SetFloatStatAsync(string name, float value)
@@ -209,7 +216,7 @@ public sealed class Courier
     // Resets every statistic and achievement of the player.
     public int ClearAll()
     {
-        return ClearAllAsync().Result;
+        return Wait(ClearAllAsync());
     }
 
     public Task<int> ClearAllAsync()
@@ -220,7 +227,7 @@ public sealed class Courier
     // Shows progress CURRENT of MAX towards the achievement NAME.
     public int Indicate(string name, int current, int max)
     {
-        return IndicateAsync(name, current, max).Result;
+        return Wait(IndicateAsync(name, current, max));
     }
 
     public Task<int> IndicateAsync(string name, int current, int max)
@@ -234,7 +241,7 @@ public sealed class Courier
     // '-', whatever the player's.
     public int SubmitScore(int score, string leaderboard)
     {
-        return SubmitScoreAsync(score, leaderboard).Result;
+        return Wait(SubmitScoreAsync(score, leaderboard));
     }
 
     public Task<int> SubmitScoreAsync(int score, string leaderboard)
@@ -246,7 +253,7 @@ public sealed class Courier
     // Opens the configured leaderboards page in the platform's overlay.
     public int ShowLeaderboards()
     {
-        return ShowLeaderboardsAsync().Result;
+        return Wait(ShowLeaderboardsAsync());
     }
 
     public Task<int> ShowLeaderboardsAsync()
@@ -264,8 +271,8 @@ public sealed class Courier
         return "\"\\\"" + path + "\\\"\"";
     }
 
-    // LEADERBOARD as -entries and -upload take it (-score reads no quotes): a name that holds a space between
-    // double quotes, passed as PathElement passes a path; any other name as it is.
+    // LEADERBOARD as -entries and -upload take it (-score reads no quotes): a name that holds a
+    // space between double quotes, passed as PathElement passes a path; any other name as it is.
     static string BoardElement(string leaderboard)
     {
         return leaderboard.Contains(" ") ? PathElement(leaderboard) : leaderboard;
@@ -283,7 +290,7 @@ public sealed class Courier
     // (a statistic's value), or null (a name the platform does not know).
     public int ReadBack(string[] names, out Dictionary<string, object> values)
     {
-        Answer<Dictionary<string, object>> answer = ReadBackAsync(names).Result;
+        Answer<Dictionary<string, object>> answer = Wait(ReadBackAsync(names));
         values = answer.Value;
         return answer.Status;
     }
@@ -330,7 +337,7 @@ public sealed class Courier
     // temporary file, removed when courier has ended.
     public int SendBatch(string[] operations)
     {
-        return SendBatchAsync(operations).Result;
+        return Wait(SendBatchAsync(operations));
     }
 
     public Task<int> SendBatchAsync(string[] operations)
@@ -352,7 +359,7 @@ public sealed class Courier
     // takes an achievement back). 13: no achievement of that name.
     public int ClearAchievement(string name)
     {
-        return ClearAchievementAsync(name).Result;
+        return Wait(ClearAchievementAsync(name));
     }
 
     public Task<int> ClearAchievementAsync(string name)
@@ -365,7 +372,7 @@ public sealed class Courier
     // ends as soon as the platform was asked. 26: a page the platform does not name.
     public int OpenOverlay(string page)
     {
-        return OpenOverlayAsync(page).Result;
+        return Wait(OpenOverlayAsync(page));
     }
 
     public Task<int> OpenOverlayAsync(string page)
@@ -424,7 +431,7 @@ public sealed class Courier
     public int DownloadEntries(string leaderboard, string kind, int first, int last, string how,
         out Board board)
     {
-        Answer<Board> answer = DownloadEntriesAsync(leaderboard, kind, first, last, how).Result;
+        Answer<Board> answer = Wait(DownloadEntriesAsync(leaderboard, kind, first, last, how));
         board = answer.Value;
         return answer.Status;
     }
@@ -519,7 +526,7 @@ public sealed class Courier
         out UploadResult result)
     {
         Answer<UploadResult> answer =
-            UploadScoreAsync(score, leaderboard, force, details, how).Result;
+            Wait(UploadScoreAsync(score, leaderboard, force, details, how));
         result = answer.Value;
         return answer.Status;
     }
@@ -586,7 +593,7 @@ public sealed class Courier
     // in the answer's order, the texts with the escapes undone.
     public int ListAchievements(string[] names, out List<Achievement> achievements)
     {
-        Answer<List<Achievement>> answer = ListAchievementsAsync(names).Result;
+        Answer<List<Achievement>> answer = Wait(ListAchievementsAsync(names));
         achievements = answer.Value;
         return answer.Status;
     }
@@ -650,7 +657,7 @@ public sealed class Courier
     // it again after an unlock for the unlocked picture.
     public int SaveIcons(string folder, string[] names, out List<Icon> icons)
     {
-        Answer<List<Icon>> answer = SaveIconsAsync(folder, names).Result;
+        Answer<List<Icon>> answer = Wait(SaveIconsAsync(folder, names));
         icons = answer.Value;
         return answer.Status;
     }
