@@ -8,7 +8,7 @@
 #     with no platform client, then with the stand-in client (tests/real/stand_in_client.cpp, built
 #     here for i686) carrying the whole case table of tests/windows/beside_client.py;
 #   - the 32-bit courier-configure.exe setting a 32-bit courier.exe;
-#   - the C example client built for i686, calling the 32-bit courier.exe.
+#   - the C client built into a game for i686, calling the 32-bit courier.exe.
 # The guest image is built once per machine and cached (scripts/emulated-pc/build-image.sh);
 # every run starts from it unchanged. Installs what it needs (Debian's packages). Exits with
 # status 1 if the guest reported a failure, or ended without a report (a hang stops at the
@@ -43,9 +43,12 @@ i686-w64-mingw32-gcc-posix "${cflags[@]}" -s -o "$share/pid_keeper.exe" \
   tests/windows/pid_keeper.c || exit 1
 i686-w64-mingw32-g++-posix -std=c++17 "${cflags[@]}" -shared -s -o "$share/steamclient.dll" \
   tests/real/stand_in_client.cpp || exit 1
-i686-w64-mingw32-gcc-posix "${cflags[@]}" -o "$share/courier_client.exe" \
-  examples/c/courier_client.c -ladvapi32 ||
-  { log "examples/c/courier_client.c does not build for i686"; exit 1; }
+# The C client as a game takes it: a copy of clients/c compiled with the test game.
+mkdir -p "$tmp/c-game"
+cp clients/c/courier_client.h clients/c/courier_client.c tests/examples/c_game.c "$tmp/c-game/"
+(cd "$tmp/c-game" && i686-w64-mingw32-gcc-posix "${cflags[@]}" -o "$share/courier_client.exe" \
+  c_game.c courier_client.c) ||
+  { log "clients/c/courier_client.c does not build into a game for i686"; exit 1; }
 # The C example's stand-in for a courier that goes wrong mid-session, beside the client.
 (
   # shellcheck source=tests/examples/session_cases.sh

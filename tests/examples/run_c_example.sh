@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # shellcheck disable=SC2317 # same() runs through check()
-# The C example of docs/calling-courier.md (examples/c/courier_client.c) on Windows: built with
+# The C client (clients/c/courier_client.h and .c) on Windows: a copy of its two files, taken out
+# of the repository as a game takes them, built with the test game (tests/examples/c_game.c) by
 # mingw-w64 for x86_64 (and compiled as 32-bit C++ too, as a game may), then run under wine64 from
 # a game folder with a space in its name, beside courier.exe and the simulated steam_api64.dll of
-# a 64-bit build; or, with --arch x86, the example built for i686 (CLIENT_EXE, built beforehand:
+# a 64-bit build; or, with --arch x86, the game built for i686 (CLIENT_EXE, built beforehand:
 # the emulated PC of scripts/emulated-pc/ has no compiler) run under 32-bit Wine beside the
 # 32-bit courier.exe and steam_api.dll:
 #   - its check value equals courier-check.exe's for the same score text;
@@ -24,6 +25,7 @@
 #     left; an unknown name), every icon (one without an icon: none), one that never comes
 #     (pending), one whose file cannot be written (28, the answer still parsed) and a folder that
 #     does not exist (27);
+#   - a read back that does not block the game: its loop runs frames while courier answers;
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
 #     courier.exe beside itself and starts it;
@@ -84,16 +86,21 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 game="$work/My Game"
 mkdir -p "$game"
 cflags=(-Wall -Wextra -Werror -O2)
+sources="$work/c-game"
+mkdir -p "$sources"
+cp "$root/clients/c/courier_client.h" "$root/clients/c/courier_client.c" \
+  "$root/tests/examples/c_game.c" "$sources/"
 if [[ -n "$client_exe" ]]; then
   cp "$client_exe" "$game/courier_client.exe"
-elif ! "$cc" "${cflags[@]}" -static -o "$game/courier_client.exe" \
-  "$root/examples/c/courier_client.c" -ladvapi32; then
-  check "examples/c/courier_client.c builds for $arch" false
+elif ! (cd "$sources" && "$cc" "${cflags[@]}" -static -o "$game/courier_client.exe" c_game.c \
+  courier_client.c); then
+  check "clients/c/courier_client.c builds into a game for $arch" false
   exit 1
 fi
 if [[ -z "$client_exe" && $arch == x64 ]]; then
-  check "examples/c/courier_client.c compiles as 32-bit C++" \
-    i686-w64-mingw32-g++-posix "${cflags[@]}" -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
+  check "clients/c/courier_client.c and the game compile as 32-bit C++" \
+    i686-w64-mingw32-g++-posix "${cflags[@]}" -x c++ -fsyntax-only "$sources/c_game.c" \
+    "$sources/courier_client.c"
 fi
 cp "$build/app/courier.exe" "$build/app/$dll" "$game/"
 
@@ -429,6 +436,16 @@ check "batch through a folder named Игрок ends with 0 done (got $output)" t
 check "batch through a folder named Игрок, journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" \
   "$(printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" 'SetAchievement "ACH_WIN_ONE_GAME"' \
     'SetStat "NumGames" 3' "$STATS" StoreStats "${STORE_WAIT[@]}")"
+
+# The game's loop runs frames (10 ms each) while courier answers a read back; each platform
+# result takes about half a second.
+output="$(started env COURIER_SIM_ACHIEVEMENTS=ACH_WIN_ONE_GAME=unlocked COURIER_SIM_STATS=NumGames=12 \
+  COURIER_SIM_PUMPS=50 timeout 120 "$wine" "$game/courier_client.exe" read-in-frames \
+  ACH_WIN_ONE_GAME NumGames 2>"$work/frames.err" | tr -d '\r')"
+check "read back while the game's loop runs, parsed" same "$output" "$(printf '%s\n' "0 done" \
+  "ACH_WIN_ONE_GAME true" "NumGames 12")"
+frames="$(tr -d '\r' <"$work/frames.err" | sed -n 's/^read: \([0-9]*\) frames$/\1/p')"
+check "the game's loop ran while courier answered (${frames:-no} frames)" test "${frames:-0}" -gt 1
 
 client "$(windows_path "$work/No Game/courier.exe")" achv ACH_WIN_ONE_GAME
 status=$?

@@ -41,7 +41,9 @@
 #     integers, 65 details) refused by the client without starting courier;
 #   - without a path, the client starts courier (not courier.exe) beside its own executable, or,
 #     an unfrozen Python game, a Node.js game that is not packaged, beside its main script;
-#   - a session (Python, Node.js, C#, and the C example built for Linux) for a game's whole run
+#   - (C# and C, each a copy of its module compiled with a small game outside the repository) a
+#     read back that does not block the game: its loop runs frames while a slow courier answers;
+#   - a session (Python, Node.js, C#, and the C client built for Linux) for a game's whole run
 #     (session_cases.sh): an achievement unlocked, a statistic set, a store asked for and its
 #     event heard, a read back (-read -), the leaderboards shown and the end (the replies, the
 #     events and the whole journal); a store that fails (21, its event too); the game closing
@@ -147,6 +149,14 @@ REFUSED_LEADERBOARD_node=("entries Highscores find global 1 2147483648"
 # shellcheck disable=SC2034
 REFUSED_LEADERBOARD_csharp=("entries Highscores find global 1 2147483648"
   "upload 1 Highscores find best -2147483649" "upload 1 Highscores find force $details65")
+# The C game (tests/examples/c_game.c) reads its numbers with strtol; the module refuses 65 details
+# itself (-1, checked below).
+# shellcheck disable=SC2034
+REFUSED_c=(1.5 12abc 2147483648 -2147483649)
+# shellcheck disable=SC2034
+REFUSED_LEADERBOARD_c=("entries Highscores find global 1 2147483648"
+  "entries Highscores find around -1.5 1" "upload 1 Highscores find best -2147483649"
+  "upload 2147483648 Highscores find best")
 
 # A courier the system's loader refuses to start: it needs a library that is not there. The
 # loader ends it with status 127, which is none of courier's own.
@@ -627,7 +637,7 @@ client_checks() {  # client_checks NAME COMMAND...
 
 # A non-blocking call while the game's loop runs: a score whose platform results take about half a
 # second each (a loop that waited for courier would count one frame).
-frames_check() {  # frames_check NAME COMMAND...
+score_frames_check() {  # score_frames_check NAME COMMAND...
   local name=$1 frames
   shift
   check "$name: a score started without blocking ends with 0" \
@@ -642,10 +652,10 @@ check "node: the installed package holds its module and package.json only" \
   "$(printf '%s\n' ./courier_client.js ./package.json)"
 client_checks python /usr/bin/python3 "$python_game/game.py"
 session_checks python /usr/bin/python3 "$python_game/game.py"
-frames_check python /usr/bin/python3 "$python_game/game.py"
+score_frames_check python /usr/bin/python3 "$python_game/game.py"
 client_checks node /usr/bin/node "$node_game/game.js"
 session_checks node /usr/bin/node "$node_game/game.js"
-frames_check node /usr/bin/node "$node_game/game.js"
+score_frames_check node /usr/bin/node "$node_game/game.js"
 # The blocking forms of Node.js (the Promise is its plain form): waited for, the answer parsed.
 journal="$work/node/score-sync.journal"
 check "node: scoreSync waits for courier: the journal is complete on return" \
@@ -655,28 +665,73 @@ check "node: scoreSync waits for courier: the journal is complete on return" \
 check "node: readSync parsed" same "$(with_app timeout 20 /usr/bin/node "$node_game/game.js" \
   "$game/courier" readSync ACH_WIN_ONE_GAME NumGames FeetTraveled 2>&1)" \
   "$(printf '%s\n' "0 done" "ACH_WIN_ONE_GAME true" "NumGames 12" "FeetTraveled 1523.5")"
+# A call that does not block the game: its loop (a frame each 10 ms, the count on standard error)
+# runs while a slow courier (each platform result about half a second) answers a read back.
+frames_check() {  # frames_check NAME COMMAND...
+  local name=$1 frames
+  shift
+  check "$name: read back while the game's loop runs, parsed" \
+    same "$(with_app env COURIER_SIM_PUMPS=50 timeout 20 "$@" "$game/courier" read-in-frames \
+      ACH_WIN_ONE_GAME NumGames 2>"$work/$name/frames.err")" \
+    "$(printf '%s\n' "0 done" "ACH_WIN_ONE_GAME true" "NumGames 12")"
+  frames="$(sed -n 's/^read: \([0-9]*\) frames$/\1/p' "$work/$name/frames.err")"
+  check "$name: the game's loop ran while courier answered (${frames:-no} frames)" \
+    test "${frames:-0}" -gt 1
+}
+
+# The C# and C clients as a game takes them: a copy of the module's files, outside the
+# repository, compiled with a small game (tests/examples/CourierGame.cs, c_game.c).
 if command -v mcs >/dev/null && command -v mono >/dev/null; then
-  if mcs -nologo -warnaserror -out:"$work/CourierClient.exe" \
-    "$root/examples/csharp/CourierClient.cs"; then
-    client_checks csharp mono "$work/CourierClient.exe"
-    session_checks csharp mono "$work/CourierClient.exe"
-    session_loop_check csharp mono "$work/CourierClient.exe"
+  mkdir -p "$work/csharp-game"
+  cp "$root/clients/csharp/CourierClient.cs" "$root/tests/examples/CourierGame.cs" \
+    "$work/csharp-game/"
+  if (cd "$work/csharp-game" && mcs -nologo -warnaserror -out:"$work/CourierGame.exe" \
+    CourierClient.cs CourierGame.cs); then
+    client_checks csharp mono "$work/CourierGame.exe"
+    session_checks csharp mono "$work/CourierGame.exe"
+    session_loop_check csharp mono "$work/CourierGame.exe"
+    frames_check csharp mono "$work/CourierGame.exe"
   else
-    check "csharp: examples/csharp/CourierClient.cs compiles" false
+    check "csharp: clients/csharp/CourierClient.cs compiles into a game" false
   fi
 else
   check "csharp: mcs and mono are installed (Debian: mono-mcs mono-runtime)" false
 fi
 
-# The C example on Linux is its session (and compiles as C++ too, as a game may be).
-if cc -Wall -Wextra -Werror -O2 -o "$work/courier_client" "$root/examples/c/courier_client.c"; then
+# The C client on Linux: every verb and the session (and the module compiles as C++ too, as a
+# game may be).
+mkdir -p "$work/c-game"
+cp "$root/clients/c/courier_client.h" "$root/clients/c/courier_client.c" \
+  "$root/tests/examples/c_game.c" "$work/c-game/"
+if (cd "$work/c-game" && cc -Wall -Wextra -Werror -O2 -o "$work/courier_client" c_game.c \
+  courier_client.c); then
+  client_checks c "$work/courier_client"
   session_checks c "$work/courier_client"
   session_loop_check c "$work/courier_client"
+  frames_check c "$work/courier_client"
+  journal="$work/c/refused.journal"
+  # shellcheck disable=SC2046 # the details are separate arguments
+  check "c: 65 details are refused by the module, courier not started" \
+    same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$work/courier_client" "$game/courier" \
+      upload 1 Highscores find force $(seq 65); [[ ! -e "$journal" ]] || echo started)" \
+    "-1 not-started"
+  # Names the game joined with runs of spaces: each space makes an element of its own.
+  if (cd "$work/c-game" && cc -fsanitize=address,undefined -fno-sanitize-recover=all -g -O1 \
+    -o "$work/courier_client_asan" c_game.c courier_client.c); then
+    timeout 20 "$work/courier_client_asan" "$game/courier" read "NumGames$(printf '%200s')x" \
+      >/dev/null 2>"$work/c/asan.err"
+    status=$?
+    check "c: names with runs of spaces are passed without a fault (status $status)" \
+      test "$status" -lt 2 -a ! -s "$work/c/asan.err"
+  else
+    check "c: the game builds with the address sanitizer" false
+  fi
 else
-  check "c: examples/c/courier_client.c builds for Linux" false
+  check "c: clients/c/courier_client.c builds into a game for Linux" false
 fi
-check "c: examples/c/courier_client.c compiles for Linux as C++" \
-  c++ -Wall -Wextra -Werror -O2 -x c++ -fsyntax-only "$root/examples/c/courier_client.c"
+check "c: clients/c/courier_client.c and the game compile for Linux as C++" \
+  c++ -Wall -Wextra -Werror -O2 -x c++ -fsyntax-only -I"$work/c-game" "$work/c-game/c_game.c" \
+  "$work/c-game/courier_client.c"
 
 # Without a path, each client starts courier (not courier.exe: this is Linux) in the game's folder:
 # beside the executable that runs it (the C# program; a frozen Python game's, a packaged Node.js
@@ -702,13 +757,14 @@ cp "$node_game/game.js" "$game/"
 check "node: without a path, not packaged, starts courier beside the game's main script" \
   same "$(cd "$work" && NODE_PATH="$node_game/node_modules" timeout 20 /usr/bin/node \
     "$game/game.js" score 7 Highscores 2>/dev/null)" "0 done"
-if [[ -f "$work/CourierClient.exe" ]]; then
-  cp "$work/CourierClient.exe" "$game/"
-  default_path_check csharp mono "$game/CourierClient.exe"
+if [[ -f "$work/CourierGame.exe" ]]; then
+  cp "$work/CourierGame.exe" "$game/"
+  default_path_check csharp mono "$game/CourierGame.exe"
 fi
 if [[ -f "$work/courier_client" ]]; then
   cp "$work/courier_client" "$game/"
-  check "c: without a path, starts courier beside its executable" \
+  default_path_check c "$game/courier_client"
+  check "c: without a path, a session starts courier beside its executable" \
     same "$(cd "$work" && timeout 20 "$game/courier_client" session-closed ACH_WIN_ONE_GAME \
       NumGames 12 2>/dev/null | tail -1)" "ended 0 done"
 fi
