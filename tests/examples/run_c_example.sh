@@ -182,8 +182,13 @@ check "score accepted, journal complete on return" \
 journal="$work/float.journal"
 rm -f "$journal"
 COURIER_SIM_JOURNAL="$(windows_path "$journal")" client statf FeetTraveled 1523.5
-for _ in $(seq 1200); do
+for tick in $(seq 1200); do
   grep -q '^SteamAPI_UnregisterCallback 1102' "$journal" 2>/dev/null && break
+  # A courier whose journal has not begun within 30 s was never started (seen now and then under
+  # Wine, as for courier-check.exe in tests/windows): it is started once more.
+  if [[ $tick -eq 600 && ! -e "$journal" ]]; then
+    COURIER_SIM_JOURNAL="$(windows_path "$journal")" client statf FeetTraveled 1523.5
+  fi
   sleep 0.05
 done
 check "float statistic journal" same "$(tr -d '\r' <"$journal" 2>/dev/null)" "$(printf '%s\n' \

@@ -7,7 +7,9 @@ PACKAGE_DIR holds the unpacked courier-VERSION-win64.zip (tests/packages/check_p
 Each tool prints its name and the build's project version with --version; courier.exe, copied
 with the package's simulated-platform/steam_api64.dll beside it into a fresh folder, unlocks an
 achievement on the simulated platform and stores statistics; courier-doctor.exe there says
-courier can work. The runs beside the real libraries take the same programs
+courier can work. courier.exe copied into a copy of the package's simulated-platform/ plays its
+example game there: an unlock one run stores, a later run reads back (the simulated library finds
+the game file in its own folder). The runs beside the real libraries take the same programs
 (tests/windows/real_libraries.py). WINEPREFIX, and a running wineserver, come from the caller.
 
 Prints one line per check and exits with status 1 if any failed.
@@ -63,6 +65,28 @@ def beside_simulated(package, work, env):
     return problems
 
 
+def example_game(package, work, env):
+    folder = work / "Sim Game"
+    if folder.exists():
+        shutil.rmtree(folder)
+    shutil.copytree(package / "simulated-platform", folder)
+    shutil.copy2(package / "courier.exe", folder)
+    problems = []
+    status, printed = run_wine([str(folder / "courier.exe"), "-achv", "ACH_WIN_ONE_GAME"], work,
+                               env)
+    if status != 0 or printed:
+        problems.append(f"-achv: status {status}, printed {printed!r}; expected 0, nothing")
+    status, printed = run_wine([str(folder / "courier.exe"), "-read", "-", "ACH_WIN_ONE_GAME",
+                                "ACH_TRAVEL_FAR"], work, env)
+    expected = "achievement ACH_WIN_ONE_GAME unlocked\nachievement ACH_TRAVEL_FAR locked\n"
+    if status != 0 or printed.replace("\r\n", "\n") != expected:
+        problems.append(f"a later -read: status {status}, printed {printed!r}; expected 0, "
+                        f"{expected!r}")
+    if not (folder / "simulated-game.state").is_file():
+        problems.append("no simulated-game.state beside the game file")
+    return problems
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit("usage: package_e2e.py BUILD_X64 PACKAGE_DIR WORK_DIR")
@@ -77,6 +101,8 @@ def main():
                     versions(package, version, env))
     failed += report("win64 package: courier.exe and courier-doctor.exe beside its simulated "
                      "steam_api64.dll", beside_simulated(package, work, env))
+    failed += report("win64 package: courier.exe in simulated-platform/ plays its example game",
+                     example_game(package, work, env))
     sys.exit(1 if failed else 0)
 
 
