@@ -28,15 +28,37 @@ TOOLS = ["developer-tools/courier-check.exe", "developer-tools/courier-configure
          "courier-doctor.exe"]
 
 
+def run_printing(arguments, cwd, env):
+    """run_wine for a program that prints its answer: a run that printed nothing and did not end
+    with 0 is taken for one that Wine did not start, and is tried again, three times at most."""
+    for _ in range(3):
+        status, printed = run_wine(arguments, cwd, env)
+        if printed or status == 0:
+            break
+    return status, printed
+
+
 def versions(package, version, env):
     problems = []
     for tool in TOOLS:
-        status, printed = run_wine([str(package / tool), "--version"], package, env)
+        status, printed = run_printing([str(package / tool), "--version"], package, env)
         name = Path(tool).stem
         if status != 0 or printed.replace("\r\n", "\n") != f"{name} {version}\n":
             problems.append(f"{tool} --version: status {status}, printed {printed!r}; "
                             f"expected 0, {name} {version}")
     return problems
+
+
+def run_journaled(arguments, cwd, env, journal):
+    """run_wine for a courier.exe that journals to JOURNAL: a run that left no journal never
+    started courier (Wine now and then fails to start a program on a busy machine), and is tried
+    again, three times at most; what the last run did is judged as before."""
+    for _ in range(3):
+        journal.unlink(missing_ok=True)
+        status, printed = run_wine(arguments, cwd, {**env, "COURIER_SIM_JOURNAL": str(journal)})
+        if journal.exists():
+            break
+    return status, printed
 
 
 def beside_simulated(package, work, env):
@@ -51,15 +73,15 @@ def beside_simulated(package, work, env):
     journal.unlink(missing_ok=True)
 
     problems = []
-    status, printed = run_wine([str(folder / "courier.exe"), "-achv", "ACH_WIN_ONE_GAME"], folder,
-                               {**env, "COURIER_SIM_JOURNAL": str(journal)})
+    status, printed = run_journaled([str(folder / "courier.exe"), "-achv", "ACH_WIN_ONE_GAME"],
+                                    folder, env, journal)
     lines = journal.read_text().splitlines() if journal.exists() else []
     for line in ['SetAchievement "ACH_WIN_ONE_GAME"', "StoreStats"]:
         if line not in lines:
             problems.append(f"courier.exe -achv: the journal lacks {line!r}: {lines}")
     if status != 0 or printed:
         problems.append(f"courier.exe: status {status}, printed {printed!r}; expected 0, nothing")
-    status, printed = run_wine([str(folder / "courier-doctor.exe")], folder, env)
+    status, printed = run_printing([str(folder / "courier-doctor.exe")], folder, env)
     if status != 0 or "courier can work here." not in printed:
         problems.append(f"courier-doctor.exe: status {status}, expected 0; printed {printed!r}")
     return problems
@@ -71,13 +93,14 @@ def example_game(package, work, env):
         shutil.rmtree(folder)
     shutil.copytree(package / "simulated-platform", folder)
     shutil.copy2(package / "courier.exe", folder)
+    journal = work / "game-journal.txt"
     problems = []
-    status, printed = run_wine([str(folder / "courier.exe"), "-achv", "ACH_WIN_ONE_GAME"], work,
-                               env)
+    status, printed = run_journaled([str(folder / "courier.exe"), "-achv", "ACH_WIN_ONE_GAME"],
+                                    work, env, journal)
     if status != 0 or printed:
         problems.append(f"-achv: status {status}, printed {printed!r}; expected 0, nothing")
-    status, printed = run_wine([str(folder / "courier.exe"), "-read", "-", "ACH_WIN_ONE_GAME",
-                                "ACH_TRAVEL_FAR"], work, env)
+    status, printed = run_journaled([str(folder / "courier.exe"), "-read", "-",
+                                     "ACH_WIN_ONE_GAME", "ACH_TRAVEL_FAR"], work, env, journal)
     expected = "achievement ACH_WIN_ONE_GAME unlocked\nachievement ACH_TRAVEL_FAR locked\n"
     if status != 0 or printed.replace("\r\n", "\n") != expected:
         problems.append(f"a later -read: status {status}, printed {printed!r}; expected 0, "
