@@ -161,6 +161,8 @@ static class CourierGame
 
     static int Main(string[] args)
     {
+        // Names are printed as UTF-8 whatever the locale the harness was started in.
+        Console.OutputEncoding = new UTF8Encoding(false);
         int first = 0;
         string path = null;
         if (args.Length > 0 && Array.IndexOf(Verbs, args[0]) < 0)
