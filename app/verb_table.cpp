@@ -6,6 +6,7 @@
 #include "score/leaderboard_verbs.h"
 #include "stats/achievement_list.h"
 #include "stats/icon_list.h"
+#include "stats/players_verb.h"
 #include "stats/read_back.h"
 #include "stats/stat_operations.h"
 
@@ -41,6 +42,8 @@ const BatchForm kReset = {"ResetAllStats", ResetStatistics, nullptr};
 const BatchForm kIndicate = {"IndicateAchievementProgress", ShowAchievementProgress, nullptr};
 const BatchForm kSetFloatStatistic = {"SetStat (float)", SetFloatStatistic, FloatValueProblem};
 const BatchForm kClearAchievement = {"ClearAchievement", ClearAchievementNamed, nullptr};
+const BatchForm kResetKeepingAchievements = {"ResetAllStats", ResetStatisticsKeepingAchievements,
+                                             nullptr};
 
 // name, elements, stores, body, batch form, names for the doctor, the name's element, checks
 const Verb kVerbs[] = {
@@ -66,6 +69,8 @@ const Verb kVerbs[] = {
      kCheckAnswerPath},
     {"-icons", 3, false, CarryOut<SaveAchievementIcons>, nullptr, VerbNames::kAchievements, 0,
      kCheckAnswerPath | kCheckIconFolder},
+    {"-players", 2, false, CarryOut<CountPlayers>, nullptr, VerbNames::kNone, 0, kCheckAnswerPath},
+    {"-resetstats", 1, true, CarryOutOperation, &kResetKeepingAchievements, VerbNames::kNone, 0, 0},
     {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 

@@ -176,6 +176,14 @@ SteamAPICall_t UserStats::DownloadLeaderboardEntries(SteamLeaderboard_t leaderbo
                                   leaderboard, request, first, last);
 }
 
+SteamAPICall_t UserStats::DownloadLeaderboardEntriesForUsers(SteamLeaderboard_t leaderboard,
+                                                             const SteamIdBits* users,
+                                                             int count) const {
+  // The platform reads an array of CSteamID, each exactly its 8 bytes (platform/steam/abi.h).
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsDownloadLeaderboardEntriesForUsers,
+                                  leaderboard, users, count);
+}
+
 bool UserStats::GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int32 index,
                                               LeaderboardEntry_t* entry, int32* details,
                                               int32 maxDetails) const {
@@ -188,6 +196,10 @@ SteamAPICall_t UserStats::UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
                                                  const int32* details, int detailCount) const {
   return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsUploadLeaderboardScore, leaderboard,
                                   method, score, details, detailCount);
+}
+
+SteamAPICall_t UserStats::GetNumberOfCurrentPlayers() const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsGetNumberOfCurrentPlayers);
 }
 
 void Friends::ActivateGameOverlay(const char* page) const {

@@ -101,6 +101,10 @@ class UserStats {
   SteamAPICall_t DownloadLeaderboardEntries(SteamLeaderboard_t leaderboard,
                                             ELeaderboardDataRequest request, int32 first,
                                             int32 last) const;
+  // Downloads the entries of the users given (1 to 100 ids), those who have one, in the board's
+  // order; the answer comes as a LeaderboardScoresDownloaded_t, read as above.
+  SteamAPICall_t DownloadLeaderboardEntriesForUsers(SteamLeaderboard_t leaderboard,
+                                                    const SteamIdBits* users, int count) const;
   // The index-th downloaded entry and up to maxDetails of its detail integers.
   bool GetDownloadedLeaderboardEntry(SteamLeaderboardEntries_t entries, int32 index,
                                      LeaderboardEntry_t* entry, int32* details,
@@ -108,6 +112,9 @@ class UserStats {
   SteamAPICall_t UploadLeaderboardScore(SteamLeaderboard_t leaderboard,
                                         ELeaderboardUploadScoreMethod method, int32 score,
                                         const int32* details, int detailCount) const;
+  // Asks how many players are playing the game now; the answer comes as a
+  // NumberOfCurrentPlayers_t.
+  SteamAPICall_t GetNumberOfCurrentPlayers() const;
 
  private:
   void* object_;

@@ -111,4 +111,8 @@ enum ExitStatus : int {
   // verb, a verb courier does not know or -session itself, a zero byte, longer than 65536 bytes).
   // Nothing was done; the session goes on.
   kExitNotARequest = 30,
+  // -players, passing: the count of players online did not come (the platform would not start
+  // the call, reported an I/O failure or no success, or did not answer within the result time
+  // limit). Nothing written.
+  kExitPlayersNotCounted = 32,
 };

@@ -19,3 +19,10 @@ int32_t NumberFromText(const char* text);
 // -2147483648..2147483647. False, with *value unchanged, for any other text ("", " 1", "1.0",
 // "0x10", "2147483648", "1e3").
 bool StrictNumberFromText(const std::string& text, int32_t* value);
+
+// StrictSteamIdFromText()
+//
+// A player's 64-bit id as the verbs take one: 1 to 20 decimal digits, no sign, nothing before or
+// after, within 1..18446744073709551615 (leading zeros allowed). False, with *value unchanged,
+// for any other text ("", "+1", "0", "00", " 1", "18446744073709551616").
+bool StrictSteamIdFromText(const std::string& text, uint64_t* value);

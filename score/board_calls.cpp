@@ -76,7 +76,20 @@ ScoreEnding BoardCalls::Find(const UserStats& stats, const std::string& name,
 ScoreEnding BoardCalls::Download(const UserStats& stats, SteamLeaderboard_t board,
                                  ELeaderboardDataRequest range, int32_t first, int32_t last,
                                  int limitSeconds, LeaderboardScoresDownloaded_t* result) {
-  const SteamAPICall_t call = stats.DownloadLeaderboardEntries(board, range, first, last);
+  return AwaitDownload(stats.DownloadLeaderboardEntries(board, range, first, last), limitSeconds,
+                       result);
+}
+
+ScoreEnding BoardCalls::DownloadForUsers(const UserStats& stats, SteamLeaderboard_t board,
+                                         const std::vector<SteamIdBits>& users, int limitSeconds,
+                                         LeaderboardScoresDownloaded_t* result) {
+  return AwaitDownload(stats.DownloadLeaderboardEntriesForUsers(board, users.data(),
+                                                                static_cast<int>(users.size())),
+                       limitSeconds, result);
+}
+
+ScoreEnding BoardCalls::AwaitDownload(SteamAPICall_t call, int limitSeconds,
+                                      LeaderboardScoresDownloaded_t* result) {
   if (call == k_uAPICallInvalid) {
     return ScoreEnding::kDownloadFailed;
   }

@@ -28,6 +28,10 @@ class BoardCalls {
   ScoreEnding Download(const UserStats& stats, SteamLeaderboard_t board,
                        ELeaderboardDataRequest range, int32_t first, int32_t last, int limitSeconds,
                        LeaderboardScoresDownloaded_t* result);
+  // The same for the entries of the players given (1 to 100).
+  ScoreEnding DownloadForUsers(const UserStats& stats, SteamLeaderboard_t board,
+                               const std::vector<SteamIdBits>& users, int limitSeconds,
+                               LeaderboardScoresDownloaded_t* result);
   // On kSubmitted, *result holds the upload's record.
   ScoreEnding Upload(const UserStats& stats, SteamLeaderboard_t board, bool forceReplace,
                      int32_t score, const std::vector<int32_t>& details, int limitSeconds,
@@ -39,6 +43,10 @@ class BoardCalls {
   void OnUploaded(LeaderboardScoreUploaded_t* result, bool ioFailure);
 
  private:
+  // Waits for a download's result, started as call.
+  ScoreEnding AwaitDownload(SteamAPICall_t call, int limitSeconds,
+                            LeaderboardScoresDownloaded_t* result);
+
   bool arrived_ = false;
   bool ioFailure_ = false;
   LeaderboardFindResult_t found_{};

@@ -4,8 +4,8 @@
 
 // RunEntriesVerb()
 //
-// Finds (or makes) the board, downloads the entries of the range asked for, and builds the whole
-// answer (nothing is written here):
+// Finds (or makes) the board, downloads the entries of the range (or of the players) asked for,
+// and builds the whole answer (nothing is written here):
 //
 //   board COUNT SORT DISPLAY
 //   entry RANK SCORE STEAMID me|other DETAILS [DETAIL ...] unknown|name NAME

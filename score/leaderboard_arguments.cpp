@@ -55,6 +55,20 @@ class Judge {
     }
   }
 
+  // The players' ids from index to the last element: each strict, at most 100 of them.
+  void Users(std::size_t index, std::vector<SteamIdBits>* users) {
+    for (std::size_t i = index; i < arguments_.Count(); ++i) {
+      uint64_t user = 0;
+      if (!StrictSteamIdFromText(arguments_.At(i), &user)) {
+        Refuse(i, "not a player's id (1 to 20 digits, 1 to 18446744073709551615)");
+      }
+      users->push_back(user);
+    }
+    if (users->size() > static_cast<std::size_t>(k_cLeaderboardUsersMax)) {
+      Refuse(index + k_cLeaderboardUsersMax, "more than 100 players");
+    }
+  }
+
   void Board(std::size_t index, BoardChoice* how) {
     if (!BoardChoiceFromText(arguments_.At(index), how)) {
       Refuse(index,
@@ -112,12 +126,18 @@ EntriesArguments ReadEntriesArguments(const ArgumentList& arguments) {
   if (ranged) {
     arguments.At(how + 3);  // both numbers must be there before anything is judged
   }
+  if (kind == "users") {
+    arguments.At(how + 2);  // at least one id
+  }
   judge.BoardName(at, board, &request.leaderboard);
   judge.Board(how, &request.how);
-  if (kind == "friends") {
+  if (kind == "users") {
+    request.forUsers = true;
+    judge.Users(how + 2, &request.users);
+  } else if (kind == "friends") {
     request.range = k_ELeaderboardDataRequestFriends;
   } else if (!ranged) {
-    judge.Refuse(how + 1, "not global, around or friends");
+    judge.Refuse(how + 1, "not global, around, friends or users");
   } else {
     request.range = kind == "global" ? k_ELeaderboardDataRequestGlobal
                                      : k_ELeaderboardDataRequestGlobalAroundUser;

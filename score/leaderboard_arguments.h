@@ -12,12 +12,14 @@
 //   -entries OUT LEADERBOARD HOW global FIRST LAST     (1 <= FIRST <= LAST)
 //   -entries OUT LEADERBOARD HOW around BEFORE AFTER   (BEFORE <= AFTER)
 //   -entries OUT LEADERBOARD HOW friends
+//   -entries OUT LEADERBOARD HOW users STEAMID [STEAMID ...]   (1 to 100 ids)
 //   -upload OUT SCORE LEADERBOARD HOW best|force CHECK [DETAIL ...]   (at most 64 details)
 //
 // OUT is a path element as -read's (protocol/path_element.h); LEADERBOARD is a name element
 // (protocol/name_element.h: between double quotes when it holds spaces, the elements after it
 // counted on from where it ends); HOW is "find" or "create:SORT:DISPLAY"
-// (score/leaderboard_text.h); numbers are read strictly (protocol/numeric_text.h); a board name
+// (score/leaderboard_text.h); numbers and players' ids are read strictly (protocol/numeric_text.h),
+// the ids written back in canonical decimal by the answer; a board name
 // has 1 to 128 bytes. A quoted board name whose quote is not closed, or is followed by text, is
 // refused (23) at once: the elements after it cannot be told apart, so none is read. The check
 // text of -upload is its elements from SCORE to METHOD and its details as passed, joined by single

@@ -25,6 +25,8 @@ struct EntriesRequest {
   ELeaderboardDataRequest range = k_ELeaderboardDataRequestGlobal;
   int32_t first = 0;  // global: the first rank; around: how far before the player (negative)
   int32_t last = 0;   // global: the last rank; around: how far after; friends: both 0
+  bool forUsers = false;            // users: the entries of these players (range unused)
+  std::vector<SteamIdBits> users;   // 1 to 100, in the order given
   int resultTimeoutSeconds = 0;  // for the find and the download, each
   int extrasTimeoutSeconds = 0;  // for the players' names
 };

@@ -32,6 +32,10 @@ bool ResetStatistics(const UserStats& stats, const ArgumentList& /*elements*/) {
   return stats.ResetAllStats(true);
 }
 
+bool ResetStatisticsKeepingAchievements(const UserStats& stats, const ArgumentList& /*elements*/) {
+  return stats.ResetAllStats(false);
+}
+
 std::string FloatValueProblem(const ArgumentList& elements) {
   float value = 0;
   if (FloatFromText(elements.At(2).c_str(), &value)) {

@@ -25,6 +25,8 @@ bool ShowAchievementProgress(const UserStats& stats, const ArgumentList& element
 
 // -clear: ResetAllStats, achievements included.
 bool ResetStatistics(const UserStats& stats, const ArgumentList& elements);
+// -resetstats: ResetAllStats, the achievements kept.
+bool ResetStatisticsKeepingAchievements(const UserStats& stats, const ArgumentList& elements);
 
 // FloatValueProblem()
 //

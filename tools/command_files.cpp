@@ -44,7 +44,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 NameQuestion QuestionOf(const BatchOperation& operation) {
   const NameQuestion::Kind kind = QuestionKindOf(operation.verb->names);
   if (operation.verb->nameAt == 0) {
-    return {NameQuestion::kReset, std::string(), operation.line};
+    return {NameQuestion::kReset, operation.verb->name, operation.line};
   }
   return {kind, operation.name, operation.line};
 }

@@ -294,8 +294,10 @@ bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::millise
   bool known = true;
   for (const NameQuestion& question : questions) {
     if (question.kind == NameQuestion::kReset) {
-      std::printf("  %s-clear: no name to ask; it resets all statistics and achievements\n",
-                  Where(question).c_str());
+      const bool keeps = question.name == "-resetstats";
+      std::printf("  %s%s: no name to ask; it resets all statistics%s\n", Where(question).c_str(),
+                  keeps ? "-resetstats" : "-clear",
+                  keeps ? ", the achievements kept" : " and achievements");
       continue;
     }
     // Fetched afresh for each question, as courier fetches it for each call.

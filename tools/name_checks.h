@@ -22,7 +22,8 @@ struct NameQuestion {
     kBoardMadeOnDemand,  // a board -entries or -upload makes when it is missing (create:...)
     kAnyName,            // a name -read reads back: an achievement, a statistic, or both
     kEveryAchievement,   // -read or -achievements with no names: every achievement named
-    kReset,              // a batch file's -clear, which names nothing: only its line is said
+    kReset,  // a batch file's -clear or -resetstats (name: the verb), which names nothing: only
+             // its line is said
   };
   Kind kind;
   std::string name;

@@ -274,6 +274,22 @@ SimGame::Person PersonOf(const Line& line) {
   return SimGame::Person{User(line, line.fields[1]), line.fields[2]};
 }
 
+// "players N": how many play the game now, 0 or more; one such line.
+void TakePlayersOnline(const Line& line, SimGame* game) {
+  Need(line, 2, "players N");
+  if (line.fields.size() > 2) {
+    line.Fail("unknown field \"" + line.fields[2] + "\"");
+  }
+  if (game->hasPlayersOnline) {
+    line.Fail("a second players line");
+  }
+  game->playersOnline = Int(line, "players", line.fields[1]);
+  if (game->playersOnline < 0) {
+    line.Fail("players \"" + line.fields[1] + "\" is below 0");
+  }
+  game->hasPlayersOnline = true;
+}
+
 // One line taken into the game; names given twice are refused.
 void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::set<uint64_t>* people,
           std::map<std::string, std::shared_ptr<const SimImage>>* icons) {
@@ -316,6 +332,8 @@ void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::se
     } else {
       (keyword == "friend" ? game->friends : game->others).push_back(person);
     }
+  } else if (keyword == "players") {
+    TakePlayersOnline(line, game);
   } else {
     line.Fail("unknown item \"" + keyword + "\"");
   }

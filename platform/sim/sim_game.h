@@ -70,6 +70,8 @@ struct SimGame {
   std::vector<Achievement> achievements;
   std::vector<Statistic> stats;
   std::vector<Board> boards;
+  bool hasPlayersOnline = false;  // a players line: how many play the game now
+  int32_t playersOnline = 0;
 };
 
 // Reads and checks the whole game file. A file that cannot be read, or a line that is not one of

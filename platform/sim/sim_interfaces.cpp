@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -618,6 +619,58 @@ SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntries(void* /*self*/,
   return call;
 }
 
+// The entries of the players given, in the board's order, each once however often it is asked
+// for; fewer than 1 or more than 100 players is no call, as the platform refuses them. The
+// outcome is COURIER_SIM_DOWNLOAD's, as for the ranges.
+SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntriesForUsers(void* /*self*/,
+                                                                   SteamLeaderboard_t leaderboard,
+                                                                   const uint64_t* users,
+                                                                   int count) {
+  const SimWorld& world = Sim();
+  const SimSettings& settings = world.settings;
+  const bool asked = users != nullptr && count >= 1 && count <= 100;
+  JournalLine line("DownloadLeaderboardEntriesForUsers");
+  line.Unsigned(leaderboard).Signed(count);
+  std::set<uint64_t> chosen;
+  for (int i = 0; asked && i < count; ++i) {
+    line.Unsigned(users[i]);
+    chosen.insert(users[i]);
+  }
+  const SimBoard* board = BoardOf(leaderboard);
+  DownloadedEntries().clear();
+  if (board != nullptr) {
+    for (const SimSettings::Entry& entry : world.game ? board->entries : settings.entries) {
+      if (chosen.count(entry.user) != 0) {
+        DownloadedEntries().push_back(entry);
+      }
+    }
+  }
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (asked && settings.download != DownloadOutcome::kNoCall) {
+    call = StartDownloadCall(leaderboard, kSimEntriesHandle,
+                             static_cast<int32>(DownloadedEntries().size()),
+                             settings.download == DownloadOutcome::kIoError,
+                             settings.download != DownloadOutcome::kNever);
+  }
+  line.Returns(call).Write();
+  return call;
+}
+
+// The count of COURIER_SIM_PLAYERS_ONLINE (or the game file's), answered as
+// COURIER_SIM_PLAYERS_COUNT says.
+SteamAPICall_t COURIER_THISCALL GetNumberOfCurrentPlayers(void* /*self*/) {
+  const SimSettings& settings = Sim().settings;
+  const PlayersOutcome outcome = settings.playersCount;
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (outcome != PlayersOutcome::kNoCall) {
+    const bool counted = outcome == PlayersOutcome::kOk;
+    call = StartPlayersCall(counted, counted ? settings.playersOnline : 0,
+                            outcome == PlayersOutcome::kIoError, outcome != PlayersOutcome::kNever);
+  }
+  JournalLine("GetNumberOfCurrentPlayers").Returns(call).Write();
+  return call;
+}
+
 // The index-th downloaded entry, with at most maxDetails of its details; false for another
 // handle or an index outside the download.
 bool COURIER_THISCALL GetDownloadedLeaderboardEntry(void* /*self*/,
@@ -766,6 +819,8 @@ void* UserStatsObject() {
       {"RequestGlobalAchievementPercentages", 0, AsEntry(&RequestGlobalAchievementPercentages)},
       {"GetAchievementAchievedPercent", 0, AsEntry(&GetAchievementAchievedPercent)},
       {"GetAchievementIcon", 0, AsEntry(&GetAchievementIcon)},
+      {"DownloadLeaderboardEntriesForUsers", 0, AsEntry(&DownloadLeaderboardEntriesForUsers)},
+      {"GetNumberOfCurrentPlayers", 0, AsEntry(&GetNumberOfCurrentPlayers)},
   });
   static SimObject object{table.data()};
   return &object;

@@ -24,10 +24,11 @@ struct PendingCall {
   uint64_t duePump = 0;  // the SteamAPI_RunCallbacks count at which it is completed
   bool ioFailure = false;
   bool found = false;    // the find's answer
-  bool success = false;  // the upload's answer
+  bool success = false;  // the upload's answer, or the players counted's
   uint64_t leaderboard = 0;
   int32_t count = 0;   // the download's entries
   int32_t result = 0;  // the percentages' answer
+  int32_t players = 0;  // the players counted
   SimRecord record;    // what the binding is handed
 };
 
@@ -87,6 +88,11 @@ void Deliver(PendingCall& call, void* binding) {
         .Unsigned(call.handle)
         .Word("result=" + std::to_string(call.result));
     State().percentages = State().percentages || call.result == 1;
+  } else if (call.callbackId == kSimPlayersCountedId) {
+    line.Word("NumberOfCurrentPlayers_t")
+        .Unsigned(call.handle)
+        .Word(std::string("success=") + Word(call.success))
+        .Word("players=" + std::to_string(call.players));
   } else if (call.callbackId == kSimDownloadResultId) {
     line.Word("LeaderboardScoresDownloaded_t")
         .Unsigned(call.handle)
@@ -369,6 +375,16 @@ SteamAPICall_t StartPercentagesCall(int32_t result, bool delivered) {
 }
 
 bool PercentagesArrived() { return State().percentages; }
+
+SteamAPICall_t StartPlayersCall(bool success, int32_t players, bool ioFailure, bool delivered) {
+  PendingCall call;
+  call.callbackId = kSimPlayersCountedId;
+  call.success = success;
+  call.players = players;
+  call.record = PlayersCountedRecord(success, players);
+  call.ioFailure = ioFailure;
+  return Start(call, delivered);
+}
 
 void RegisterBinding(void* binding, SteamAPICall_t call) {
   const int32_t callbackId = CallbackIdOf(binding);

@@ -26,6 +26,9 @@ SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t
 SteamAPICall_t StartPercentagesCall(int32_t result, bool delivered);
 bool PercentagesArrived();
 
+// The count of players online: a result that says success (or not) and the count.
+SteamAPICall_t StartPlayersCall(bool success, int32_t players, bool ioFailure, bool delivered);
+
 // Registers a binding for a call, after asking the binding the size of the record it takes, as
 // the library may: a size other than the platform's for its callback identifier is journaled as
 // "unexpected" and ends the process with kSimUnexpectedCall.

@@ -38,6 +38,9 @@ constexpr std::size_t kDownloadBoard = 0;
 constexpr std::size_t kDownloadEntries = 8;
 constexpr std::size_t kDownloadCount = 16;
 constexpr std::size_t kDownloadSize = kPackedTo8 ? 24 : 20;
+constexpr std::size_t kPlayersSuccess = 0;
+constexpr std::size_t kPlayersCount = 4;
+constexpr std::size_t kPlayersSize = 8;
 constexpr std::size_t kPersonaUser = 0;
 constexpr std::size_t kPersonaFlags = 8;
 constexpr std::size_t kPersonaSize = kPackedTo8 ? 16 : 12;
@@ -149,6 +152,14 @@ SimRecord StatsStoredRecord(uint64_t gameId, int32_t result) {
   return record;
 }
 
+SimRecord PlayersCountedRecord(bool success, int32_t players) {
+  SimRecord record;
+  record.size = kPlayersSize;
+  Put(&record, kPlayersSuccess, static_cast<uint8_t>(success ? 1 : 0));
+  Put(&record, kPlayersCount, players);
+  return record;
+}
+
 SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result) {
   SimRecord record;
   record.size = kPercentagesSize;
@@ -219,6 +230,9 @@ std::size_t RecordSize(int32_t callbackId) {
   }
   if (callbackId == kSimPersonaChangeId) {
     return kPersonaSize;
+  }
+  if (callbackId == kSimPlayersCountedId) {
+    return kPlayersSize;
   }
   return callbackId == kSimUploadResultId ? kUploadSize : 0;
 }

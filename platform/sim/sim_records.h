@@ -18,6 +18,7 @@ inline constexpr int32_t kSimPercentagesReadyId = 1110;   // GlobalAchievementPe
 inline constexpr int32_t kSimIconFetchedId = 1109;        // UserAchievementIconFetched_t
 inline constexpr int32_t kSimAchievementStoredId = 1103;  // UserAchievementStored_t
 inline constexpr int32_t kSimOverlayActivatedId = 331;    // GameOverlayActivated_t
+inline constexpr int32_t kSimPlayersCountedId = 1107;     // NumberOfCurrentPlayers_t
 
 struct SimRecord {
   unsigned char bytes[152] = {};  // the largest record's size
@@ -32,6 +33,8 @@ SimRecord UploadResultRecord(bool success, uint64_t leaderboard, int32_t score, 
                              int32_t rankNew, int32_t rankPrevious);
 // The download result: the leaderboard's handle at 0, the entries' handle at 8, their count at 16.
 SimRecord DownloadResultRecord(uint64_t leaderboard, uint64_t entries, int32_t count);
+// The players counted: the success byte at 0, the count at 4 (8 bytes under either packing).
+SimRecord PlayersCountedRecord(bool success, int32_t players);
 // A persona change: the user's id at 0, the change flags at 8.
 SimRecord PersonaChangeRecord(uint64_t user, int32_t flags);
 

@@ -466,6 +466,16 @@ SimSettings ParseSimSettings() {
     settings.scoreChanged = fields[0] == kChanged[1];
     settings.uploadedGiven = true;
   }
+  if (const char* value = std::getenv("COURIER_SIM_PLAYERS_ONLINE")) {
+    settings.playersOnline =
+        static_cast<int32_t>(Number("COURIER_SIM_PLAYERS_ONLINE", value, 0, INT32_MAX));
+    settings.playersOnlineGiven = true;
+  }
+  if (const char* value = std::getenv("COURIER_SIM_PLAYERS_COUNT")) {
+    static const char* const kChoices[] = {"ok", "fail", "ioerror", "nocall", "never"};
+    settings.playersCount =
+        static_cast<PlayersOutcome>(Choice("COURIER_SIM_PLAYERS_COUNT", value, kChoices));
+  }
   return settings;
 }
 
@@ -489,6 +499,7 @@ const char* const kVariables[] = {
     "COURIER_SIM_ICONS",        "COURIER_SIM_ICON_FETCH",
     "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
     "COURIER_SIM_UPLOADED",
+    "COURIER_SIM_PLAYERS_ONLINE", "COURIER_SIM_PLAYERS_COUNT",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

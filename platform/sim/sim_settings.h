@@ -34,6 +34,11 @@ enum class DownloadOutcome { kOk, kIoError, kNoCall, kNever };
 // (kNever).
 enum class PercentagesOutcome { kOk, kFail, kRefused, kNever };
 
+// What GetNumberOfCurrentPlayers does: hands out a call whose result says the players counted
+// (kOk) or no success (kFail), delivers it with the I/O-failure flag (kIoError), hands back call
+// handle 0 (kNoCall), or hands out a call whose result never comes (kNever).
+enum class PlayersOutcome { kOk, kFail, kIoError, kNoCall, kNever };
+
 // What GetAchievementIcon does: answers the icon's handle at once (kReady); answers 0 for an
 // achievement until its UserAchievementIconFetched_t, posted at the first call, has been delivered
 // at the next pump (kLater); or answers 0 and posts nothing (kNever).
@@ -127,6 +132,10 @@ struct SimSettings {
   bool scoreChanged = false;
   int32_t rankNew = 0;
   int32_t rankPrevious = 0;
+  // COURIER_SIM_PLAYERS_ONLINE: how many play the game now (the game file's players line when
+  // unset; neither: 1, the player alone); COURIER_SIM_PLAYERS_COUNT: how the count is answered.
+  int32_t playersOnline = 1;
+  PlayersOutcome playersCount = PlayersOutcome::kOk;
 
   // Whether each variable that a game file's part stands for was set: a set one overrides it.
   bool storedGiven = false;
@@ -142,6 +151,7 @@ struct SimSettings {
   bool unlockTimesGiven = false;
   bool percentagesGiven = false;
   bool iconsGiven = false;
+  bool playersOnlineGiven = false;
 };
 
 // Exit status of the process when a setting holds a value outside its set.

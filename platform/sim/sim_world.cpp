@@ -63,6 +63,9 @@ void TakeGame(const SimGame& game, SimSettings* settings) {
                                                        statistic.value, statistic.floatValue});
     }
   }
+  if (!settings->playersOnlineGiven && game.hasPlayersOnline) {
+    settings->playersOnline = game.playersOnline;
+  }
   if (!settings->playerGiven && game.hasPlayer) {
     settings->player = game.player.id;
   }

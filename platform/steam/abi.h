@@ -106,8 +106,14 @@ inline constexpr Slot kUserStatsGetLeaderboardEntryCount = {25, 25};       // li
 inline constexpr Slot kUserStatsGetLeaderboardSortMethod = {26, 26};       // line 184
 inline constexpr Slot kUserStatsGetLeaderboardDisplayType = {27, 27};      // line 187
 inline constexpr Slot kUserStatsDownloadLeaderboardEntries = {28, 28};     // line 198
+// line 204: DownloadLeaderboardEntriesForUsers(board, CSteamID* users, int count): an array of
+// 8-byte ids, at most 100 of them. The same slot in 1.60 (line 214) and 1.62 (line 216).
+inline constexpr Slot kUserStatsDownloadLeaderboardEntriesForUsers = {29, 29};
 inline constexpr Slot kUserStatsGetDownloadedLeaderboardEntry = {30, 30};  // line 221
 inline constexpr Slot kUserStatsUploadLeaderboardScore = {31, 31};         // line 228
+// line 239: GetNumberOfCurrentPlayers(), answered as a NumberOfCurrentPlayers_t; 1.60 line 249,
+// 1.62 line 251, the same slot.
+inline constexpr Slot kUserStatsGetNumberOfCurrentPlayers = {33, 33};
 // Lines 245-258: the players' shares of each achievement. The only overloads before them are the
 // int32/float pairs of GetStat, SetStat and GetUserStat, each pair swapped within its own two
 // slots by MSVC, so both compilers agree. The same slots in SDK 1.60 and 1.62 (lines 255-270 of
@@ -166,6 +172,9 @@ inline constexpr unsigned kLeaderboardScoresDownloadedSize = kMsvcLayout ? 24 : 
 // LeaderboardEntry_t (isteamuserstats.h line 73): a CSteamID, three int32s and a 64-bit handle,
 // which sits at 24 when packed to 8 and at 20 when packed to 4.
 inline constexpr unsigned kLeaderboardEntrySize = kMsvcLayout ? 32 : 28;
+// NumberOfCurrentPlayers_t (isteamuserstats.h 1.37 lines 391-396, the same in 1.60 and 1.62): a
+// success byte and an int32 at 4: 8 bytes under either packing.
+inline constexpr unsigned kNumberOfCurrentPlayersSize = 8;
 // PersonaStateChange_t (isteamfriends.h line 407): a 64-bit id and an int.
 inline constexpr unsigned kPersonaStateChangeSize = kMsvcLayout ? 16 : 12;
 // UserAchievementIconFetched_t (isteamuserstats.h lines 415-422; the same in 1.60 and 1.62): a

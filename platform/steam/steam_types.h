@@ -37,6 +37,8 @@ typedef uint64 SteamIdBits;
 const int k_cchLeaderboardNameMax = 128;
 const int k_cLeaderboardDetailsMax = 64;
 const int k_cchStatNameMax = 128;
+// The most users one DownloadLeaderboardEntriesForUsers may ask for.
+const int k_cLeaderboardUsersMax = 100;
 
 enum ELeaderboardDataRequest {
   k_ELeaderboardDataRequestGlobal = 0,
@@ -117,6 +119,13 @@ struct LeaderboardScoresDownloaded_t {
   int32 m_cEntryCount;                                   // how many entries came
 };
 
+// Result of GetNumberOfCurrentPlayers.
+struct NumberOfCurrentPlayers_t {
+  enum { k_iCallback = 1107 };
+  uint8 m_bSuccess;  // 1 when the platform counted them
+  int32 m_cPlayers;  // how many are playing the game now
+};
+
 // One downloaded entry, as GetDownloadedLeaderboardEntry fills it in.
 struct LeaderboardEntry_t {
   SteamIdBits m_steamIDUser;
@@ -182,6 +191,9 @@ static_assert(sizeof(GlobalAchievementPercentagesReady_t) ==
               "the platform's achievement percentages record");
 static_assert(sizeof(LeaderboardScoresDownloaded_t) == steam_abi::kLeaderboardScoresDownloadedSize,
               "the platform's download result record");
+static_assert(sizeof(NumberOfCurrentPlayers_t) == steam_abi::kNumberOfCurrentPlayersSize &&
+                  offsetof(NumberOfCurrentPlayers_t, m_cPlayers) == 4,
+              "the platform's players counted record");
 static_assert(sizeof(LeaderboardEntry_t) == steam_abi::kLeaderboardEntrySize,
               "the platform's downloaded entry");
 static_assert(sizeof(PersonaStateChange_t) == steam_abi::kPersonaStateChangeSize,
