@@ -83,9 +83,9 @@ ScoreEnding BoardCalls::Download(const UserStats& stats, SteamLeaderboard_t boar
 ScoreEnding BoardCalls::DownloadForUsers(const UserStats& stats, SteamLeaderboard_t board,
                                          const std::vector<SteamIdBits>& users, int limitSeconds,
                                          LeaderboardScoresDownloaded_t* result) {
-  return AwaitDownload(stats.DownloadLeaderboardEntriesForUsers(board, users.data(),
-                                                                static_cast<int>(users.size())),
-                       limitSeconds, result);
+  return AwaitDownload(
+      stats.DownloadLeaderboardEntriesForUsers(board, users.data(), static_cast<int>(users.size())),
+      limitSeconds, result);
 }
 
 ScoreEnding BoardCalls::AwaitDownload(SteamAPICall_t call, int limitSeconds,

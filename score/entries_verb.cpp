@@ -56,12 +56,11 @@ LeaderboardAnswer RunEntriesVerb(const EntriesRequest& request) {
     return answer;
   }
   LeaderboardScoresDownloaded_t downloaded{};
-  answer.ending =
-      request.forUsers
-          ? calls.DownloadForUsers(stats, board, request.users, request.resultTimeoutSeconds,
-                                   &downloaded)
-          : calls.Download(stats, board, request.range, request.first, request.last,
-                           request.resultTimeoutSeconds, &downloaded);
+  answer.ending = request.forUsers
+                      ? calls.DownloadForUsers(stats, board, request.users,
+                                               request.resultTimeoutSeconds, &downloaded)
+                      : calls.Download(stats, board, request.range, request.first, request.last,
+                                       request.resultTimeoutSeconds, &downloaded);
   if (answer.ending != ScoreEnding::kSubmitted) {
     return answer;
   }

@@ -23,12 +23,12 @@ struct EntriesRequest {
   std::string leaderboard;  // passed on unchanged
   BoardChoice how;
   ELeaderboardDataRequest range = k_ELeaderboardDataRequestGlobal;
-  int32_t first = 0;  // global: the first rank; around: how far before the player (negative)
-  int32_t last = 0;   // global: the last rank; around: how far after; friends: both 0
-  bool forUsers = false;            // users: the entries of these players (range unused)
-  std::vector<SteamIdBits> users;   // 1 to 100, in the order given
-  int resultTimeoutSeconds = 0;  // for the find and the download, each
-  int extrasTimeoutSeconds = 0;  // for the players' names
+  int32_t first = 0;      // global: the first rank; around: how far before the player (negative)
+  int32_t last = 0;       // global: the last rank; around: how far after; friends: both 0
+  bool forUsers = false;  // users: the entries of these players (range unused)
+  std::vector<SteamIdBits> users;  // 1 to 100, in the order given
+  int resultTimeoutSeconds = 0;    // for the find and the download, each
+  int extrasTimeoutSeconds = 0;    // for the players' names
 };
 
 // -upload: a score with its method and details, checked with the game's check value.

@@ -663,7 +663,8 @@ SteamAPICall_t COURIER_THISCALL GetNumberOfCurrentPlayers(void* /*self*/) {
   const PlayersOutcome outcome = settings.playersCount;
   SteamAPICall_t call = k_uAPICallInvalid;
   if (outcome != PlayersOutcome::kNoCall) {
-    const bool counted = outcome == PlayersOutcome::kOk;
+    // A lost call's record still says what was counted: only its flag tells it is lost.
+    const bool counted = outcome == PlayersOutcome::kOk || outcome == PlayersOutcome::kIoError;
     call = StartPlayersCall(counted, counted ? settings.playersOnline : 0,
                             outcome == PlayersOutcome::kIoError, outcome != PlayersOutcome::kNever);
   }

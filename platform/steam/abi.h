@@ -100,12 +100,12 @@ inline constexpr Slot kUserStatsGetNumAchievements = {14, 14};  // line 142: Get
 inline constexpr Slot kUserStatsGetAchievementName = {15, 15};  // line 144: GetAchievementName(i)
 inline constexpr Slot kUserStatsResetAllStats = {21, 21};
 // Lines 170-228: the leaderboard functions, none of them overloaded, so both compilers agree.
-inline constexpr Slot kUserStatsFindOrCreateLeaderboard = {22, 22};        // line 170
-inline constexpr Slot kUserStatsFindLeaderboard = {23, 23};                // line 175
-inline constexpr Slot kUserStatsGetLeaderboardEntryCount = {25, 25};       // line 181
-inline constexpr Slot kUserStatsGetLeaderboardSortMethod = {26, 26};       // line 184
-inline constexpr Slot kUserStatsGetLeaderboardDisplayType = {27, 27};      // line 187
-inline constexpr Slot kUserStatsDownloadLeaderboardEntries = {28, 28};     // line 198
+inline constexpr Slot kUserStatsFindOrCreateLeaderboard = {22, 22};     // line 170
+inline constexpr Slot kUserStatsFindLeaderboard = {23, 23};             // line 175
+inline constexpr Slot kUserStatsGetLeaderboardEntryCount = {25, 25};    // line 181
+inline constexpr Slot kUserStatsGetLeaderboardSortMethod = {26, 26};    // line 184
+inline constexpr Slot kUserStatsGetLeaderboardDisplayType = {27, 27};   // line 187
+inline constexpr Slot kUserStatsDownloadLeaderboardEntries = {28, 28};  // line 198
 // line 204: DownloadLeaderboardEntriesForUsers(board, CSteamID* users, int count): an array of
 // 8-byte ids, at most 100 of them. The same slot in 1.60 (line 214) and 1.62 (line 216).
 inline constexpr Slot kUserStatsDownloadLeaderboardEntriesForUsers = {29, 29};

@@ -255,6 +255,46 @@ TEST_F(Leaderboards, EntriesWaitsForEachResultAndTheNamesAsLongAsTheTimeLimit) {
   }
 }
 
+TEST_F(Leaderboards, EntriesOfChosenPlayersPassesTheIdsAsGivenAndAnswersInTheBoardsOrder) {
+  // Cy and the player have entries, another player none; the player asked for twice, Cy with
+  // leading zeros: the platform is handed every id as given, and answers each entry once.
+  const Env env = {kBoardOfFour[0],
+                   {"COURIER_SIM_NAMES", std::string(kMe) + "=Me," + kCy + "=Cy," + kAnn + "=Ann"}};
+  Lines journal;
+  const ProcessResult result = Run({"-entries", answer_, "B", "find", "users",
+                                    std::string("000") + kCy, kMe, "76561197960265999", kMe},
+                                   env, &journal);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(Answer(),
+            "board 4 descending numeric\n"
+            "entry 2 1500 76561197960265731 me 1 7 name Me\n"
+            "entry 4 900 76561197960265742 other 1 -2147483648 name Cy\n");
+  const Lines download = {"DownloadLeaderboardEntriesForUsers 1001 4 " + std::string(kCy) + " " +
+                              kMe + " 76561197960265999 " + kMe + " -> 2",
+                          "SteamAPI_RegisterCallResult 1105 2",
+                          "deliver LeaderboardScoresDownloaded_t 2 entries=2 ioFailure=false"};
+  const Lines names = {std::string("RequestUserInformation ") + kMe + " true -> false",
+                       std::string("RequestUserInformation ") + kCy + " true -> false",
+                       "SteamAPI_UnregisterCallback 304",
+                       std::string("GetFriendPersonaName ") + kMe,
+                       std::string("GetFriendPersonaName ") + kCy};
+  EXPECT_EQ(journal, Find() + download + kBoard + Entries(2) + kPlayer + names);
+
+  // The most a download may ask for: 100 ids, the largest id among them.
+  std::vector<std::string> most = {"-entries", "-", "B", "find", "users", "18446744073709551615"};
+  most.insert(most.end(), 99, kAnn);
+  const ProcessResult hundred = Run(most, env, &journal);
+  EXPECT_EQ(hundred.status, 0) << hundred.err;
+  EXPECT_EQ(hundred.out, "board 4 descending numeric\nentry 1 2000 " + std::string(kAnn) +
+                             " other 3 1 2 3 name Ann\n");
+  std::string asked = "DownloadLeaderboardEntriesForUsers 1001 100 18446744073709551615";
+  for (int i = 0; i < 99; ++i) {
+    asked += std::string(" ") + kAnn;
+  }
+  ASSERT_GT(journal.size(), 4u);
+  EXPECT_EQ(journal[4], asked + " -> 2");
+}
+
 TEST_F(Leaderboards, CreateMakesTheBoardWithItsSortAndDisplay) {
   Lines journal;
   const ProcessResult result =
@@ -275,6 +315,10 @@ TEST_F(Leaderboards, EntriesEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
   const Lines download = {"DownloadLeaderboardEntries 1001 0 1 3 -> 2",
                           "SteamAPI_RegisterCallResult 1105 2"};
   const std::vector<std::string> top3 = {"global", "1", "3"};
+  std::vector<std::string> users101 = {"find", "users"};
+  users101.insert(users101.end(), 101, kMe);
+  const Lines forMe = {"DownloadLeaderboardEntriesForUsers 1001 1 " + std::string(kMe) + " -> 2",
+                       "SteamAPI_RegisterCallResult 1105 2"};
   const struct {
     const char* name;
     std::vector<std::string> tail;  // after -entries OUT B
@@ -350,6 +394,35 @@ TEST_F(Leaderboards, EntriesEndsWithTheStatusOfWhatWentWrongAndWritesNothing) {
        {"find", "global", "1", "3"},
        {{"COURIER_SIM_DOWNLOAD", "nocall"}},
        Find() + Lines{"DownloadLeaderboardEntries 1001 0 1 3 -> 0"},
+       25},
+      {"users and no id", {"find", "users"}, {}, {}, 2},
+      {"an id of 0", {"find", "users", kMe, "0"}, {}, refused, 23},
+      {"an id of zeros", {"find", "users", "000"}, {}, refused, 23},
+      {"an id with a sign", {"find", "users", "+76561197960265731"}, {}, refused, 23},
+      {"an id past 64 bits", {"find", "users", "18446744073709551616"}, {}, refused, 23},
+      {"an id of 21 digits", {"find", "users", "000000000000000000001"}, {}, refused, 23},
+      {"an id holding a line break", {"find", "users", "7\n6"}, {}, refused, 23},
+      {"101 ids", users101, {}, refused, 23},
+      {"an unknown HOW before the ids", {"Find", "users", kMe}, {}, refused, 23},
+      {"users, no interface",
+       {"find", "users", kMe},
+       {{"COURIER_SIM_INTERFACES", "missing"}},
+       {kStats},
+       1},
+      {"the users' download never answered",
+       {"find", "users", kMe},
+       {{"COURIER_SIM_DOWNLOAD", "never"}},
+       Find() + forMe + Lines{"SteamAPI_UnregisterCallResult 1105 2"},
+       24},
+      {"the users' download lost",
+       {"find", "users", kMe},
+       {{"COURIER_SIM_DOWNLOAD", "ioerror"}},
+       Find() + forMe + Lines{"deliver LeaderboardScoresDownloaded_t 2 entries=0 ioFailure=true"},
+       25},
+      {"the users' download not started",
+       {"find", "users", kMe},
+       {{"COURIER_SIM_DOWNLOAD", "nocall"}},
+       Find() + Lines{"DownloadLeaderboardEntriesForUsers 1001 1 " + std::string(kMe) + " -> 0"},
        25},
   };
   for (const auto& c : cases) {

@@ -485,7 +485,8 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
              "-indicate ACH_B 3 10\n"
              "-clear\n"
              "-clearachv ACH_A\n"
-             "-achv ACH_B");
+             "-achv ACH_B\n"
+             "-resetstats");
   std::vector<std::string> args = {"-batch"};
   for (const std::string& element : Quoted("level end.txt")) {
     args.push_back(element);
@@ -504,7 +505,8 @@ TEST_F(Verbs, BatchCarriesOutEveryLineInOrderWithOneStore) {
                             "IndicateAchievementProgress \"ACH_B\" 3 10",
                             "ResetAllStats true",
                             "ClearAchievement \"ACH_A\"",
-                            "SetAchievement \"ACH_B\""};
+                            "SetAchievement \"ACH_B\"",
+                            "ResetAllStats false"};
   EXPECT_EQ(journal, operations + kStore);
   EXPECT_NE(result.err.find("line 6: the platform refused SetAchievement \"ACH_NONE\""),
             std::string::npos)
@@ -611,6 +613,9 @@ TEST_F(Verbs, ABatchThatCannotBeUsedDoesNothingAtAll) {
       {"clearachv without its name", "-clearachv\n", 19,
        "line 1: -clearachv takes 1 element(s), not 0"},
       {"clearachv with two names", "-clearachv A B\n", 19, "line 1:"},
+      {"resetstats with a name", "-resetstats A\n", 19,
+       "line 1: -resetstats takes 0 element(s), not 1"},
+      {"a count of players", "-players -\n", 19, "line 1: \"-players\" is no operation"},
       {"an overlay page", "-achv A\n-overlay Stats\n", 19, "line 2: \"-overlay\" is no operation"},
       {"a verb holding an escape sequence", "-achv A\n-\x1b[2Jwipe B\n", 19,
        "line 2: \"-\\x1b[2Jwipe\" is no operation"},

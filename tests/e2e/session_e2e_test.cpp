@@ -340,6 +340,29 @@ TEST_F(Session, EndsWithItsGameAndStoresWhatIsPending) {
   }
 }
 
+// The players online and the chosen players' entries come back as data lines; a reset that keeps
+// the achievements is stored with the session's next store, as the other operations are.
+TEST_F(Session, AnswersPlayersOnlineAndChosenEntriesInlineAndResetsWhenAsked) {
+  const Env board = {{"COURIER_SIM_PLAYERS_ONLINE", "321"},
+                     {"COURIER_SIM_ENTRIES", "76561197960265731:4:70,76561197960265740:9:20"},
+                     {"COURIER_SIM_NAMES", "76561197960265731=Me"}};
+  SessionChild courier({COURIER_EXE, "-session"}, With(kGame + board));
+  courier.LinesUntil("ready");
+  courier.Send("1 -players -\n2 -entries - B find users 76561197960265731\n");
+  EXPECT_EQ(courier.LinesUntil("done 2"),
+            (Lines{"data 1 players 321", "done 1 0", "data 2 board 2 descending numeric",
+                   "data 2 entry 4 70 76561197960265731 me 0 name Me", "done 2 0"}));
+  courier.Send("3 -resetstats\n4 -players \"\n5 end\n");
+  EXPECT_EQ(courier.LinesUntil("done 5"),
+            (Lines{"done 3 0", "done 4 17", "event stored 0", "done 5 0"}));
+  EXPECT_EQ(courier.Wait(5), 0);
+  const Lines journal = Journal();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "ResetAllStats false"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "GetNumberOfCurrentPlayers -> 1"), 1)
+      << "the second -players called nothing";
+  EXPECT_TRUE(EndsWithStore(journal)) << ::testing::PrintToString(journal);
+}
+
 // What a careless game sends: a line without end is refused without being kept whole, and the
 // session goes on; an output the game no longer reads ends the session with 17, never a signal.
 TEST_F(Session, BadInputIsAnsweredAndBounded) {

@@ -121,6 +121,21 @@ TEST_F(SimulatedGame, EachRunSeesWhatTheRunsBeforeItStoredUntilAReset) {
   EXPECT_EQ(Upload("100", "force").out, "upload changed 100 3 2\n");
   EXPECT_EQ(Run({"-entries", "-", "Highscores", "find", "around", "0", "0"}).out,
             "board 3 descending numeric\nentry 3 100 76561197960265731 me 0 name Ada Player\n");
+  // The chosen players' entries in the board's order; Dee has none on this board.
+  result = Run({"-entries", "-", "Highscores", "find", "users", "76561197960265750",
+                "76561197960265731", "76561197960265741"});
+  EXPECT_EQ(result.out,
+            "board 3 descending numeric\n"
+            "entry 2 1500 76561197960265741 other 2 3 7 name Cy Friend\n"
+            "entry 3 100 76561197960265731 me 0 name Ada Player\n")
+      << result.err;
+  EXPECT_EQ(Run({"-players", "-"}).out, "players 1234\n") << "the file's players line";
+
+  // -resetstats resets the statistics and keeps every achievement.
+  EXPECT_EQ(Run({"-resetstats"}).status, 0);
+  EXPECT_EQ(Read({"ACH_WIN_ONE_GAME", "ACH_FIRST_START", "NumGames", "FeetTraveled"}),
+            "achievement ACH_WIN_ONE_GAME unlocked\nachievement ACH_FIRST_START unlocked\n"
+            "int NumGames 0\nfloat FeetTraveled 0\n");
 
   // -clear resets the statistics and the achievements, the one unlocked from the start too.
   EXPECT_EQ(Run({"-clear"}).status, 0);

@@ -23,7 +23,7 @@ TEST(ReadEntriesArguments, ReadsAQuotedBoardNameAndTheRangeAfterIt) {
       {"-entries - \"Highscores\" find global 1 1", ArgumentsRead::kRead, "\"Highscores\"", 1, 1},
       {"-entries - \"Feet Traveled\" find friends", ArgumentsRead::kRead, "Feet Traveled"},
       {"-entries - \"Feet Traveled\" find top 1 2", ArgumentsRead::kRefused,
-       "element 5 (\"top\"): not global, around or friends"},
+       "element 5 (\"top\"): not global, around, friends or users"},
       {"-entries - \"Feet Traveled find global 1 10", ArgumentsRead::kRefused,
        "element 2 (\"\"Feet\"): the quoted board name has no closing quote"},
       {"-entries - \"Feet", ArgumentsRead::kRefused,
