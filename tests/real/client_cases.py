@@ -60,6 +60,7 @@ ENDINGS = {
     "overlay page unknown": (26, None),  # -overlay: no page the platform names; nothing called
     "icon folder unusable": (27, None),  # -icons: FOLDER is no folder; nothing called
     "icon not written": (28, None),  # -icons: an icon file not written, the answer still was
+    "players not counted": (32, None),  # -players: the count did not come; nothing written
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -75,7 +76,7 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "ActivateGameOverlay", "GetAchievementAndUnlockTime",
               "GetAchievementDisplayAttribute", "RequestGlobalAchievementPercentages",
               "GetAchievementAchievedPercent", "GetAchievementIcon", "GetImageSize",
-              "GetImageRGBA"}
+              "GetImageRGBA", "DownloadLeaderboardEntriesForUsers", "GetNumberOfCurrentPlayers"}
 # GetISteamUtils is not among them: the released libraries ask for the utilities themselves (at
 # their start and as they pump callbacks), so courier's own request cannot be told from theirs;
 # the image calls made through what it answered show that courier got it.
@@ -229,7 +230,7 @@ def cases(check_value, overlay, version):
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
     ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
       + icon_cases() + batch_cases() + store_cases(seven) \
-        + leaderboard_cases(check_value) + session_cases(version)
+        + leaderboard_cases(check_value) + session_cases(version) + players_and_reset_cases()
 
 
 def achievement_and_overlay_cases():
@@ -508,6 +509,21 @@ def leaderboard_cases(check_value):
              find() + found() + ["DownloadLeaderboardEntries 1001 2 0 0 -> 2"],
              "download never answered", {"COURIER_CLIENT_DOWNLOAD": "never"}, slow=True,
              emulated_pc=False),
+        Case("-entries users, the board's order, an id with leading zeros, one with no entry",
+             ["-entries", "-", "BOARD", "find", "users", f"00{ME}", "76561197960265999", ANN],
+             find() + found()
+             + [f"DownloadLeaderboardEntriesForUsers 1001 3 {ME} 76561197960265999 {ANN} -> 2"]
+             + downloaded("", 2)[1:] + names((ANN, False), (ME, True))
+             + [f"deliver PersonaStateChange_t {ME}", f"GetFriendPersonaName {ANN}",
+                f"GetFriendPersonaName {ME}"],
+             env=BOARD, answer=("-", top)),
+        Case("-entries users, an id past 64 bits", ["-entries", "-", "BOARD", "find", "users",
+                                                    "18446744073709551616"], [],
+             "element refused", emulated_pc=False),
+        Case("-entries users, the download not started", ["-entries", "-", "BOARD", "find",
+                                                          "users", ME],
+             find() + found() + [f"DownloadLeaderboardEntriesForUsers 1001 1 {ME} -> 0"],
+             "download lost", {"COURIER_CLIENT_DOWNLOAD": "nocall"}, emulated_pc=False),
         Case("-upload, force-replace with details, its new rank",
              ["-upload", "up.txt", "1500", "BOARD", "find", "force", upload_check, "3", "-7"],
              find() + found() + ["UploadLeaderboardScore 1001 2 1500 details 2 -> 2"]
@@ -516,6 +532,36 @@ def leaderboard_cases(check_value):
         Case("-upload, the check covers the details",
              ["-upload", "up.txt", "1500", "BOARD", "find", "force", upload_check, "3"], [],
              "upload check refused", emulated_pc=False),
+    ]
+
+
+def players_and_reset_cases():
+    def counted(fields):
+        return [STATS, "GetNumberOfCurrentPlayers -> 1",
+                f"deliver NumberOfCurrentPlayers_t 1 {fields}"]
+
+    earlier = {"online.txt": b"an earlier answer\n"}
+    return [
+        Case("-players", ["-players", "online.txt"],
+             counted("success=true players=4321 ioFailure=false"),
+             env={"COURIER_CLIENT_PLAYERS_ONLINE": "4321"},
+             answer=("online.txt", b"players 4321\n")),
+        Case("-players, no success", ["-players", "online.txt"],
+             counted("success=false players=0 ioFailure=false"), "players not counted",
+             {"COURIER_CLIENT_PLAYERS_COUNT": "fail"}, files=earlier, emulated_pc=False),
+        Case("-players, the count lost", ["-players", "online.txt"],
+             counted("success=true players=1 ioFailure=true"), "players not counted",
+             {"COURIER_CLIENT_PLAYERS_COUNT": "ioerror"}, files=earlier, emulated_pc=False),
+        Case("-players, no call", ["-players", "online.txt"],
+             [STATS, "GetNumberOfCurrentPlayers -> 0"], "players not counted",
+             {"COURIER_CLIENT_PLAYERS_COUNT": "nocall"}, files=earlier, emulated_pc=False),
+        Case("-players, never answered", ["-players", "online.txt"],
+             [STATS, "GetNumberOfCurrentPlayers -> 1"], "players not counted",
+             {"COURIER_CLIENT_PLAYERS_COUNT": "never"}, slow=True, files=earlier,
+             emulated_pc=False),
+        Case("-resetstats", ["-resetstats"], [STATS, "ResetAllStats false"] + STORE),
+        Case("-resetstats refused", ["-resetstats"], [STATS, "ResetAllStats false -> false"]
+             + STORE, "refused", {"COURIER_CLIENT_RESET": "refused"}, emulated_pc=False),
     ]
 
 

@@ -52,6 +52,11 @@
 //                                icon at once; or 0 until its UserAchievementIconFetched_t,
 //                                posted at the first call, has been handed out; or 0 for ever
 //   COURIER_CLIENT_ICON_BROKEN   NAME,...  icons with a size but no pixels (GetImageRGBA false)
+//   COURIER_CLIENT_PLAYERS_ONLINE  the count of players online                 (1)
+//   COURIER_CLIENT_PLAYERS_COUNT   ok|fail|ioerror|nocall|never                 (ok)
+//                                NumberOfCurrentPlayers_t saying success and the count, no
+//                                success (count 0), the count with the I/O-failure flag, call
+//                                handle 0, or no result
 //   COURIER_CLIENT_OVERLAY_CLOSES_AFTER  N|never                               (never)
 //                                the overlay a call opened closes N pumps after the pump that
 //                                handed out its GameOverlayActivated_t (active=1): then one with
@@ -133,6 +138,12 @@ constexpr int kPersonaChangeId = 304;
 // is k_iSteamUserStatsCallbacks + 10; line 417 (1.60 line 428, 1.62 line 430):
 // UserAchievementIconFetched_t is + 9.
 constexpr int kPercentagesReadyId = 1110;
+// isteamuserstats.h 1.37 line 393 (1.60 line 404, 1.62 line 406): NumberOfCurrentPlayers_t is
+// k_iSteamUserStatsCallbacks + 7: a success byte and the count (int32, at 4), 8 bytes under
+// either packing.
+constexpr int kPlayersCountedId = 1107;
+constexpr int kPlayersCountedSize = 8;
+constexpr int kPlayersCountedCountAt = 4;
 constexpr int kIconFetchedId = 1109;
 // isteamuserstats.h 1.37 line 341 (1.60 line 352, 1.62 line 354): UserAchievementStored_t is
 // k_iSteamUserStatsCallbacks + 3; isteamfriends.h 1.37 line 443 (1.60 line 520, 1.62 line 491):
@@ -701,6 +712,9 @@ struct Answers {
   std::map<std::string, Icon> icons = ReadIcons();
   std::string iconFetch = OneOf("COURIER_CLIENT_ICON_FETCH", "ready", {"ready", "later", "never"});
   std::set<std::string> brokenIcons = ReadNameList("COURIER_CLIENT_ICON_BROKEN");
+  int32_t playersOnline = static_cast<int32_t>(Numbers("COURIER_CLIENT_PLAYERS_ONLINE", "1", 1)[0]);
+  std::string playersCount =
+      OneOf("COURIER_CLIENT_PLAYERS_COUNT", "ok", {"ok", "fail", "ioerror", "nocall", "never"});
   // Pumps from the overlay's opening to its closing; -1: it never closes.
   int64_t overlayClosesAfter = ReadClosesAfter();
 
@@ -1350,6 +1364,43 @@ CLIENT_THISCALL uint64_t DownloadLeaderboardEntries(Object* /*self*/, uint64_t b
   return call;
 }
 
+// line 204: DownloadLeaderboardEntriesForUsers(board, CSteamID* users, int count) ->
+// SteamAPICall_t: the entries of the users given (an array of 8-byte ids), each once, in the
+// board's order; more than 100 users, or none, is call handle 0.
+CLIENT_THISCALL uint64_t DownloadLeaderboardEntriesForUsers(Object* /*self*/, uint64_t board,
+                                                            const uint64_t* users, int count) {
+  const Answers& given = Given();
+  const bool asked = users != nullptr && count >= 1 && count <= 100;
+  std::string line =
+      "DownloadLeaderboardEntriesForUsers " + Num(static_cast<int64_t>(board)) + " " + Num(count);
+  std::set<uint64_t> wanted;
+  for (int i = 0; asked && i < count; ++i) {
+    line += " " + std::to_string(users[i]);
+    wanted.insert(users[i]);
+  }
+  std::vector<std::size_t>& chosen = Shared().downloaded;
+  chosen.clear();
+  for (std::size_t i = 0; board == given.leaderboard && i < given.entries.size(); ++i) {
+    if (wanted.count(given.entries[i].user) != 0) {
+      chosen.push_back(i);
+    }
+  }
+  const std::string& download = given.download;
+  const uint64_t call =
+      !asked || download == "nocall" ? 0 : StartCall(kDownloadResultId, download == "never");
+  Journal(line + " -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// line 239 (slot 33): GetNumberOfCurrentPlayers() -> SteamAPICall_t, its result a
+// NumberOfCurrentPlayers_t.
+CLIENT_THISCALL uint64_t GetNumberOfCurrentPlayers(Object* /*self*/) {
+  const std::string& count = Given().playersCount;
+  const uint64_t call = count == "nocall" ? 0 : StartCall(kPlayersCountedId, count == "never");
+  Journal("GetNumberOfCurrentPlayers -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
 // line 221: GetDownloadedLeaderboardEntry(entries, index, entry, details, max details): the
 // entry written at the platform's offsets, kEntrySize bytes, and at most `max` details.
 CLIENT_THISCALL bool GetDownloadedLeaderboardEntry(Object* /*self*/, uint64_t entries, int index,
@@ -1404,7 +1455,9 @@ Object* UserStats() {
                                     {12, F(&GetAchievementDisplayAttribute)},
                                     {34, F(&RequestGlobalAchievementPercentages)},
                                     {37, F(&GetAchievementAchievedPercent)},
-                                    {11, F(&GetAchievementIcon)}});
+                                    {11, F(&GetAchievementIcon)},
+                                    {29, F(&DownloadLeaderboardEntriesForUsers)},
+                                    {33, F(&GetNumberOfCurrentPlayers)}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1500,6 +1553,9 @@ int ResultSize(int callback) {
   if (callback == kPercentagesReadyId) {
     return kPercentagesSize;
   }
+  if (callback == kPlayersCountedId) {
+    return kPlayersCountedSize;
+  }
   return callback == kDownloadResultId ? kDownloadSize : kUploadSize;
 }
 
@@ -1516,6 +1572,15 @@ RecordBytes Record(uint64_t call, int callback, bool* failed, std::string* line)
     std::memcpy(bytes.data() + kPercentagesResultAt, &result, sizeof result);
     *line = "deliver GlobalAchievementPercentagesReady_t " + Num(static_cast<int64_t>(call)) +
             " result=" + Num(result);
+  } else if (callback == kPlayersCountedId) {
+    // A lost call's record still holds the count: only the flag says it is lost.
+    const bool success = given.playersCount != "fail";
+    const int32_t players = success ? given.playersOnline : 0;
+    *failed = given.playersCount == "ioerror";
+    bytes[0] = success ? 1 : 0;
+    std::memcpy(bytes.data() + kPlayersCountedCountAt, &players, sizeof players);
+    *line = "deliver NumberOfCurrentPlayers_t " + Num(static_cast<int64_t>(call)) +
+            " success=" + Bool(success) + " players=" + Num(players);
   } else if (callback == kDownloadResultId) {
     const int32_t count = static_cast<int32_t>(Shared().downloaded.size());
     *failed = given.download == "ioerror";
