@@ -62,6 +62,9 @@ FLAT = {
     "kUserStatsGetAchievementAchievedPercent":
         "SteamAPI_ISteamUserStats_GetAchievementAchievedPercent",
     "kUserStatsGetAchievementIcon": "SteamAPI_ISteamUserStats_GetAchievementIcon",
+    "kUserStatsDownloadLeaderboardEntriesForUsers":
+        "SteamAPI_ISteamUserStats_DownloadLeaderboardEntriesForUsers",
+    "kUserStatsGetNumberOfCurrentPlayers": "SteamAPI_ISteamUserStats_GetNumberOfCurrentPlayers",
     "kClientGetISteamUtils": "SteamAPI_ISteamClient_GetISteamUtils",
     "kUtilsGetImageSize": "SteamAPI_ISteamUtils_GetImageSize",
     "kUtilsGetImageRGBA": "SteamAPI_ISteamUtils_GetImageRGBA",
