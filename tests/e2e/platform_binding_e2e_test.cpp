@@ -434,6 +434,35 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {},
        2,
        "-entries has fewer elements than courier needs (courier would end with status 2)"},
+      {"an -entries player's id courier refuses",
+       {"-entries", "-", "Best", "find", "users", "76561197960265731", "-1"},
+       {},
+       1,
+       "elements:\n  element 6 (\"-1\"): not a player's id (1 to 20 digits, 1 to "
+       "18446744073709551615); courier would do nothing and end with status 23\n"},
+      {"-entries for chosen players: the board asked about",
+       {"-entries", "-", "Best", "find", "users", "76561197960265731"},
+       {},
+       0,
+       "elements:\n  taken as courier takes them; answer file: - (standard output)\n"
+       "names (asked without changing anything):\n"
+       "  leaderboard \"Best\": found, handle 18446744073709551615\n"},
+      {"-entries users without an id",
+       {"-entries", "-", "Best", "find", "users"},
+       {},
+       2,
+       "-entries has fewer elements than courier needs (courier would end with status 2)"},
+      {"the players online into a folder that does not exist",
+       {"-players", "\"" + answer + ".d/answer.txt\""},
+       {},
+       1,
+       "answer file: " + answer + ".d/answer.txt\n  its folder " + answer +
+           ".d/ does not exist; courier would write nothing and end with status 17\n"},
+      {"a reset that keeps the achievements: nothing to ask",
+       {"-resetstats"},
+       {},
+       0,
+       "courier can work here.\n"},
       {"an upload's check value courier accepts",
        {"-upload", "-", "7", "Best", "find", "force", uploadCheck, "1", "-2"},
        {},
@@ -539,7 +568,7 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
   fs::create_directories(folder / "my folder");
   const std::string goodLines =
       "# the end of a level\r\n-achv ACH_WON\r\n\n-stats NumGames 3\n-statf Ratio 0.5\n"
-      "-indicate ACH_LATER 1 2\n-clear";
+      "-indicate ACH_LATER 1 2\n-clear\n-resetstats";
   const struct {
     const char* name;
     const char* file;  // in folder; a file that is not written when content is null
@@ -553,20 +582,21 @@ TEST(CourierDoctor, ReadsABatchFileAsCourierDoesAndAsksAboutTheNamesOfEachLine) 
        goodLines.c_str(),
        "",
        0,
-       {"  5 operation(s), in this order, then one store",
+       {"  6 operation(s), in this order, then one store",
         "names (asked without changing anything):",
         "  line 2: achievement \"ACH_WON\": known, unlocked by this player",
         "  line 4: statistic \"NumGames\": an integer statistic, value -12",
         "  line 5: statistic \"Ratio\": a float statistic, value 2.5",
         "  line 6: achievement \"ACH_LATER\": known, not yet unlocked by this player",
-        "  line 7: -clear: no name to ask; it resets all statistics and achievements"}},
+        "  line 7: -clear: no name to ask; it resets all statistics and achievements",
+        "  line 8: -resetstats: no name to ask; it resets all statistics, the achievements kept"}},
       {"a quoted path with a space",
        "my folder/level end.txt",
        goodLines.c_str(),
        "\"" + (folder / "my folder/level end.txt").string() + "\"",
        0,
        {"batch file: " + (folder / "my folder/level end.txt").string(),
-        "  5 operation(s), in this order, then one store"}},
+        "  6 operation(s), in this order, then one store"}},
       {"an unknown name",
        "unknown.txt",
        "-achv ACH_WON\n-indicate ach_won 1 2\n",
