@@ -42,7 +42,7 @@ class Players : public ::testing::Test {
 
   // A courier beside the platform that waits resultSeconds for a result, and no time for extras.
   std::string Courier(const std::string& resultSeconds) const {
-    const std::string program = (folder_ / ("courier-" + resultSeconds)).string();
+    std::string program = (folder_ / ("courier-" + resultSeconds)).string();
     if (!fs::exists(program)) {
       EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
                            {"--result-timeout-seconds", resultSeconds, "--extras-timeout-seconds",
@@ -62,7 +62,7 @@ class Players : public ::testing::Test {
     const fs::path journalPath = folder_ / "journal.txt";
     fs::remove(journalPath);
     env.emplace_back("COURIER_SIM_JOURNAL", journalPath.string());
-    const ProcessResult result = RunProcess(Courier(resultSeconds), {"-players", out}, env);
+    ProcessResult result = RunProcess(Courier(resultSeconds), {"-players", out}, env);
     *journal = SplitLines(ReadFile(journalPath.string()));
     if (!journal->empty() && journal->front() == kInit) {
       journal->erase(journal->begin());
