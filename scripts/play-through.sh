@@ -53,6 +53,9 @@ check="$("$build/score/courier-check" --upload 5000 '"Feet Traveled"' find best)
 play 0 -upload - 5000 '"Feet Traveled"' find best "$check"
 echo "# the player's entry, ranked among the others"
 play 0 -entries - '"Feet Traveled"' find global 1 10
+echo "# two chosen players' entries, and how many play now"
+play 0 -entries - '"Feet Traveled"' find users 76561197960265731 76561197960265741
+play 0 -players -
 play 0 -achievements -
 mkdir "$game/saved icons"
 play 0 -icons - '"saved icons"' ACH_WIN_ONE_GAME ACH_TRAVEL_FAR
