@@ -26,10 +26,11 @@ struct PendingCall {
   bool found = false;    // the find's answer
   bool success = false;  // the upload's answer, or the players counted's
   uint64_t leaderboard = 0;
-  int32_t count = 0;    // the download's entries
-  int32_t result = 0;   // the percentages' answer
-  int32_t players = 0;  // the players counted
-  SimRecord record;     // what the binding is handed
+  int32_t count = 0;   // the download's entries
+  int32_t result = 0;  // the percentages' answer
+  SimRecord record;    // what the binding is handed
+  // The players counted.
+  int32_t players = 0;
 };
 
 // A callback the platform posts to every binding registered for its identifier, not the result of
