@@ -79,3 +79,20 @@ std::string TextOfFloat(float value) {
   }
   return text;
 }
+
+std::string TextOfDouble(double value) {
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  if (std::isinf(value)) {
+    return value < 0 ? "-inf" : "inf";
+  }
+  char text[40] = {};
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) {
+      break;  // seventeen digits always read back
+    }
+  }
+  return text;
+}

@@ -20,3 +20,9 @@ bool FloatFromText(const char* text, float* value);
 // strtof read back as exactly value: 1523.5, 0.1, 1e+10, -0. NaN and infinities, which courier
 // never writes but a platform may hold, give "nan", "inf" and "-inf".
 std::string TextOfFloat(float value);
+
+// TextOfDouble()
+//
+// The same for a double: the shortest text in C's %g notation with 1 to 17 significant digits
+// that strtod reads back as exactly value ("nan", "inf" and "-inf" for the others).
+std::string TextOfDouble(double value);

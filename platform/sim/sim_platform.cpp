@@ -27,7 +27,8 @@ struct PendingCall {
   bool success = false;  // the upload's answer
   uint64_t leaderboard = 0;
   int32_t count = 0;   // the download's entries
-  int32_t result = 0;  // the percentages' answer
+  int32_t result = 0;  // the percentages' answer, the global statistics' answer
+  int32_t days = 0;    // the global statistics' days of history
   SimRecord record;    // what the binding is handed
 };
 
@@ -54,6 +55,7 @@ struct CallState {
   std::set<std::string> iconsAsked;     // achievements whose icon fetch has been posted
   std::set<std::string> iconsFetched;   // ... and delivered
   bool percentages = false;             // an OK answer to the percentages has been delivered
+  int32_t globalStatsDays = -1;         // an OK answer to the global statistics: its days
   std::vector<std::string> unlocked;    // achievements unlocked since the last store, in order
   uint64_t overlayClosesAt = 0;         // the pump that delivers the overlay's closing
   bool overlayOpen = false;             // ... open until then (for ever, when it never closes)
@@ -87,6 +89,13 @@ void Deliver(PendingCall& call, void* binding) {
         .Unsigned(call.handle)
         .Word("result=" + std::to_string(call.result));
     State().percentages = State().percentages || call.result == 1;
+  } else if (call.callbackId == kSimGlobalStatsReceivedId) {
+    line.Word("GlobalStatsReceived_t")
+        .Unsigned(call.handle)
+        .Word("result=" + std::to_string(call.result));
+    if (call.result == 1 && !call.ioFailure) {
+      State().globalStatsDays = call.days;
+    }
   } else if (call.callbackId == kSimDownloadResultId) {
     line.Word("LeaderboardScoresDownloaded_t")
         .Unsigned(call.handle)
@@ -369,6 +378,18 @@ SteamAPICall_t StartPercentagesCall(int32_t result, bool delivered) {
 }
 
 bool PercentagesArrived() { return State().percentages; }
+
+SteamAPICall_t StartGlobalStatsCall(int32_t days, int32_t result, bool ioFailure, bool delivered) {
+  PendingCall call;
+  call.callbackId = kSimGlobalStatsReceivedId;
+  call.result = result;
+  call.days = days;
+  call.ioFailure = ioFailure;
+  call.record = GlobalStatsReceivedRecord(kSimGameId, result);
+  return Start(call, delivered);
+}
+
+int32_t GlobalStatsDays() { return State().globalStatsDays; }
 
 void RegisterBinding(void* binding, SteamAPICall_t call) {
   const int32_t callbackId = CallbackIdOf(binding);

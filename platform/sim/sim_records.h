@@ -8,16 +8,17 @@
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
 
-inline constexpr int32_t kSimFindResultId = 1104;         // LeaderboardFindResult_t
-inline constexpr int32_t kSimUploadResultId = 1106;       // LeaderboardScoreUploaded_t
-inline constexpr int32_t kSimStatsReceivedId = 1101;      // UserStatsReceived_t
-inline constexpr int32_t kSimStatsStoredId = 1102;        // UserStatsStored_t
-inline constexpr int32_t kSimDownloadResultId = 1105;     // LeaderboardScoresDownloaded_t
-inline constexpr int32_t kSimPersonaChangeId = 304;       // PersonaStateChange_t
-inline constexpr int32_t kSimPercentagesReadyId = 1110;   // GlobalAchievementPercentagesReady_t
-inline constexpr int32_t kSimIconFetchedId = 1109;        // UserAchievementIconFetched_t
-inline constexpr int32_t kSimAchievementStoredId = 1103;  // UserAchievementStored_t
-inline constexpr int32_t kSimOverlayActivatedId = 331;    // GameOverlayActivated_t
+inline constexpr int32_t kSimFindResultId = 1104;           // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;         // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimStatsReceivedId = 1101;        // UserStatsReceived_t
+inline constexpr int32_t kSimStatsStoredId = 1102;          // UserStatsStored_t
+inline constexpr int32_t kSimDownloadResultId = 1105;       // LeaderboardScoresDownloaded_t
+inline constexpr int32_t kSimPersonaChangeId = 304;         // PersonaStateChange_t
+inline constexpr int32_t kSimPercentagesReadyId = 1110;     // GlobalAchievementPercentagesReady_t
+inline constexpr int32_t kSimIconFetchedId = 1109;          // UserAchievementIconFetched_t
+inline constexpr int32_t kSimAchievementStoredId = 1103;    // UserAchievementStored_t
+inline constexpr int32_t kSimOverlayActivatedId = 331;      // GameOverlayActivated_t
+inline constexpr int32_t kSimGlobalStatsReceivedId = 1112;  // GlobalStatsReceived_t
 
 struct SimRecord {
   unsigned char bytes[152] = {};  // the largest record's size
@@ -49,6 +50,9 @@ SimRecord StatsStoredRecord(uint64_t gameId, int32_t result);
 
 // The answer to RequestGlobalAchievementPercentages: the game's id at 0, the result at 8.
 SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result);
+
+// The answer to RequestGlobalStats: the game's id at 0, the result at 8.
+SimRecord GlobalStatsReceivedRecord(uint64_t gameId, int32_t result);
 
 // An icon fetched: the game's id at 0, the achievement's name at 8 (128 bytes, zero-terminated,
 // cut to 127), whether it is the unlocked state's icon at 136, the image handle at 140.

@@ -262,6 +262,11 @@ void ReadAchievementDetails(SimSettings* settings) {
       settings->percentages.emplace_back(name, share);
     }
   }
+  if (const char* value = std::getenv("COURIER_SIM_GLOBAL_STATS")) {
+    static const char* const kChoices[] = {"ok", "fail", "ioerror", "nocall", "never"};
+    settings->globalStats =
+        static_cast<GlobalStatsOutcome>(Choice("COURIER_SIM_GLOBAL_STATS", value, kChoices));
+  }
   if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES_REQUEST")) {
     static const char* const kChoices[] = {"ok", "fail", "refused", "never"};
     settings->percentagesRequest =
@@ -488,7 +493,7 @@ const char* const kVariables[] = {
     "COURIER_SIM_PERCENTAGES",  "COURIER_SIM_PERCENTAGES_REQUEST",
     "COURIER_SIM_ICONS",        "COURIER_SIM_ICON_FETCH",
     "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
-    "COURIER_SIM_UPLOADED",
+    "COURIER_SIM_UPLOADED",     "COURIER_SIM_GLOBAL_STATS",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

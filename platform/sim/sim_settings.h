@@ -34,6 +34,11 @@ enum class DownloadOutcome { kOk, kIoError, kNoCall, kNever };
 // (kNever).
 enum class PercentagesOutcome { kOk, kFail, kRefused, kNever };
 
+// What RequestGlobalStats does: hands out a call whose result says OK (kOk) or Fail (kFail), or
+// comes with the I/O-failure flag (kIoError), hands back call handle 0 (kNoCall), or hands out a
+// call whose result never comes (kNever).
+enum class GlobalStatsOutcome { kOk, kFail, kIoError, kNoCall, kNever };
+
 // What GetAchievementIcon does: answers the icon's handle at once (kReady); answers 0 for an
 // achievement until its UserAchievementIconFetched_t, posted at the first call, has been delivered
 // at the next pump (kLater); or answers 0 and posts nothing (kNever).
@@ -44,16 +49,17 @@ struct SimSettings {
   // sim/sim_state.h); empty when unset.
   std::string gameFile;
   std::string stateFile;
-  std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
-  InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
-  bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
-  bool friendsServed = true;                  // COURIER_SIM_INTERFACES: ok or nostats
-  bool userServed = true;                     // COURIER_SIM_INTERFACES: all but nouser
-  bool utilsServed = true;                    // COURIER_SIM_INTERFACES: all but noutils
-  FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
-  UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
-  uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
-  uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
+  std::string journal;                     // COURIER_SIM_JOURNAL; empty when unset: no journal
+  InitOutcome init = InitOutcome::kOk;     // COURIER_SIM_INIT
+  bool statsServed = true;                 // COURIER_SIM_INTERFACES: ok or nofriends
+  bool friendsServed = true;               // COURIER_SIM_INTERFACES: ok or nostats
+  bool userServed = true;                  // COURIER_SIM_INTERFACES: all but nouser
+  bool utilsServed = true;                 // COURIER_SIM_INTERFACES: all but noutils
+  FindOutcome find = FindOutcome::kFound;  // COURIER_SIM_FIND
+  GlobalStatsOutcome globalStats = GlobalStatsOutcome::kOk;  // COURIER_SIM_GLOBAL_STATS
+  UploadOutcome upload = UploadOutcome::kOk;                 // COURIER_SIM_UPLOAD
+  uint64_t leaderboard = 1001;                               // COURIER_SIM_LEADERBOARD
+  uint32_t pumps = 2;                                        // COURIER_SIM_PUMPS
   // COURIER_SIM_OVERLAY_CLOSES_AFTER: the overlay a call opens closes this many pumps after the
   // one that delivers its opening; never when overlayCloses is false (the default).
   bool overlayCloses = false;
