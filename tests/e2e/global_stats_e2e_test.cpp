@@ -55,7 +55,7 @@ class GlobalStats : public ::testing::Test {
 
   // A courier that waits one second for a result, beside its own simulated platform.
   fs::path OneSecondCourier() const {
-    const fs::path program = folder_ / "courier";
+    fs::path program = folder_ / "courier";
     fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
                   folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
     EXPECT_EQ(

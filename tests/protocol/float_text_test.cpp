@@ -79,10 +79,10 @@ TEST(TextOfDouble, IsTheShortestTextThatReadsBackAsTheSameDouble) {
     double value;
     const char* text;
   } cases[] = {
-      {1523.5, "1523.5"},  {0.1, "0.1"}, {0.1 + 0.2, "0.30000000000000004"},
-      {1e300, "1e+300"},   {-0.0, "-0"}, {9007199254740992.0, "9007199254740992"},
-      {5e-324, "5e-324"},  {NAN, "nan"}, {INFINITY, "inf"},
-      {-INFINITY, "-inf"},
+      {1523.5, "1523.5"},  {0.1, "0.1"},          {0.1 + 0.2, "0.30000000000000004"},
+      {1e300, "1e+300"},   {-0.0, "-0"},          {9007199254740992.0, "9007199254740992"},
+      {5e-324, "5e-324"},  {std::nan(""), "nan"}, {HUGE_VAL, "inf"},
+      {-HUGE_VAL, "-inf"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TextOfDouble(c.value), c.text);
@@ -98,7 +98,9 @@ TEST(TextOfDouble, IsTheShortestTextThatReadsBackAsTheSameDouble) {
     }
     const std::string text = TextOfDouble(value);
     const double back = std::strtod(text.c_str(), nullptr);
-    ASSERT_EQ(std::memcmp(&back, &value, sizeof value), 0) << text;
+    uint64_t backBits = 0;
+    std::memcpy(&backBits, &back, sizeof backBits);
+    ASSERT_EQ(backBits, bits) << text;
   }
 }
 
