@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -92,6 +93,14 @@ std::string TextOfDouble(double value) {
     std::snprintf(text, sizeof text, "%.*g", digits, value);
     if (std::strtod(text, nullptr) == value) {
       break;  // seventeen digits always read back
+    }
+  }
+  // A whole number may be shorter in plain digits: 30, not 3e+01.
+  if (std::fabs(value) < 1e17 && std::trunc(value) == value) {
+    char plain[24] = {};
+    std::snprintf(plain, sizeof plain, "%.0f", value);
+    if (std::strlen(plain) <= std::strlen(text)) {
+      return plain;
     }
   }
   return text;

@@ -23,6 +23,7 @@ std::string TextOfFloat(float value);
 
 // TextOfDouble()
 //
-// The same for a double: the shortest text in C's %g notation with 1 to 17 significant digits
-// that strtod reads back as exactly value ("nan", "inf" and "-inf" for the others).
+// The same for a double: the shortest text that strtod reads back as exactly value, in C's %g
+// notation with 1 to 17 significant digits, or a whole number's plain digits when they are no
+// longer: 0.1, 30, 1e+300, 0.30000000000000004, -0 ("nan", "inf" and "-inf" for the others).
 std::string TextOfDouble(double value);
