@@ -316,7 +316,8 @@ int32 HistoryOf(const char* name, Value* values, uint32 bytes, const char* form)
   std::size_t count = std::min<std::size_t>(history.size(), bytes / sizeof(Value));
   count = std::min<std::size_t>(count, static_cast<std::size_t>(GlobalStatsDays()));
   std::copy(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(count), values);
-  return static_cast<int32>(count);
+  const SimSettings& settings = Sim().settings;
+  return settings.globalHistoryCountGiven ? settings.globalHistoryCount : static_cast<int32>(count);
 }
 
 int32 COURIER_THISCALL GetGlobalStatHistoryInt64(void* /*self*/, const char* name, int64* values,

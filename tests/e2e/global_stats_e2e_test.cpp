@@ -122,6 +122,23 @@ TEST_F(GlobalStats, EachTotalAndItsHistoryInTheFormThePlatformKnowsItAndNothingS
   EXPECT_EQ(journal, totalsOnly);
 }
 
+// A platform that answers more days than asked for, or a negative count, is not trusted: no value
+// is read then.
+TEST_F(GlobalStats, AHistoryCountBeyondTheDaysAskedIsNoHistory) {
+  for (const char* count : {"3", "-1", "2147483647"}) {
+    SCOPED_TRACE(count);
+    Lines journal;
+    const ProcessResult result = Run({"-globalstats", "-", "2", "NumGames"},
+                                     {{"COURIER_SIM_GLOBAL_HISTORY_COUNT", count}}, &journal);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "int NumGames 9007199254740993\nhistory NumGames 0\n");
+  }
+  Lines journal;
+  const ProcessResult exact = Run({"-globalstats", "-", "2", "NumGames"},
+                                  {{"COURIER_SIM_GLOBAL_HISTORY_COUNT", "2"}}, &journal);
+  EXPECT_EQ(exact.out, "int NumGames 9007199254740993\nhistory NumGames 2 41 -57\n");
+}
+
 TEST_F(GlobalStats, EveryEndingInItsOrderWritesNothing) {
   const fs::path program = OneSecondCourier();
   const std::string answer = (folder_ / "answer.txt").string();
