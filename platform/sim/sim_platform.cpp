@@ -27,8 +27,8 @@ struct PendingCall {
   bool success = false;  // the upload's answer
   uint64_t leaderboard = 0;
   int32_t count = 0;   // the download's entries
-  int32_t result = 0;  // the percentages' answer, the global statistics' answer
-  int32_t days = 0;    // the global statistics' days of history
+  int32_t result = 0;  // the percentages' answer
+  int32_t days = 0;    // the totals' days of history (their answer in result too)
   SimRecord record;    // what the binding is handed
 };
 
@@ -89,7 +89,7 @@ void Deliver(PendingCall& call, void* binding) {
         .Unsigned(call.handle)
         .Word("result=" + std::to_string(call.result));
     State().percentages = State().percentages || call.result == 1;
-  } else if (call.callbackId == kSimGlobalStatsReceivedId) {
+  } else if (call.callbackId == kSimGlobalStatsId) {
     line.Word("GlobalStatsReceived_t")
         .Unsigned(call.handle)
         .Word("result=" + std::to_string(call.result));
@@ -381,7 +381,7 @@ bool PercentagesArrived() { return State().percentages; }
 
 SteamAPICall_t StartGlobalStatsCall(int32_t days, int32_t result, bool ioFailure, bool delivered) {
   PendingCall call;
-  call.callbackId = kSimGlobalStatsReceivedId;
+  call.callbackId = kSimGlobalStatsId;
   call.result = result;
   call.days = days;
   call.ioFailure = ioFailure;

@@ -216,7 +216,7 @@ std::size_t RecordSize(int32_t callbackId) {
   if (callbackId == kSimPercentagesReadyId) {
     return kPercentagesSize;
   }
-  if (callbackId == kSimGlobalStatsReceivedId) {
+  if (callbackId == kSimGlobalStatsId) {
     return kGlobalStatsSize;
   }
   if (callbackId == kSimFindResultId) {

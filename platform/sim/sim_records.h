@@ -8,17 +8,17 @@
 // them with (platform/steam/steam_types.h), so that the two check each other. The Windows
 // libraries pack callback records to 8 bytes, the others to 4.
 
-inline constexpr int32_t kSimFindResultId = 1104;           // LeaderboardFindResult_t
-inline constexpr int32_t kSimUploadResultId = 1106;         // LeaderboardScoreUploaded_t
-inline constexpr int32_t kSimStatsReceivedId = 1101;        // UserStatsReceived_t
-inline constexpr int32_t kSimStatsStoredId = 1102;          // UserStatsStored_t
-inline constexpr int32_t kSimDownloadResultId = 1105;       // LeaderboardScoresDownloaded_t
-inline constexpr int32_t kSimPersonaChangeId = 304;         // PersonaStateChange_t
-inline constexpr int32_t kSimPercentagesReadyId = 1110;     // GlobalAchievementPercentagesReady_t
-inline constexpr int32_t kSimIconFetchedId = 1109;          // UserAchievementIconFetched_t
-inline constexpr int32_t kSimAchievementStoredId = 1103;    // UserAchievementStored_t
-inline constexpr int32_t kSimOverlayActivatedId = 331;      // GameOverlayActivated_t
-inline constexpr int32_t kSimGlobalStatsReceivedId = 1112;  // GlobalStatsReceived_t
+inline constexpr int32_t kSimFindResultId = 1104;         // LeaderboardFindResult_t
+inline constexpr int32_t kSimUploadResultId = 1106;       // LeaderboardScoreUploaded_t
+inline constexpr int32_t kSimStatsReceivedId = 1101;      // UserStatsReceived_t
+inline constexpr int32_t kSimStatsStoredId = 1102;        // UserStatsStored_t
+inline constexpr int32_t kSimDownloadResultId = 1105;     // LeaderboardScoresDownloaded_t
+inline constexpr int32_t kSimPersonaChangeId = 304;       // PersonaStateChange_t
+inline constexpr int32_t kSimPercentagesReadyId = 1110;   // GlobalAchievementPercentagesReady_t
+inline constexpr int32_t kSimIconFetchedId = 1109;        // UserAchievementIconFetched_t
+inline constexpr int32_t kSimAchievementStoredId = 1103;  // UserAchievementStored_t
+inline constexpr int32_t kSimOverlayActivatedId = 331;    // GameOverlayActivated_t
+inline constexpr int32_t kSimGlobalStatsId = 1112;        // GlobalStatsReceived_t
 
 struct SimRecord {
   unsigned char bytes[152] = {};  // the largest record's size

@@ -267,10 +267,10 @@ void ReadAchievementDetails(SimSettings* settings) {
     settings->globalStats =
         static_cast<GlobalStatsOutcome>(Choice("COURIER_SIM_GLOBAL_STATS", value, kChoices));
   }
-  if (const char* value = std::getenv("COURIER_SIM_GLOBAL_HISTORY_COUNT")) {
+  if (const char* value = std::getenv("COURIER_SIM_HISTORY_COUNT")) {
     settings->globalHistoryCountGiven = true;
     if (!SimParseInt32(value, &settings->globalHistoryCount)) {
-      UsageError("COURIER_SIM_GLOBAL_HISTORY_COUNT", value);
+      UsageError("COURIER_SIM_HISTORY_COUNT", value);
     }
   }
   if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES_REQUEST")) {
@@ -484,39 +484,23 @@ namespace {
 
 // Every variable the settings are read from.
 const char* const kVariables[] = {
-    "COURIER_SIM_GAME",
-    "COURIER_SIM_STATE",
-    "COURIER_SIM_JOURNAL",
-    "COURIER_SIM_INIT",
-    "COURIER_SIM_INTERFACES",
-    "COURIER_SIM_FIND",
-    "COURIER_SIM_UPLOAD",
-    "COURIER_SIM_LEADERBOARD",
-    "COURIER_SIM_PUMPS",
-    "COURIER_SIM_OVERLAY_CLOSES_AFTER",
-    "COURIER_SIM_ACHIEVEMENTS",
-    "COURIER_SIM_STATS",
-    "COURIER_SIM_RESET",
-    "COURIER_SIM_STORE",
-    "COURIER_SIM_REQUEST",
-    "COURIER_SIM_STORED",
-    "COURIER_SIM_ENTRIES",
-    "COURIER_SIM_BOARD",
-    "COURIER_SIM_DOWNLOAD",
-    "COURIER_SIM_NAMES",
-    "COURIER_SIM_TITLES",
-    "COURIER_SIM_DESCRIPTIONS",
-    "COURIER_SIM_HIDDEN",
-    "COURIER_SIM_UNLOCK_TIMES",
-    "COURIER_SIM_PERCENTAGES",
-    "COURIER_SIM_PERCENTAGES_REQUEST",
-    "COURIER_SIM_ICONS",
-    "COURIER_SIM_ICON_FETCH",
-    "COURIER_SIM_ICON_BROKEN",
-    "COURIER_SIM_PLAYER",
-    "COURIER_SIM_UPLOADED",
+    "COURIER_SIM_GAME",         "COURIER_SIM_STATE",
+    "COURIER_SIM_JOURNAL",      "COURIER_SIM_INIT",
+    "COURIER_SIM_INTERFACES",   "COURIER_SIM_FIND",
+    "COURIER_SIM_UPLOAD",       "COURIER_SIM_LEADERBOARD",
+    "COURIER_SIM_PUMPS",        "COURIER_SIM_OVERLAY_CLOSES_AFTER",
+    "COURIER_SIM_ACHIEVEMENTS", "COURIER_SIM_STATS",
+    "COURIER_SIM_RESET",        "COURIER_SIM_STORE",
+    "COURIER_SIM_REQUEST",      "COURIER_SIM_STORED",
+    "COURIER_SIM_ENTRIES",      "COURIER_SIM_BOARD",
+    "COURIER_SIM_DOWNLOAD",     "COURIER_SIM_NAMES",
+    "COURIER_SIM_TITLES",       "COURIER_SIM_DESCRIPTIONS",
+    "COURIER_SIM_HIDDEN",       "COURIER_SIM_UNLOCK_TIMES",
+    "COURIER_SIM_PERCENTAGES",  "COURIER_SIM_PERCENTAGES_REQUEST",
+    "COURIER_SIM_ICONS",        "COURIER_SIM_ICON_FETCH",
+    "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
+    "COURIER_SIM_UPLOADED",     "COURIER_SIM_HISTORY_COUNT",
     "COURIER_SIM_GLOBAL_STATS",
-    "COURIER_SIM_GLOBAL_HISTORY_COUNT",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

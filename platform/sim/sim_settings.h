@@ -49,21 +49,22 @@ struct SimSettings {
   // sim/sim_state.h); empty when unset.
   std::string gameFile;
   std::string stateFile;
-  std::string journal;                     // COURIER_SIM_JOURNAL; empty when unset: no journal
-  InitOutcome init = InitOutcome::kOk;     // COURIER_SIM_INIT
-  bool statsServed = true;                 // COURIER_SIM_INTERFACES: ok or nofriends
-  bool friendsServed = true;               // COURIER_SIM_INTERFACES: ok or nostats
-  bool userServed = true;                  // COURIER_SIM_INTERFACES: all but nouser
-  bool utilsServed = true;                 // COURIER_SIM_INTERFACES: all but noutils
-  FindOutcome find = FindOutcome::kFound;  // COURIER_SIM_FIND
-  GlobalStatsOutcome globalStats = GlobalStatsOutcome::kOk;  // COURIER_SIM_GLOBAL_STATS
-  // COURIER_SIM_GLOBAL_HISTORY_COUNT: what GetGlobalStatHistory answers whatever it set, as a
-  // platform that miscounts would; the count it set when globalHistoryCountGiven is false.
-  bool globalHistoryCountGiven = false;
-  int32_t globalHistoryCount = 0;
+  std::string journal;                        // COURIER_SIM_JOURNAL; empty when unset: no journal
+  InitOutcome init = InitOutcome::kOk;        // COURIER_SIM_INIT
+  bool statsServed = true;                    // COURIER_SIM_INTERFACES: ok or nofriends
+  bool friendsServed = true;                  // COURIER_SIM_INTERFACES: ok or nostats
+  bool userServed = true;                     // COURIER_SIM_INTERFACES: all but nouser
+  bool utilsServed = true;                    // COURIER_SIM_INTERFACES: all but noutils
+  FindOutcome find = FindOutcome::kFound;     // COURIER_SIM_FIND
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
   uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
+  // COURIER_SIM_GLOBAL_STATS.
+  GlobalStatsOutcome globalStats = GlobalStatsOutcome::kOk;
+  // COURIER_SIM_HISTORY_COUNT: what GetGlobalStatHistory answers whatever it set, as a
+  // platform that miscounts would; the count it set when globalHistoryCountGiven is false.
+  bool globalHistoryCountGiven = false;
+  int32_t globalHistoryCount = 0;
   // COURIER_SIM_OVERLAY_CLOSES_AFTER: the overlay a call opens closes this many pumps after the
   // one that delivers its opening; never when overlayCloses is false (the default).
   bool overlayCloses = false;

@@ -129,13 +129,13 @@ TEST_F(GlobalStats, AHistoryCountBeyondTheDaysAskedIsNoHistory) {
     SCOPED_TRACE(count);
     Lines journal;
     const ProcessResult result = Run({"-globalstats", "-", "2", "NumGames"},
-                                     {{"COURIER_SIM_GLOBAL_HISTORY_COUNT", count}}, &journal);
+                                     {{"COURIER_SIM_HISTORY_COUNT", count}}, &journal);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "int NumGames 9007199254740993\nhistory NumGames 0\n");
   }
   Lines journal;
   const ProcessResult exact = Run({"-globalstats", "-", "2", "NumGames"},
-                                  {{"COURIER_SIM_GLOBAL_HISTORY_COUNT", "2"}}, &journal);
+                                  {{"COURIER_SIM_HISTORY_COUNT", "2"}}, &journal);
   EXPECT_EQ(exact.out, "int NumGames 9007199254740993\nhistory NumGames 2 41 -57\n");
 }
 

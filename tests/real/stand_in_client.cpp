@@ -396,15 +396,17 @@ struct State {
   std::deque<Pending> ready;          // messages waiting for Steam_BGetCallback
   std::map<uint64_t, int> callbacks;  // every call handed out, and the result it brings
   std::map<uint64_t, int32_t> scores;
-  std::set<uint64_t> made;                // finds that make a missing board
-  std::vector<std::size_t> downloaded;    // the entries of the last download
-  std::set<uint64_t> learnt;              // users whose name change has been posted
-  RecordBytes handedOut{};                // the record of the message handed out last
-  bool percentages = false;               // an OK answer to the shares has been handed out
-  int32_t globalDays = -1;                // an OK answer to the totals handed out: its days
-  std::map<uint64_t, int32_t> daysAsked;  // each totals' call: the days it asked for
-  std::set<std::string> iconsAsked;       // achievements whose icon has been posted
-  std::set<std::string> iconsFetched;     // ... and handed out
+  std::set<uint64_t> made;              // finds that make a missing board
+  std::vector<std::size_t> downloaded;  // the entries of the last download
+  std::set<uint64_t> learnt;            // users whose name change has been posted
+  RecordBytes handedOut{};              // the record of the message handed out last
+  bool percentages = false;             // an OK answer to the shares has been handed out
+  std::set<std::string> iconsAsked;     // achievements whose icon has been posted
+  std::set<std::string> iconsFetched;   // ... and handed out
+  // An OK answer to the totals handed out: the days it asked for (-1: none yet); and each call
+  // for the totals with the days it asked for.
+  int32_t globalDays = -1;
+  std::map<uint64_t, int32_t> daysAsked;
   // The library's answer to whether a callback has a binding registered in this process.
   uint32_t (*registered)(int callback) = nullptr;
   std::vector<std::string> unlocked;     // achievements unlocked since the last store, in order
