@@ -134,8 +134,8 @@ TEST_F(GlobalStats, AHistoryCountBeyondTheDaysAskedIsNoHistory) {
     EXPECT_EQ(result.out, "int NumGames 9007199254740993\nhistory NumGames 0\n");
   }
   Lines journal;
-  const ProcessResult exact = Run({"-globalstats", "-", "2", "NumGames"},
-                                  {{"COURIER_SIM_HISTORY_COUNT", "2"}}, &journal);
+  const ProcessResult exact =
+      Run({"-globalstats", "-", "2", "NumGames"}, {{"COURIER_SIM_HISTORY_COUNT", "2"}}, &journal);
   EXPECT_EQ(exact.out, "int NumGames 9007199254740993\nhistory NumGames 2 41 -57\n");
 }
 
