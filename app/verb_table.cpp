@@ -5,6 +5,7 @@
 #include "overlay/overlay_verbs.h"
 #include "score/leaderboard_verbs.h"
 #include "stats/achievement_list.h"
+#include "stats/global_stats.h"
 #include "stats/icon_list.h"
 #include "stats/players_verb.h"
 #include "stats/read_back.h"
@@ -71,6 +72,8 @@ const Verb kVerbs[] = {
      kCheckAnswerPath | kCheckIconFolder},
     {"-players", 2, false, CarryOut<CountPlayers>, nullptr, VerbNames::kNone, 0, kCheckAnswerPath},
     {"-resetstats", 1, true, CarryOutOperation, &kResetKeepingAchievements, VerbNames::kNone, 0, 0},
+    {"-globalstats", 4, false, CarryOut<ReadGlobalStats>, nullptr, VerbNames::kGlobalStats, 0,
+     kCheckAnswerPath | kCheckGlobalDays},
     {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 

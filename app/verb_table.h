@@ -26,6 +26,7 @@ enum class VerbNames {
                     // achievement; none: every achievement
   kEntriesBoard,    // the board of an entries' download, read with courier's own reader
   kUploadBoard,     // the board of an upload, likewise
+  kGlobalStats,     // the names after DAYS, each a statistic the app aggregates
 };
 
 // What courier-doctor checks of the other elements, before courier would use them.
@@ -37,6 +38,7 @@ enum VerbCheck : unsigned {
   kCheckFloatValue = 1u << 4,       // VALUE, element 2
   kCheckOverlayPage = 1u << 5,      // PAGE, element 1
   kCheckScoreCheckValue = 1u << 6,  // SCORE and CHECK, elements 1 and 3
+  kCheckGlobalDays = 1u << 7,       // DAYS, after OUT (-globalstats)
 };
 
 // How a batch line carries out a verb that a batch may hold: one operation on the player's

@@ -110,6 +110,30 @@ bool UserStats::GetAchievementAchievedPercent(const char* name, float* percent) 
   return CallSlot<bool>(object_, steam_abi::kUserStatsGetAchievementAchievedPercent, name, percent);
 }
 
+SteamAPICall_t UserStats::RequestGlobalStats(int days) const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsRequestGlobalStats, days);
+}
+
+bool UserStats::GetGlobalStat(const char* name, int64* total) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetGlobalStatInt64, name, total);
+}
+
+bool UserStats::GetGlobalStat(const char* name, double* total) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetGlobalStatDouble, name, total);
+}
+
+int32 UserStats::GetGlobalStatHistory(const char* name, int64* values, uint32 count) const {
+  const uint32 bytes = count * static_cast<uint32>(sizeof(int64));
+  return CallSlot<int32>(object_, steam_abi::kUserStatsGetGlobalStatHistoryInt64, name, values,
+                         bytes);
+}
+
+int32 UserStats::GetGlobalStatHistory(const char* name, double* values, uint32 count) const {
+  const uint32 bytes = count * static_cast<uint32>(sizeof(double));
+  return CallSlot<int32>(object_, steam_abi::kUserStatsGetGlobalStatHistoryDouble, name, values,
+                         bytes);
+}
+
 bool UserStats::SetStat(const char* name, int32 value) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsSetStatInt32, name, value);
 }

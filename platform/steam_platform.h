@@ -67,6 +67,18 @@ class UserStats {
   // The share (0 to 100) of players who have the achievement, once the shares have arrived; false
   // when the platform has none for it.
   bool GetAchievementAchievedPercent(const char* name, float* percent) const;
+  // Asks for the totals of the app's aggregated statistics over all its players, with up to days
+  // (0 to 60) of daily history; the answer comes as a GlobalStatsReceived_t.
+  SteamAPICall_t RequestGlobalStats(int days) const;
+  // A statistic's total over all players, once the totals have arrived: the 64-bit integer form
+  // for an integer statistic, the double form for a float one; false when the platform has no
+  // total of that type for name.
+  bool GetGlobalStat(const char* name, int64* total) const;
+  bool GetGlobalStat(const char* name, double* total) const;
+  // Its daily totals, today's first, into values (room for count of them); how many the platform
+  // set (it is handed the room in bytes). Not trusted: the caller bounds what it reads.
+  int32 GetGlobalStatHistory(const char* name, int64* values, uint32 count) const;
+  int32 GetGlobalStatHistory(const char* name, double* values, uint32 count) const;
   // Reads only, the 32-bit integer form: false when name is no integer statistic of this app.
   bool GetStat(const char* name, int32* value) const;
   // Reads only, the float form: false when name is no float statistic of this app.

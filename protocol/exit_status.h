@@ -20,6 +20,9 @@
 // check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
 // (8, 10, 12), and last 17 (the answer not written).
 //
+// -globalstats ends in -read's order, DAYS checked (23) right after OUT: 3, 4, 2, 17 (OUT's quote),
+// 23, 1, 16, then 31 (the totals not received), and last 17 (the answer not written).
+//
 // 29 (out of memory) can come at any point of any run, and then ends it at once, whatever else
 // applies: what had been done stays done (an operation the platform took, an icon file written
 // whole), nothing more is called, statistics are not stored after it and no answer is written.
@@ -111,6 +114,10 @@ enum ExitStatus : int {
   // verb, a verb courier does not know or -session itself, a zero byte, longer than 65536 bytes).
   // Nothing was done; the session goes on.
   kExitNotARequest = 30,
+  // -globalstats, passing: the platform did not deliver the totals over all players
+  // (RequestGlobalStats refused, its result an I/O failure or not OK, or no result within the
+  // result time limit). Nothing written.
+  kExitGlobalStatsNotReceived = 31,
   // -players, passing: the count of players online did not come (the platform would not start
   // the call, reported an I/O failure or no success, or did not answer within the result time
   // limit). Nothing written.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -75,6 +76,31 @@ std::string TextOfFloat(float value) {
     std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
     if (std::strtof(text, nullptr) == value) {
       break;  // nine digits always read back; -0 and 0 compare equal and print their own sign
+    }
+  }
+  return text;
+}
+
+std::string TextOfDouble(double value) {
+  if (std::isnan(value)) {
+    return "nan";
+  }
+  if (std::isinf(value)) {
+    return value < 0 ? "-inf" : "inf";
+  }
+  char text[40] = {};
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) {
+      break;  // seventeen digits always read back
+    }
+  }
+  // A whole number may be shorter in plain digits: 30, not 3e+01.
+  if (std::fabs(value) < 1e17 && std::trunc(value) == value) {
+    char plain[24] = {};
+    std::snprintf(plain, sizeof plain, "%.0f", value);
+    if (std::strlen(plain) <= std::strlen(text)) {
+      return plain;
     }
   }
   return text;

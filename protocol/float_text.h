@@ -20,3 +20,10 @@ bool FloatFromText(const char* text, float* value);
 // strtof read back as exactly value: 1523.5, 0.1, 1e+10, -0. NaN and infinities, which courier
 // never writes but a platform may hold, give "nan", "inf" and "-inf".
 std::string TextOfFloat(float value);
+
+// TextOfDouble()
+//
+// The same for a double: the shortest text that strtod reads back as exactly value, in C's %g
+// notation with 1 to 17 significant digits, or a whole number's plain digits when they are no
+// longer: 0.1, 30, 1e+300, 0.30000000000000004, -0 ("nan", "inf" and "-inf" for the others).
+std::string TextOfDouble(double value);

@@ -60,4 +60,6 @@ play 0 -achievements -
 mkdir "$game/saved icons"
 play 0 -icons - '"saved icons"' ACH_WIN_ONE_GAME ACH_TRAVEL_FAR
 ls "$game/saved icons"
+echo "# the totals over all players, with two days of their history"
+play 0 -globalstats - 2 NumGames FeetTraveled NumWins
 exit "$failed"

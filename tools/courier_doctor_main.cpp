@@ -5,14 +5,17 @@
 // example address; the secret itself is never shown). Given a courier command line (courier-doctor
 // -achv NAME, -stats NAME VALUE, -statf NAME VALUE, -indicate NAME CURRENT MAX, -score SCORE
 // LEADERBOARD CHECK, -read OUT NAME..., -batch FILE, -entries ..., -upload ..., -clearachv NAME,
-// -overlay PAGE, -achievements OUT NAME..., -icons OUT FOLDER NAME...), it then asks the platform
+// -overlay PAGE, -achievements OUT NAME..., -icons OUT FOLDER NAME..., -globalstats OUT DAYS
+// NAME...), it then asks the platform
 // whether it knows the names there (tools/name_checks.h), for -batch those of every line of FILE,
 // which it first reads and checks exactly as courier does (tools/command_files.h); for -overlay it
 // says whether PAGE is one of the overlay's pages that courier opens (status 26 otherwise); for
 // -statf it says whether VALUE is a number courier sets, and for -score whether CHECK is the value
 // that courier accepts, without showing the value it expects; for -read, -achievements and -icons
 // whether courier could write OUT (and, for -achievements and -icons, whether each name is an
-// achievement; for -icons whether FOLDER is a folder that takes new files); for -entries and
+// achievement; for -icons whether FOLDER is a folder that takes new files); for -globalstats
+// whether courier could write OUT, whether DAYS is one courier takes (23 otherwise) and whether
+// each name is a statistic of the app; for -entries and
 // -upload whether courier takes every element (status 23 or 17 otherwise) and, for -upload, its
 // check value (5), and whether the board exists, by a find only: a board courier would make is
 // never made here. It calls nothing that changes the player's data and writes no file (to check
@@ -34,12 +37,13 @@
 // 1 when the platform could not be initialised, an interface was not served, a name is not known
 // (or is a statistic of the other form), a batch file would not be carried out (courier's status
 // 18, 19 or 15), -read's, -achievements' or -icons' answer could not be written at OUT (17),
-// -icons' FOLDER is no folder (27) or takes no new file (28), -statf's value is no finite number
-// (15), -overlay's page is none courier opens (26), the check value does not match or memory ran
-// out (the report then ends there); 2 when the command is not one courier takes; 3 when there is
-// no usable library (as courier's own status 3).
+// -icons' FOLDER is no folder (27) or takes no new file (28), -globalstats' DAYS is refused (23),
+// -statf's value is no finite number (15), -overlay's page is none courier opens (26), the check
+// value does not match or memory ran out (the report then ends there); 2 when the command is not
+// one courier takes; 3 when there is no usable library (as courier's own status 3).
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -56,6 +60,7 @@
 #include "protocol/float_text.h"
 #include "protocol/message_text.h"
 #include "protocol/path_element.h"
+#include "stats/global_stats.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
 #include "tools/leaderboard_command.h"
@@ -257,6 +262,35 @@ int main(int argc, char** argv) try {
       std::printf("  not asked: the platform cannot answer here (see above)\n");
     } else if (!CheckNames(questions, courier.resultTimeLimit) && status == 0) {
       status = 1;
+    }
+  }
+  // -globalstats OUT DAYS NAME...: NamesInCommand has made sure there are enough elements; with
+  // OUT's quote not closed courier would end at OUT, which CheckAnswerPath has said.
+  if ((checks & kCheckGlobalDays) != 0 && ReadPathElement(command, 1).wellFormed) {
+    const PathElement out = ReadPathElement(command, 1);
+    std::printf("days of history:\n");
+    if (out.next + 1 >= command.Count()) {
+      std::printf("  no DAYS and NAME after OUT: courier would end with status %d\n",
+                  kExitTooFewElements);
+      if (status == 0) {
+        status = 1;
+      }
+    } else {
+      const std::string& text = command.At(out.next);
+      const std::string shown = ShownInMessage(text);
+      int32_t days = 0;
+      if (DaysOfHistoryFromText(text, &days)) {
+        std::printf("  \"%s\": courier asks for the totals with %d days of history\n",
+                    shown.c_str(), static_cast<int>(days));
+      } else {
+        std::printf(
+            "  \"%s\" is no number of days from 0 to 60 as courier reads one: courier "
+            "would ask nothing and end with status %d\n",
+            shown.c_str(), kExitLeaderboardArgumentRefused);
+        if (status == 0) {
+          status = 1;
+        }
+      }
     }
   }
   // -statf NAME VALUE: NamesInCommand has made sure both are there.

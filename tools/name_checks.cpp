@@ -110,6 +110,33 @@ void CheckAnyName(const UserStats& stats, const NameQuestion& question, bool* kn
   }
 }
 
+// A name -globalstats asks the total of: a statistic of the app, either form. Whether the app
+// aggregates it over its players only the totals say, which are not asked here.
+void CheckGlobalStatistic(const UserStats& stats, const NameQuestion& question, bool* known) {
+  const std::string where = Where(question);
+  const std::string shown = ShownInMessage(question.name);
+  const char* const name = shown.c_str();
+  int32 whole = 0;
+  float fraction = 0;
+  if (stats.GetStat(question.name.c_str(), &whole)) {
+    std::printf(
+        "  %sstatistic \"%s\": an integer statistic; courier answers its total if the app "
+        "aggregates it\n",
+        where.c_str(), name);
+  } else if (stats.GetStat(question.name.c_str(), &fraction)) {
+    std::printf(
+        "  %sstatistic \"%s\": a float statistic; courier answers its total if the app "
+        "aggregates it\n",
+        where.c_str(), name);
+  } else {
+    *known = false;
+    std::printf(
+        "  %sstatistic \"%s\": not a statistic of this app (courier's answer would say "
+        "\"unknown %s\"); %s\n",
+        where.c_str(), name, name, kUnknownCauses);
+  }
+}
+
 // Every achievement the platform names for the app, as -read with no names lists them.
 void CheckEveryAchievement(const UserStats& stats, bool* known) {
   const uint32 count = stats.GetNumAchievements();
@@ -209,6 +236,17 @@ void NamesToReadBack(const ArgumentList& command, const Verb& verb, NameQuestion
   }
 }
 
+// -globalstats OUT DAYS NAME...: the names after DAYS, each a statistic.
+void NamesOfTotals(const ArgumentList& command, std::vector<NameQuestion>* questions) {
+  const PathElement out = ReadPathElement(command, 1);
+  if (!out.wellFormed) {
+    return;  // courier would read nothing (tools/command_files.h says why)
+  }
+  for (std::size_t i = out.next + 1; i < command.Count(); ++i) {
+    questions->push_back({NameQuestion::kGlobalStatistic, command.At(i)});
+  }
+}
+
 // -entries and -upload: their board, when courier would take every element.
 bool BoardOfCommand(const ArgumentList& command, std::vector<NameQuestion>* questions,
                     std::string* problem) {
@@ -256,6 +294,7 @@ NameQuestion::Kind QuestionKindOf(VerbNames names) {
     case VerbNames::kAchievements:
     case VerbNames::kEntriesBoard:
     case VerbNames::kUploadBoard:
+    case VerbNames::kGlobalStats:
       break;
   }
   return NameQuestion::kAchievement;
@@ -286,6 +325,8 @@ bool NamesInCommand(const ArgumentList& command, std::vector<NameQuestion>* ques
     questions->push_back({kind, command.At(verb->nameAt)});
   } else if (verb->names == VerbNames::kReadBack || verb->names == VerbNames::kAchievements) {
     NamesToReadBack(command, *verb, kind, questions);
+  } else if (verb->names == VerbNames::kGlobalStats) {
+    NamesOfTotals(command, questions);
   }
   return true;
 }
@@ -327,6 +368,9 @@ bool CheckNames(const std::vector<NameQuestion>& questions, std::chrono::millise
         break;
       case NameQuestion::kEveryAchievement:
         CheckEveryAchievement(stats, &known);
+        break;
+      case NameQuestion::kGlobalStatistic:
+        CheckGlobalStatistic(stats, question, &known);
         break;
       case NameQuestion::kReset:
         break;  // asked nothing, above

@@ -24,6 +24,7 @@ struct NameQuestion {
     kEveryAchievement,   // -read or -achievements with no names: every achievement named
     kReset,  // a batch file's -clear or -resetstats (name: the verb), which names nothing: only
              // its line is said
+    kGlobalStatistic,    // a name -globalstats asks the total of: a statistic of the app
   };
   Kind kind;
   std::string name;
@@ -38,7 +39,8 @@ NameQuestion::Kind QuestionKindOf(VerbNames names);
 // CURRENT MAX name an achievement, -stats NAME VALUE an integer statistic, -statf NAME VALUE a
 // float one, -score SCORE LEADERBOARD CHECK a leaderboard, -read OUT NAME... names to read back
 // and -achievements OUT NAME... achievements (with no NAME, every achievement; when OUT's quote is
-// not closed, none), -entries and -upload their board (none when courier would refuse an element:
+// not closed, none), -globalstats OUT DAYS NAME... statistics (none when OUT's quote is not
+// closed), -entries and -upload their board (none when courier would refuse an element:
 // tools/leaderboard_command.h says which); -clear, -showleaderboards, -overlay PAGE (a page, not a
 // name: courier-doctor checks it on its own), -batch FILE (its names are in the file:
 // tools/command_files.h) and an empty command name none. False, with the reason in *problem, for a

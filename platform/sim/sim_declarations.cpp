@@ -63,6 +63,11 @@ const std::vector<const char*>& UserStatsDeclarations() {
       "GetMostAchievedAchievementInfo",
       "GetNextMostAchievedAchievementInfo",
       "GetAchievementAchievedPercent",
+      "RequestGlobalStats",
+      "GetGlobalStat",
+      "GetGlobalStat",
+      "GetGlobalStatHistory",
+      "GetGlobalStatHistory",
   };
   return declarations;
 }

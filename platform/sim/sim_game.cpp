@@ -1,6 +1,8 @@
 #include "platform/sim/sim_game.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -179,6 +181,58 @@ double Bound(const Line& line, const SimGame::Statistic& statistic, const std::s
   return statistic.isFloat ? static_cast<double>(Float(line, key, text)) : Int(line, key, text);
 }
 
+// A total over all players, in the statistic's kind: a 64-bit integer, or a double in C's decimal
+// notation.
+void Total(const Line& line, const std::string& what, const std::string& text, bool isFloat,
+           int64_t* whole, double* fraction) {
+  const char* const begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  if (isFloat) {
+    *fraction = std::strtod(begin, &end);
+  } else {
+    *whole = std::strtoll(begin, &end, 10);
+  }
+  if (text.empty() || end != begin + text.size() || errno != 0 ||
+      std::isspace(static_cast<unsigned char>(text[0])) != 0) {
+    line.Fail(what + " \"" + text + "\" is not " + (isFloat ? "a number" : "a 64-bit integer"));
+  }
+}
+
+// The statistic's global=TOTAL and history=V1,V2,... (today's first; history only with a total).
+void TotalsOf(const Line& line, const std::map<std::string, Option>& options,
+              SimGame::Statistic* statistic) {
+  const auto total = options.find("global");
+  const auto history = options.find("history");
+  if (total == options.end()) {
+    if (history != options.end()) {
+      line.Fail("history without global");
+    }
+    return;
+  }
+  statistic->hasGlobal = true;
+  Total(line, "global", total->second.value, statistic->isFloat, &statistic->globalValue,
+        &statistic->globalFloatValue);
+  if (history == options.end()) {
+    return;
+  }
+  const std::string& values = history->second.value;
+  std::size_t start = 0;
+  while (start <= values.size()) {
+    const std::size_t comma = std::min(values.find(',', start), values.size());
+    int64_t whole = 0;
+    double fraction = 0;
+    Total(line, "history value", values.substr(start, comma - start), statistic->isFloat, &whole,
+          &fraction);
+    statistic->history.push_back(whole);
+    statistic->floatHistory.push_back(fraction);
+    start = comma + 1;
+  }
+  if (statistic->history.size() > 60) {
+    line.Fail("history has more than 60 days");
+  }
+}
+
 SimGame::Statistic StatisticOf(const Line& line) {
   Need(line, 3, "stat NAME int|float [OPTION...]");
   SimGame::Statistic statistic;
@@ -187,8 +241,8 @@ SimGame::Statistic StatisticOf(const Line& line) {
     line.Fail("kind \"" + line.fields[2] + "\" is neither int nor float");
   }
   statistic.isFloat = line.fields[2] == "float";
-  const auto options =
-      Options(line, 3, {"default", "min", "max", "max-change"}, {"increment-only"});
+  const auto options = Options(
+      line, 3, {"default", "min", "max", "max-change", "global", "history"}, {"increment-only"});
   for (const auto& [key, option] : options) {
     if (key == "default") {
       if (statistic.isFloat) {
@@ -208,10 +262,13 @@ SimGame::Statistic StatisticOf(const Line& line) {
       if (statistic.maxChange < 0) {
         line.Fail("max-change \"" + option.value + "\" is below 0");
       }
+    } else if (key == "global" || key == "history") {
+      continue;  // TotalsOf
     } else {
       statistic.incrementOnly = true;
     }
   }
+  TotalsOf(line, options, &statistic);
   const double value = statistic.isFloat ? static_cast<double>(statistic.floatValue)
                                          : static_cast<double>(statistic.value);
   if (statistic.hasMin && statistic.hasMax && statistic.min > statistic.max) {

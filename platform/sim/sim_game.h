@@ -44,6 +44,13 @@ struct SimGame {
     double max = 0;
     double maxChange = 0;
     bool incrementOnly = false;
+    // The total over all players the platform answers for a statistic the app aggregates (in the
+    // statistic's kind), and its daily totals, today's first; none unless hasGlobal.
+    bool hasGlobal = false;
+    int64_t globalValue = 0;
+    double globalFloatValue = 0;
+    std::vector<int64_t> history;
+    std::vector<double> floatHistory;
   };
   struct Entry {
     uint64_t user = 0;

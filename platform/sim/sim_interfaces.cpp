@@ -1,11 +1,14 @@
 #include "platform/sim/sim_interfaces.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -236,6 +239,96 @@ bool COURIER_THISCALL GetAchievementAchievedPercent(void* /*self*/, const char* 
   }
   *percent = world.details[*place].percent;
   return true;
+}
+
+// Answered by COURIER_SIM_GLOBAL_STATS: a call whose result says 1 (OK) or 2 (Fail), or comes with
+// the I/O-failure flag, call handle 0, or a call never answered.
+SteamAPICall_t COURIER_THISCALL RequestGlobalStats(void* /*self*/, int days) {
+  const GlobalStatsOutcome outcome = Sim().settings.globalStats;
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (outcome != GlobalStatsOutcome::kNoCall) {
+    call = StartGlobalStatsCall(days, outcome == GlobalStatsOutcome::kFail ? 2 : 1,
+                                outcome == GlobalStatsOutcome::kIoError,
+                                outcome != GlobalStatsOutcome::kNever);
+  }
+  JournalLine("RequestGlobalStats").Word(std::to_string(days)).Returns(call).Write();
+  return call;
+}
+
+// The game file's totals (global= on a stat line) of the statistic of that kind, once an OK answer
+// to RequestGlobalStats has been delivered; null before, and for a name the app does not aggregate.
+const SimGame::Statistic* AggregatedStatistic(const char* name, bool isFloat) {
+  if (GlobalStatsDays() < 0 || name == nullptr) {
+    return nullptr;
+  }
+  const SimWorld& world = Sim();
+  const auto found = world.statPlace.find(name);
+  if (found == world.statPlace.end()) {
+    return nullptr;
+  }
+  const SimGame::Statistic* statistic = world.rules[found->second];
+  return statistic != nullptr && statistic->hasGlobal && statistic->isFloat == isFloat ? statistic
+                                                                                       : nullptr;
+}
+
+bool COURIER_THISCALL GetGlobalStatInt64(void* /*self*/, const char* name, int64* total) {
+  JournalLine("GetGlobalStat").Text(name).Write();
+  const SimGame::Statistic* statistic = AggregatedStatistic(name, false);
+  if (statistic == nullptr) {
+    return false;
+  }
+  *total = statistic->globalValue;
+  return true;
+}
+
+bool COURIER_THISCALL GetGlobalStatDouble(void* /*self*/, const char* name, double* total) {
+  JournalLine("GetGlobalStat").Text(name).Word("double").Write();
+  const SimGame::Statistic* statistic = AggregatedStatistic(name, true);
+  if (statistic == nullptr) {
+    return false;
+  }
+  *total = statistic->globalFloatValue;
+  return true;
+}
+
+const std::vector<int64_t>& HistoryValues(const SimGame::Statistic& statistic, int64* /*kind*/) {
+  return statistic.history;
+}
+const std::vector<double>& HistoryValues(const SimGame::Statistic& statistic, double* /*kind*/) {
+  return statistic.floatHistory;
+}
+
+// The daily totals the room (in bytes) takes, no more than the days the request asked for: how
+// many were set; 0 for a name the app does not aggregate in that kind.
+template <typename Value>
+int32 HistoryOf(const char* name, Value* values, uint32 bytes, const char* form) {
+  JournalLine line("GetGlobalStatHistory");
+  line.Text(name);
+  if (form != nullptr) {
+    line.Word(form);
+  }
+  line.Word(std::to_string(bytes)).Write();
+  const SimGame::Statistic* statistic =
+      AggregatedStatistic(name, std::is_same<Value, double>::value);
+  if (statistic == nullptr) {
+    return 0;
+  }
+  const auto& history = HistoryValues(*statistic, values);
+  std::size_t count = std::min<std::size_t>(history.size(), bytes / sizeof(Value));
+  count = std::min<std::size_t>(count, static_cast<std::size_t>(GlobalStatsDays()));
+  std::copy(history.begin(), history.begin() + static_cast<std::ptrdiff_t>(count), values);
+  const SimSettings& settings = Sim().settings;
+  return settings.globalHistoryCountGiven ? settings.globalHistoryCount : static_cast<int32>(count);
+}
+
+int32 COURIER_THISCALL GetGlobalStatHistoryInt64(void* /*self*/, const char* name, int64* values,
+                                                 uint32 bytes) {
+  return HistoryOf(name, values, bytes, nullptr);
+}
+
+int32 COURIER_THISCALL GetGlobalStatHistoryDouble(void* /*self*/, const char* name, double* values,
+                                                  uint32 bytes) {
+  return HistoryOf(name, values, bytes, "double");
 }
 
 // The icon of the achievement's current state: its handle at once (COURIER_SIM_ICON_FETCH
@@ -793,7 +886,7 @@ bool COURIER_THISCALL GetImageRGBA(void* /*self*/, int image, uint8* destination
 }
 
 void* UserStatsObject() {
-  static const std::vector<Entry> table = LayOut<kUserStats, 38>({
+  static const std::vector<Entry> table = LayOut<kUserStats, 43>({
       {"RequestCurrentStats", 0, AsEntry(&RequestCurrentStats)},
       {"GetAchievement", 0, AsEntry(&GetAchievement)},
       {"GetStat", 0, AsEntry(&GetStatInt32)},  // the int32 form, declared first
@@ -822,6 +915,11 @@ void* UserStatsObject() {
       {"GetAchievementIcon", 0, AsEntry(&GetAchievementIcon)},
       {"DownloadLeaderboardEntriesForUsers", 0, AsEntry(&DownloadLeaderboardEntriesForUsers)},
       {"GetNumberOfCurrentPlayers", 0, AsEntry(&GetNumberOfCurrentPlayers)},
+      {"RequestGlobalStats", 0, AsEntry(&RequestGlobalStats)},
+      {"GetGlobalStat", 0, AsEntry(&GetGlobalStatInt64)},  // the int64 form, declared first
+      {"GetGlobalStat", 1, AsEntry(&GetGlobalStatDouble)},
+      {"GetGlobalStatHistory", 0, AsEntry(&GetGlobalStatHistoryInt64)},
+      {"GetGlobalStatHistory", 1, AsEntry(&GetGlobalStatHistoryDouble)},
   });
   static SimObject object{table.data()};
   return &object;

@@ -28,6 +28,7 @@ struct PendingCall {
   uint64_t leaderboard = 0;
   int32_t count = 0;   // the download's entries
   int32_t result = 0;  // the percentages' answer
+  int32_t days = 0;    // the totals' days of history (their answer in result too)
   SimRecord record;    // what the binding is handed
   // The players counted.
   int32_t players = 0;
@@ -56,6 +57,7 @@ struct CallState {
   std::set<std::string> iconsAsked;     // achievements whose icon fetch has been posted
   std::set<std::string> iconsFetched;   // ... and delivered
   bool percentages = false;             // an OK answer to the percentages has been delivered
+  int32_t globalStatsDays = -1;         // an OK answer to the global statistics: its days
   std::vector<std::string> unlocked;    // achievements unlocked since the last store, in order
   uint64_t overlayClosesAt = 0;         // the pump that delivers the overlay's closing
   bool overlayOpen = false;             // ... open until then (for ever, when it never closes)
@@ -94,6 +96,13 @@ void Deliver(PendingCall& call, void* binding) {
         .Unsigned(call.handle)
         .Word(std::string("success=") + Word(call.success))
         .Word("players=" + std::to_string(call.players));
+  } else if (call.callbackId == kSimGlobalStatsId) {
+    line.Word("GlobalStatsReceived_t")
+        .Unsigned(call.handle)
+        .Word("result=" + std::to_string(call.result));
+    if (call.result == 1 && !call.ioFailure) {
+      State().globalStatsDays = call.days;
+    }
   } else if (call.callbackId == kSimDownloadResultId) {
     line.Word("LeaderboardScoresDownloaded_t")
         .Unsigned(call.handle)
@@ -386,6 +395,18 @@ SteamAPICall_t StartPlayersCall(bool success, int32_t players, bool ioFailure, b
   call.ioFailure = ioFailure;
   return Start(call, delivered);
 }
+
+SteamAPICall_t StartGlobalStatsCall(int32_t days, int32_t result, bool ioFailure, bool delivered) {
+  PendingCall call;
+  call.callbackId = kSimGlobalStatsId;
+  call.result = result;
+  call.days = days;
+  call.ioFailure = ioFailure;
+  call.record = GlobalStatsReceivedRecord(kSimGameId, result);
+  return Start(call, delivered);
+}
+
+int32_t GlobalStatsDays() { return State().globalStatsDays; }
 
 void RegisterBinding(void* binding, SteamAPICall_t call) {
   const int32_t callbackId = CallbackIdOf(binding);

@@ -28,6 +28,11 @@ bool PercentagesArrived();
 
 // The count of players online: a result that says success (or not) and the count.
 SteamAPICall_t StartPlayersCall(bool success, int32_t players, bool ioFailure, bool delivered);
+// A request for the totals over all players with `days` of history, answered with this result;
+// once an OK one (1) has been delivered, GlobalStatsDays() is the days of the last such request
+// (-1 before).
+SteamAPICall_t StartGlobalStatsCall(int32_t days, int32_t result, bool ioFailure, bool delivered);
+int32_t GlobalStatsDays();
 
 // Registers a binding for a call, after asking the binding the size of the record it takes, as
 // the library may: a size other than the platform's for its callback identifier is journaled as

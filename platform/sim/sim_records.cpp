@@ -34,6 +34,9 @@ constexpr std::size_t kStoredSize = kPackedTo8 ? 16 : 12;
 constexpr std::size_t kPercentagesGame = 0;
 constexpr std::size_t kPercentagesResult = 8;
 constexpr std::size_t kPercentagesSize = kPackedTo8 ? 16 : 12;
+constexpr std::size_t kGlobalStatsGame = 0;
+constexpr std::size_t kGlobalStatsResult = 8;
+constexpr std::size_t kGlobalStatsSize = kPackedTo8 ? 16 : 12;
 constexpr std::size_t kDownloadBoard = 0;
 constexpr std::size_t kDownloadEntries = 8;
 constexpr std::size_t kDownloadCount = 16;
@@ -168,6 +171,14 @@ SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result) {
   return record;
 }
 
+SimRecord GlobalStatsReceivedRecord(uint64_t gameId, int32_t result) {
+  SimRecord record;
+  record.size = kGlobalStatsSize;
+  Put(&record, kGlobalStatsGame, gameId);
+  Put(&record, kGlobalStatsResult, result);
+  return record;
+}
+
 SimRecord IconFetchedRecord(uint64_t gameId, const char* name, bool achieved, int32_t handle) {
   SimRecord record;
   record.size = kIconSize;
@@ -215,6 +226,9 @@ std::size_t RecordSize(int32_t callbackId) {
   }
   if (callbackId == kSimPercentagesReadyId) {
     return kPercentagesSize;
+  }
+  if (callbackId == kSimGlobalStatsId) {
+    return kGlobalStatsSize;
   }
   if (callbackId == kSimFindResultId) {
     return kFindSize;

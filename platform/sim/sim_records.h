@@ -19,6 +19,7 @@ inline constexpr int32_t kSimIconFetchedId = 1109;        // UserAchievementIcon
 inline constexpr int32_t kSimAchievementStoredId = 1103;  // UserAchievementStored_t
 inline constexpr int32_t kSimOverlayActivatedId = 331;    // GameOverlayActivated_t
 inline constexpr int32_t kSimPlayersCountedId = 1107;     // NumberOfCurrentPlayers_t
+inline constexpr int32_t kSimGlobalStatsId = 1112;        // GlobalStatsReceived_t
 
 struct SimRecord {
   unsigned char bytes[152] = {};  // the largest record's size
@@ -52,6 +53,9 @@ SimRecord StatsStoredRecord(uint64_t gameId, int32_t result);
 
 // The answer to RequestGlobalAchievementPercentages: the game's id at 0, the result at 8.
 SimRecord PercentagesReadyRecord(uint64_t gameId, int32_t result);
+
+// The answer to RequestGlobalStats: the game's id at 0, the result at 8.
+SimRecord GlobalStatsReceivedRecord(uint64_t gameId, int32_t result);
 
 // An icon fetched: the game's id at 0, the achievement's name at 8 (128 bytes, zero-terminated,
 // cut to 127), whether it is the unlocked state's icon at 136, the image handle at 140.

@@ -262,6 +262,17 @@ void ReadAchievementDetails(SimSettings* settings) {
       settings->percentages.emplace_back(name, share);
     }
   }
+  if (const char* value = std::getenv("COURIER_SIM_GLOBAL_STATS")) {
+    static const char* const kChoices[] = {"ok", "fail", "ioerror", "nocall", "never"};
+    settings->globalStats =
+        static_cast<GlobalStatsOutcome>(Choice("COURIER_SIM_GLOBAL_STATS", value, kChoices));
+  }
+  if (const char* value = std::getenv("COURIER_SIM_HISTORY_COUNT")) {
+    settings->globalHistoryCountGiven = true;
+    if (!SimParseInt32(value, &settings->globalHistoryCount)) {
+      UsageError("COURIER_SIM_HISTORY_COUNT", value);
+    }
+  }
   if (const char* value = std::getenv("COURIER_SIM_PERCENTAGES_REQUEST")) {
     static const char* const kChoices[] = {"ok", "fail", "refused", "never"};
     settings->percentagesRequest =
@@ -500,6 +511,8 @@ const char* const kVariables[] = {
     "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
     "COURIER_SIM_UPLOADED",     "COURIER_SIM_PLAYERS_ONLINE",
     "COURIER_SIM_PLAYERS_CALL",
+    "COURIER_SIM_UPLOADED",     "COURIER_SIM_HISTORY_COUNT",
+    "COURIER_SIM_GLOBAL_STATS",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

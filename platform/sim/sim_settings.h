@@ -38,6 +38,10 @@ enum class PercentagesOutcome { kOk, kFail, kRefused, kNever };
 // (kOk) or no success (kFail), delivers it with the I/O-failure flag (kIoError), hands back call
 // handle 0 (kNoCall), or hands out a call whose result never comes (kNever).
 enum class PlayersOutcome { kOk, kFail, kIoError, kNoCall, kNever };
+// What RequestGlobalStats does: hands out a call whose result says OK (kOk) or Fail (kFail), or
+// comes with the I/O-failure flag (kIoError), hands back call handle 0 (kNoCall), or hands out a
+// call whose result never comes (kNever).
+enum class GlobalStatsOutcome { kOk, kFail, kIoError, kNoCall, kNever };
 
 // What GetAchievementIcon does: answers the icon's handle at once (kReady); answers 0 for an
 // achievement until its UserAchievementIconFetched_t, posted at the first call, has been delivered
@@ -59,6 +63,12 @@ struct SimSettings {
   UploadOutcome upload = UploadOutcome::kOk;  // COURIER_SIM_UPLOAD
   uint64_t leaderboard = 1001;                // COURIER_SIM_LEADERBOARD
   uint32_t pumps = 2;                         // COURIER_SIM_PUMPS
+  // COURIER_SIM_GLOBAL_STATS.
+  GlobalStatsOutcome globalStats = GlobalStatsOutcome::kOk;
+  // COURIER_SIM_HISTORY_COUNT: what GetGlobalStatHistory answers whatever it set, as a
+  // platform that miscounts would; the count it set when globalHistoryCountGiven is false.
+  bool globalHistoryCountGiven = false;
+  int32_t globalHistoryCount = 0;
   // COURIER_SIM_OVERLAY_CLOSES_AFTER: the overlay a call opens closes this many pumps after the
   // one that delivers its opening; never when overlayCloses is false (the default).
   bool overlayCloses = false;

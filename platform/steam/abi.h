@@ -121,6 +121,17 @@ inline constexpr Slot kUserStatsGetNumberOfCurrentPlayers = {33, 33};
 inline constexpr Slot kUserStatsRequestGlobalAchievementPercentages = {34, 34};  // line 245
 // line 258: GetAchievementAchievedPercent(name, float*): a 4-byte float, not a double.
 inline constexpr Slot kUserStatsGetAchievementAchievedPercent = {37, 37};
+// Lines 265-276: the totals of the statistics the app aggregates over all its players. Line 265:
+// RequestGlobalStats(days of history) -> SteamAPICall_t. GetGlobalStat is declared for int64
+// (line 268), then for double (line 269), and GetGlobalStatHistory the same way (lines 275 and
+// 276, a buffer and its size in bytes, answering how many values it set), so MSVC puts each int64
+// form second. 1.60 and 1.62 keep every declaration up to them in place (lines 275-293 and
+// 277-295 of their header).
+inline constexpr Slot kUserStatsRequestGlobalStats = {38, 38};
+inline constexpr Slot kUserStatsGetGlobalStatInt64 = {40, 39};
+inline constexpr Slot kUserStatsGetGlobalStatDouble = {39, 40};
+inline constexpr Slot kUserStatsGetGlobalStatHistoryInt64 = {42, 41};
+inline constexpr Slot kUserStatsGetGlobalStatHistoryDouble = {41, 42};
 
 // ISteamFriends, version 015 (SDK 1.37, public/steam/isteamfriends.h; no overloads up to the last
 // slot courier calls). Both functions below take a CSteamID by value.
@@ -167,6 +178,9 @@ inline constexpr unsigned kUserStatsStoredSize = kMsvcLayout ? 16 : 12;
 // (isteamuserstats.h lines 429-435; unchanged in 1.60 and 1.62): a 64-bit game id and a 32-bit
 // result at 8, the record rounded up to its packing.
 inline constexpr unsigned kGlobalAchievementPercentagesReadySize = kMsvcLayout ? 16 : 12;
+// GlobalStatsReceived_t, the result of RequestGlobalStats (isteamuserstats.h 1.37 lines 466-471,
+// the same in 1.60 and 1.62): a 64-bit game id and a 32-bit result at 8, rounded up to its packing.
+inline constexpr unsigned kGlobalStatsReceivedSize = kMsvcLayout ? 16 : 12;
 // LeaderboardScoresDownloaded_t (isteamuserstats.h line 367): two 64-bit handles and an int.
 inline constexpr unsigned kLeaderboardScoresDownloadedSize = kMsvcLayout ? 24 : 20;
 // LeaderboardEntry_t (isteamuserstats.h line 73): a CSteamID, three int32s and a 64-bit handle,

@@ -13,6 +13,7 @@ typedef uint8_t uint8;
 typedef int32_t int32;
 typedef uint32_t uint32;
 typedef uint64_t uint64;
+typedef int64_t int64;
 
 // Handle of a pending asynchronous call; 0 means none.
 typedef uint64 SteamAPICall_t;
@@ -111,6 +112,14 @@ struct GlobalAchievementPercentagesReady_t {
   int32 m_eResult;   // EResult: 1 the shares have arrived, others a failure
 };
 
+// Result of RequestGlobalStats: once it says OK, GetGlobalStat and GetGlobalStatHistory answer
+// for the statistics the app aggregates.
+struct GlobalStatsReceived_t {
+  enum { k_iCallback = 1112 };
+  uint64 m_nGameID;  // the game the totals are of
+  int32 m_eResult;   // EResult: 1 the totals have arrived, others a failure
+};
+
 // Result of DownloadLeaderboardEntries.
 struct LeaderboardScoresDownloaded_t {
   enum { k_iCallback = 1105 };
@@ -189,6 +198,9 @@ static_assert(sizeof(UserStatsStored_t) == steam_abi::kUserStatsStoredSize,
 static_assert(sizeof(GlobalAchievementPercentagesReady_t) ==
                   steam_abi::kGlobalAchievementPercentagesReadySize,
               "the platform's achievement percentages record");
+static_assert(sizeof(GlobalStatsReceived_t) == steam_abi::kGlobalStatsReceivedSize &&
+                  offsetof(GlobalStatsReceived_t, m_eResult) == 8,
+              "the platform's global statistics record");
 static_assert(sizeof(LeaderboardScoresDownloaded_t) == steam_abi::kLeaderboardScoresDownloadedSize,
               "the platform's download result record");
 static_assert(sizeof(NumberOfCurrentPlayers_t) == steam_abi::kNumberOfCurrentPlayersSize &&

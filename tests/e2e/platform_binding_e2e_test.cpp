@@ -539,6 +539,26 @@ TEST(CourierDoctor, AsksAboutTheNamesOfACommandWithoutChangingAnything) {
        {},
        2,
        "-achievements takes 1 element after it"},
+      {"totals with days courier takes, each name a statistic",
+       {"-globalstats", "-", "+7", "NumGames", "Ratio"},
+       {},
+       0,
+       "  statistic \"Ratio\": a float statistic; courier answers its total if the app "
+       "aggregates it\ndays of history:\n  \"+7\": courier asks for the totals with 7 days of "
+       "history\n"},
+      {"totals with days courier refuses",
+       {"-globalstats", "-", "61", "NumGames"},
+       {},
+       1,
+       "  \"61\" is no number of days from 0 to 60 as courier reads one: courier would ask "
+       "nothing and end with status 23\n"},
+      {"the total of a name that is no statistic",
+       {"-globalstats", "-", "0", "ACH_WON"},
+       {},
+       1,
+       "  statistic \"ACH_WON\": not a statistic of this app (courier's answer would say "
+       "\"unknown ACH_WON\");"},
+      {"totals with no name", {"-globalstats", "-", "0"}, {}, 2, "-globalstats takes 3 elements"},
       {"no verb of courier", {"-achievement", "ACH_WON"}, {}, 2, "is not a verb of courier"},
   };
   for (const Row& row : rows) {

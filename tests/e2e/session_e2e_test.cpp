@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -267,6 +268,28 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
                           }),
             1)
       << "a quoted board is one name";
+}
+
+// -globalstats in a session: its answer as data lines, the player's statistics asked for once,
+// the totals each time (they change as players play).
+TEST_F(Session, AnswersTheTotalsOverAllPlayersAsDataLines) {
+  const std::string game = (folder_ / "game.txt").string();
+  std::ofstream(game) << "stat Games int global=42 history=5,4,3\n";
+  SessionChild courier({COURIER_EXE, "-session"}, With({{"COURIER_SIM_GAME", game}}));
+  EXPECT_EQ(courier.LinesUntil("ready"), Lines{"ready " COURIER_VERSION});
+  courier.Send("g1 -globalstats - 2 Games Nope\n");
+  EXPECT_EQ(courier.LinesUntil("done "),
+            (Lines{"data g1 int Games 42", "data g1 history Games 2 5 4", "data g1 unknown Nope",
+                   "done g1 0"}));
+  courier.Send("g2 -globalstats - 61 Games\ng3 -globalstats - 0 Games\n");
+  EXPECT_EQ(courier.LinesUntil("done "), Lines{"done g2 23"});
+  EXPECT_EQ(courier.LinesUntil("done "), (Lines{"data g3 int Games 42", "done g3 0"}));
+  courier.Send("g4 end\n");
+  EXPECT_EQ(courier.Wait(5), 0);
+  const Lines journal = Journal();
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "RequestCurrentStats"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "RequestGlobalStats 2 -> 1"), 1);
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "RequestGlobalStats 0 -> 2"), 1);
 }
 
 // What the platform posts reaches the game as events, between requests and while one waits: an

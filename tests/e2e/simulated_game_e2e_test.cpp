@@ -312,6 +312,11 @@ TEST_F(SimulatedGame, AGameOrStateFileItCannotTakeEndsTheRunWithItsLineNamed) {
       {"achievement A locked-icon=icons/huge.png\n",
        path + ":1: icon \"icons/huge.png\": larger than 16 MiB"},
       {"player 0 Nobody\n", path + ":1: \"0\" is not a player's 64-bit id"},
+      {"stat S int global=1.5\n", path + ":1: global \"1.5\" is not a 64-bit integer"},
+      {"stat S int global=9223372036854775808\n",
+       path + ":1: global \"9223372036854775808\" is not a 64-bit integer"},
+      {"stat S float global=2 history=1,,3\n", path + ":1: history value \"\" is not a number"},
+      {"stat S int history=1\n", path + ":1: history without global"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

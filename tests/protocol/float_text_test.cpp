@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -70,6 +71,46 @@ TEST(TextOfFloat, IsTheShortestTextThatReadsBackAsTheSameFloat) {
     const std::string text = TextOfFloat(value);
     ASSERT_TRUE(FloatFromText(text.c_str(), &back)) << text;
     ASSERT_EQ(Bits(back), Bits(value)) << text;
+  }
+}
+
+TEST(TextOfDouble, IsTheShortestTextThatReadsBackAsTheSameDouble) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {30, "30"},
+      {52180, "52180"},
+      {1e16, "1e+16"},
+      {123456789012345678.0, "1.2345678901234568e+17"},
+      {1523.5, "1523.5"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1e300, "1e+300"},
+      {-0.0, "-0"},
+      {9007199254740992.0, "9007199254740992"},
+      {5e-324, "5e-324"},
+      {std::nan(""), "nan"},
+      {HUGE_VAL, "inf"},
+      {-HUGE_VAL, "-inf"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextOfDouble(c.value), c.text);
+  }
+  // Every finite double, drawn at random by its bits, comes back bit for bit.
+  std::mt19937_64 random(25);
+  for (int i = 0; i < 50000; ++i) {
+    const uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) {
+      continue;
+    }
+    const std::string text = TextOfDouble(value);
+    const double back = std::strtod(text.c_str(), nullptr);
+    uint64_t backBits = 0;
+    std::memcpy(&backBits, &back, sizeof backBits);
+    ASSERT_EQ(backBits, bits) << text;
   }
 }
 

@@ -61,6 +61,7 @@ ENDINGS = {
     "icon folder unusable": (27, None),  # -icons: FOLDER is no folder; nothing called
     "icon not written": (28, None),  # -icons: an icon file not written, the answer still was
     "players not counted": (32, None),  # -players: the count did not come; nothing written
+    "global stats not received": (31, None),  # -globalstats: the totals were not delivered
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -76,7 +77,8 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "ActivateGameOverlay", "GetAchievementAndUnlockTime",
               "GetAchievementDisplayAttribute", "RequestGlobalAchievementPercentages",
               "GetAchievementAchievedPercent", "GetAchievementIcon", "GetImageSize",
-              "GetImageRGBA", "DownloadLeaderboardEntriesForUsers", "GetNumberOfCurrentPlayers"}
+              "GetImageRGBA", "DownloadLeaderboardEntriesForUsers", "GetNumberOfCurrentPlayers",
+              "RequestGlobalStats", "GetGlobalStat", "GetGlobalStatHistory"}
 # GetISteamUtils is not among them: the released libraries ask for the utilities themselves (at
 # their start and as they pump callbacks), so courier's own request cannot be told from theirs;
 # the image calls made through what it answered show that courier got it.
@@ -229,7 +231,7 @@ def cases(check_value, overlay, version):
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
     ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
-      + icon_cases() + batch_cases() + store_cases(seven) \
+      + icon_cases() + global_stats_cases() + batch_cases() + store_cases(seven) \
         + leaderboard_cases(check_value) + session_cases(version) + players_and_reset_cases()
 
 
@@ -343,6 +345,52 @@ def achievement_cases():
              [STATS, "RequestCurrentStats"], "stats not received",
              dict(DESCRIBED, COURIER_CLIENT_REQUEST="never"), slow=True,
              files={"answer.txt": b"an earlier answer\n"}, emulated_pc=False),
+    ]
+
+
+# Totals past 32 bits, a negative day, a double that needs 17 digits and one that is not finite, a
+# history longer than the days asked for.
+GLOBAL = {"COURIER_CLIENT_GLOBAL_INT": "Games=9007199254740993:41:-57:60",
+          "COURIER_CLIENT_GLOBAL_FLOAT": "Ratio=0.30000000000000004:1e+300,Lost=-inf:nan"}
+
+
+def global_stats_cases():
+    def totals(days, result=1, io_failure=False):
+        return request() + [f"RequestGlobalStats {days} -> 1"] + (
+            [f"deliver GlobalStatsReceived_t 1 result={result} "
+             f"ioFailure={str(io_failure).lower()}"] if result else [])
+
+    asked = (['GetGlobalStat "Games"', 'GetGlobalStatHistory "Games" 16', 'GetGlobalStat "Ratio"',
+              'GetGlobalStat "Ratio" double', 'GetGlobalStatHistory "Ratio" double 16',
+              'GetGlobalStat "None"', 'GetGlobalStat "None" double', 'GetGlobalStat "Lost"',
+              'GetGlobalStat "Lost" double', 'GetGlobalStatHistory "Lost" double 16'])
+    earlier = {"answer.txt": b"an earlier answer\n"}
+    return [
+        Case("-globalstats", ["-globalstats", "answer.txt", "2", "Games", "Ratio", "None", "Lost"],
+             totals(2) + asked, env=GLOBAL,
+             answer=("answer.txt", b"int Games 9007199254740993\nhistory Games 2 41 -57\n"
+                     b"float Ratio 0.30000000000000004\nhistory Ratio 1 1e+300\n"
+                     b"unknown None\nfloat Lost -inf\nhistory Lost 1 nan\n")),
+        Case("-globalstats, no days of history", ["-globalstats", "-", "0", "Ratio"],
+             totals(0) + ['GetGlobalStat "Ratio"', 'GetGlobalStat "Ratio" double'], env=GLOBAL,
+             answer=("-", b"float Ratio 0.30000000000000004\n"), emulated_pc=False),
+        Case("-globalstats, the totals failed", ["-globalstats", "answer.txt", "1", "Games"],
+             totals(1, result=2), "global stats not received",
+             dict(GLOBAL, COURIER_CLIENT_GLOBAL_REQUEST="fail"), files=earlier),
+        Case("-globalstats, the totals lost by I/O failure",
+             ["-globalstats", "answer.txt", "1", "Games"], totals(1, io_failure=True),
+             "global stats not received", dict(GLOBAL, COURIER_CLIENT_GLOBAL_REQUEST="ioerror"),
+             files=earlier, emulated_pc=False),
+        Case("-globalstats, the totals not asked", ["-globalstats", "answer.txt", "1", "Games"],
+             request() + ["RequestGlobalStats 1 -> 0"], "global stats not received",
+             dict(GLOBAL, COURIER_CLIENT_GLOBAL_REQUEST="nocall"), files=earlier,
+             emulated_pc=False),
+        Case("-globalstats, the totals never answered",
+             ["-globalstats", "answer.txt", "60", "Games"], totals(60, result=0),
+             "global stats not received", dict(GLOBAL, COURIER_CLIENT_GLOBAL_REQUEST="never"),
+             slow=True, files=earlier, emulated_pc=False),
+        Case("-globalstats, days refused", ["-globalstats", "answer.txt", "61", "Games"], [],
+             "element refused", GLOBAL, files=earlier, emulated_pc=False),
     ]
 
 
@@ -663,6 +711,9 @@ def doctor_cases(initialiser, check_value):
                    ["taken as courier takes them", "upload check:",
                     'leaderboard "LOST": not found; courier would make it'],
                    dict(app, COURIER_CLIENT_FIND="notfound")),
+        DoctorCase("totals to write", ["-globalstats", "-", "60", "Games", "Ratio"], 0,
+                   ['statistic "Games": an integer statistic;', 'statistic "Ratio": a float statistic;',
+                    "days of history:", '"60": courier asks for the totals with 60 days'], app),
         DoctorCase("achievements to list", ["-achievements", "-", "ACH_WON", "Games"], 1,
                    ["answer file: - (standard output)", 'achievement "ACH_WON": known, unlocked',
                     'achievement "Games": not an achievement'], app),

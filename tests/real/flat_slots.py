@@ -68,6 +68,12 @@ FLAT = {
     "kClientGetISteamUtils": "SteamAPI_ISteamClient_GetISteamUtils",
     "kUtilsGetImageSize": "SteamAPI_ISteamUtils_GetImageSize",
     "kUtilsGetImageRGBA": "SteamAPI_ISteamUtils_GetImageRGBA",
+    # The int64 forms named plainly, the double forms ending in 0.
+    "kUserStatsRequestGlobalStats": "SteamAPI_ISteamUserStats_RequestGlobalStats",
+    "kUserStatsGetGlobalStatInt64": "SteamAPI_ISteamUserStats_GetGlobalStat",
+    "kUserStatsGetGlobalStatDouble": "SteamAPI_ISteamUserStats_GetGlobalStat0",
+    "kUserStatsGetGlobalStatHistoryInt64": "SteamAPI_ISteamUserStats_GetGlobalStatHistory",
+    "kUserStatsGetGlobalStatHistoryDouble": "SteamAPI_ISteamUserStats_GetGlobalStatHistory0",
 }
 LIBRARIES = [  # file, compiler column, bits
     ("sdk-1.37/win32/steam_api.dll", "msvc", 32),

@@ -42,6 +42,16 @@
 //   COURIER_CLIENT_PERCENTAGES_REQUEST  ok|fail|nocall|never                   (ok)
 //                                the shares asked for: GlobalAchievementPercentagesReady_t with
 //                                result 1 (OK) or 2 (a failure), call handle 0, or no result
+//   COURIER_CLIENT_GLOBAL_INT    NAME=TOTAL[:V1:V2...],...  the app's aggregated integer
+//                                statistics: GetGlobalStat's int64 total and the daily totals
+//                                GetGlobalStatHistory gives, today's first (decimal)
+//   COURIER_CLIENT_GLOBAL_FLOAT  NAME=TOTAL[:V1:V2...],...  the same for float ones (doubles, C
+//                                locale; nan and inf taken)
+//   COURIER_CLIENT_GLOBAL_REQUEST  ok|fail|ioerror|nocall|never                (ok)
+//                                the totals asked for: GlobalStatsReceived_t with result 1 (OK)
+//                                or 2 (a failure), or with the I/O failure flag, call handle 0,
+//                                or no result; the totals are answered once an OK one is handed
+//                                out, the history no longer than the days it asked for
 //   COURIER_CLIENT_ICONS         NAME:WxH,...  the achievements with an icon, its size in pixels
 //                                (1 to 4294967295 each); the icon of achievement i (its place in
 //                                COURIER_CLIENT_ACHIEVEMENTS) in state s (1 unlocked) has handle
@@ -92,6 +102,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -145,6 +156,9 @@ constexpr int kPlayersCountedId = 1107;
 constexpr int kPlayersCountedSize = 8;
 constexpr int kPlayersCountedCountAt = 4;
 constexpr int kIconFetchedId = 1109;
+// isteamuserstats.h 1.37 line 468 (1.60 line 479, 1.62 line 468): GlobalStatsReceived_t is
+// k_iSteamUserStatsCallbacks + 12.
+constexpr int kGlobalStatsReceivedId = 1112;
 // isteamuserstats.h 1.37 line 341 (1.60 line 352, 1.62 line 354): UserAchievementStored_t is
 // k_iSteamUserStatsCallbacks + 3; isteamfriends.h 1.37 line 443 (1.60 line 520, 1.62 line 491):
 // GameOverlayActivated_t is k_iSteamFriendsCallbacks + 31.
@@ -180,6 +194,10 @@ constexpr int kPersonaSize = CLIENT_MSVC ? 16 : 12;
 // bytes, 16 when packed to 8.
 constexpr int kPercentagesSize = CLIENT_MSVC ? 16 : 12;
 constexpr int kPercentagesResultAt = 8;
+// isteamuserstats.h 1.37, lines 466-471 (the same in 1.60 and 1.62): the game (uint64) and the
+// result (EResult, at 8): 12 bytes, 16 when packed to 8.
+constexpr int kGlobalStatsSize = CLIENT_MSVC ? 16 : 12;
+constexpr int kGlobalStatsResultAt = 8;
 // isteamuserstats.h 1.37, lines 415-422, UserAchievementIconFetched_t: the game (CGameID, a class
 // packed to 1 by steamclientpublic.h), the name (char[128], at 8), whether achieved (bool, at 136)
 // and the icon's handle (int, at 140): 144 bytes under either packing.
@@ -396,6 +414,10 @@ struct State {
   bool percentages = false;             // an OK answer to the shares has been handed out
   std::set<std::string> iconsAsked;     // achievements whose icon has been posted
   std::set<std::string> iconsFetched;   // ... and handed out
+  // An OK answer to the totals handed out: the days it asked for (-1: none yet); and each call
+  // for the totals with the days it asked for.
+  int32_t globalDays = -1;
+  std::map<uint64_t, int32_t> daysAsked;
   // The library's answer to whether a callback has a binding registered in this process.
   uint32_t (*registered)(int callback) = nullptr;
   std::vector<std::string> unlocked;     // achievements unlocked since the last store, in order
@@ -705,6 +727,10 @@ struct Answers {
   std::map<std::string, std::string> percentages = Texts("COURIER_CLIENT_PERCENTAGES");
   std::string percentagesRequest =
       OneOf("COURIER_CLIENT_PERCENTAGES_REQUEST", "ok", {"ok", "fail", "nocall", "never"});
+  std::map<std::string, std::string> globalInt = Texts("COURIER_CLIENT_GLOBAL_INT");
+  std::map<std::string, std::string> globalFloat = Texts("COURIER_CLIENT_GLOBAL_FLOAT");
+  std::string globalRequest =
+      OneOf("COURIER_CLIENT_GLOBAL_REQUEST", "ok", {"ok", "fail", "ioerror", "nocall", "never"});
   struct Icon {
     uint32_t width;
     uint32_t height;
@@ -1135,6 +1161,100 @@ CLIENT_THISCALL bool GetAchievementAchievedPercent(Object* /*self*/, const char*
   return true;
 }
 
+// line 265 (slot 38): RequestGlobalStats(days) -> SteamAPICall_t, its result a
+// GlobalStatsReceived_t.
+CLIENT_THISCALL uint64_t RequestGlobalStats(Object* /*self*/, int days) {
+  const std::string& request = Given().globalRequest;
+  const uint64_t call =
+      request == "nocall" ? 0 : StartCall(kGlobalStatsReceivedId, request == "never");
+  Shared().daysAsked[call] = days;
+  Journal("RequestGlobalStats " + Num(days) + " -> " + Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// The values of a name's COURIER_CLIENT_GLOBAL_INT or _FLOAT entry (the total first), once the
+// totals have come; empty before, and for a name not listed there.
+std::vector<std::string> GlobalValues(const char* name, bool real) {
+  const auto& listed = real ? Given().globalFloat : Given().globalInt;
+  const auto found = listed.find(name == nullptr ? "" : name);
+  std::vector<std::string> values;
+  if (Shared().globalDays < 0 || found == listed.end()) {
+    return values;
+  }
+  std::size_t start = 0;
+  const std::string& text = found->second;
+  while (start <= text.size()) {
+    const std::size_t colon = std::min(text.find(':', start), text.size());
+    values.push_back(text.substr(start, colon - start));
+    start = colon + 1;
+  }
+  return values;
+}
+
+void ReadValue(const std::string& text, int64_t* value) {
+  char* end = nullptr;
+  *value = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0) {
+    Refuse("COURIER_CLIENT_GLOBAL_INT", text);
+  }
+}
+
+void ReadValue(const std::string& text, double* value) {
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != 0) {
+    Refuse("COURIER_CLIENT_GLOBAL_FLOAT", text);
+  }
+}
+
+// lines 268-269 (slots 39 and 40, MSVC 40 and 39): GetGlobalStat(name, int64*) and (name,
+// double*): 8 bytes written.
+template <typename Value>
+bool GlobalTotal(const char* name, Value* total) {
+  const bool real = std::is_same<Value, double>::value;
+  Journal("GetGlobalStat " + Quote(name) + (real ? " double" : ""));
+  const std::vector<std::string> values = GlobalValues(name, real);
+  if (values.empty()) {
+    return false;
+  }
+  ReadValue(values[0], total);
+  return true;
+}
+
+CLIENT_THISCALL bool GetGlobalStatInt64(Object* /*self*/, const char* name, int64_t* total) {
+  return GlobalTotal(name, total);
+}
+
+CLIENT_THISCALL bool GetGlobalStatDouble(Object* /*self*/, const char* name, double* total) {
+  return GlobalTotal(name, total);
+}
+
+// lines 275-276 (slots 41 and 42, MSVC 42 and 41): GetGlobalStatHistory(name, int64* or double*,
+// size in bytes) -> how many values it set, no more than the room and the days asked for.
+template <typename Value>
+int32_t GlobalHistory(const char* name, Value* values, uint32_t bytes) {
+  const bool real = std::is_same<Value, double>::value;
+  Journal("GetGlobalStatHistory " + Quote(name) + (real ? " double " : " ") + Num(bytes));
+  const std::vector<std::string> given = GlobalValues(name, real);
+  std::size_t count = given.empty() ? 0 : given.size() - 1;
+  count = std::min<std::size_t>(count, bytes / sizeof(Value));
+  count = std::min<std::size_t>(count, static_cast<std::size_t>(Shared().globalDays));
+  for (std::size_t i = 0; i < count; ++i) {
+    ReadValue(given[i + 1], &values[i]);
+  }
+  return static_cast<int32_t>(count);
+}
+
+CLIENT_THISCALL int32_t GetGlobalStatHistoryInt64(Object* /*self*/, const char* name,
+                                                  int64_t* values, uint32_t bytes) {
+  return GlobalHistory(name, values, bytes);
+}
+
+CLIENT_THISCALL int32_t GetGlobalStatHistoryDouble(Object* /*self*/, const char* name,
+                                                   double* values, uint32_t bytes) {
+  return GlobalHistory(name, values, bytes);
+}
+
 // The achievements' icons. The icon of achievement i (its place in COURIER_CLIENT_ACHIEVEMENTS) in
 // state s (1 unlocked) has handle 2 * i + s + 1, when the achievement is in COURIER_CLIENT_ICONS.
 
@@ -1457,7 +1577,12 @@ Object* UserStats() {
                                     {37, F(&GetAchievementAchievedPercent)},
                                     {11, F(&GetAchievementIcon)},
                                     {29, F(&DownloadLeaderboardEntriesForUsers)},
-                                    {33, F(&GetNumberOfCurrentPlayers)}});
+                                    {33, F(&GetNumberOfCurrentPlayers)},
+                                    {38, F(&RequestGlobalStats)},
+                                    {Slot(40, 39), F(&GetGlobalStatInt64)},
+                                    {Slot(39, 40), F(&GetGlobalStatDouble)},
+                                    {Slot(42, 41), F(&GetGlobalStatHistoryInt64)},
+                                    {Slot(41, 42), F(&GetGlobalStatHistoryDouble)}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1556,6 +1681,9 @@ int ResultSize(int callback) {
   if (callback == kPlayersCountedId) {
     return kPlayersCountedSize;
   }
+  if (callback == kGlobalStatsReceivedId) {
+    return kGlobalStatsSize;
+  }
   return callback == kDownloadResultId ? kDownloadSize : kUploadSize;
 }
 
@@ -1581,6 +1709,17 @@ RecordBytes Record(uint64_t call, int callback, bool* failed, std::string* line)
     std::memcpy(bytes.data() + kPlayersCountedCountAt, &players, sizeof players);
     *line = "deliver NumberOfCurrentPlayers_t " + Num(static_cast<int64_t>(call)) +
             " success=" + Bool(success) + " players=" + Num(players);
+  } else if (callback == kGlobalStatsReceivedId) {
+    const int32_t result = given.globalRequest == "fail" ? 2 : 1;
+    const uint64_t game = kAppId;
+    *failed = given.globalRequest == "ioerror";
+    if (result == 1 && !*failed) {
+      Shared().globalDays = Shared().daysAsked[call];
+    }
+    std::memcpy(bytes.data(), &game, sizeof game);
+    std::memcpy(bytes.data() + kGlobalStatsResultAt, &result, sizeof result);
+    *line = "deliver GlobalStatsReceived_t " + Num(static_cast<int64_t>(call)) +
+            " result=" + Num(result);
   } else if (callback == kDownloadResultId) {
     const int32_t count = static_cast<int32_t>(Shared().downloaded.size());
     *failed = given.download == "ioerror";

@@ -367,6 +367,21 @@ def file_cases(init):
              env=dict(game, COURIER_SIM_ICONS="ACH_WON:64x64", COURIER_SIM_ICON_FETCH="later"),
              files={"Other Icons/other.txt": b""}, answer=("Other Icons/ach_won.png", None),
              left={"Other Icons/ACH_WON.png": None}),
+        # The totals' overloads as MSVC lays them out: int64 and double forms each at the other's
+        # place would answer every name as the other kind.
+        Case("-globalstats: each total in its own form, the history in bytes of its form",
+             tail(b"-globalstats " + quoted(ANSWER) + b" 2 Games Ratio X"),
+             init + received + ["RequestGlobalStats 2 -> 1", "SteamAPI_RegisterCallResult 1112 1",
+                                "deliver GlobalStatsReceived_t 1 result=1 ioFailure=false",
+                                'GetGlobalStat "Games"', 'GetGlobalStatHistory "Games" 16',
+                                'GetGlobalStat "Ratio"', 'GetGlobalStat "Ratio" double',
+                                'GetGlobalStatHistory "Ratio" double 16', 'GetGlobalStat "X"',
+                                'GetGlobalStat "X" double'],
+             env=dict(game, COURIER_SIM_GAME="{work}\\Totals\\game.txt"),
+             files={"Totals/game.txt": b"stat Games int global=9007199254740993 history=41,-57,60\n"
+                                       b"stat Ratio float global=0.1 history=1e+300\n"},
+             answer=(ANSWER, b"int Games 9007199254740993\nhistory Games 2 41 -57\n"
+                             b"float Ratio 0.1\nhistory Ratio 1 1e+300\nunknown X\n")),
         Case("-read with OUT courier.exe itself is refused before anything is asked",
              tail(b"-read {exe} ACH_WON"), init, status=17, env=game),
         Case("-read with OUT the platform's library beside courier is refused likewise",
@@ -740,7 +755,9 @@ def run_case(case, exe, launcher, journal, base_env, secret):
         answer.parent.mkdir(parents=True, exist_ok=True)
         if answer.exists():
             answer.unlink()
-    env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal), **case.env)
+    env = dict(base_env, COURIER_SIM_JOURNAL=windows_path(journal),
+               **{name: value.replace("{work}", windows_path(work))
+                  for name, value in case.env.items()})
     # Wine's CreateProcessA fails once in a few hundred starts on a busy machine, and Wine itself
     # once ended with status 1 before the launcher said anything; courier never ran then (no
     # journal, no exit code from the launcher), so that start is tried again rather than taken for

@@ -13,7 +13,7 @@ function called. So:
   - each function of a binding that the library calls must pop its own arguments:
     Run(record) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
     report the record's size as the Windows library packs it: 16 bytes for the find result and
-    for GlobalAchievementPercentagesReady_t (call-result bindings), 24 for UserStatsReceived_t and
+    for GlobalAchievementPercentagesReady_t and GlobalStatsReceived_t (call-result bindings), 24 for UserStatsReceived_t and
     144 for UserAchievementIconFetched_t (bindings for a posted callback). A Run that
     ends in a tail jump to the handler pops what the handler pops: a member taking the record,
     which must itself end with `ret $4`.
@@ -52,6 +52,11 @@ OPERATIONS = {  # assembly label -> abi.h entry
     "__ZNK9UserStats29GetAchievementAchievedPercentEPKcPf":
         "kUserStatsGetAchievementAchievedPercent",
     "__ZNK9UserStats18GetAchievementIconEPKc": "kUserStatsGetAchievementIcon",
+    "__ZNK9UserStats18RequestGlobalStatsEi": "kUserStatsRequestGlobalStats",
+    "__ZNK9UserStats13GetGlobalStatEPKcPx": "kUserStatsGetGlobalStatInt64",
+    "__ZNK9UserStats13GetGlobalStatEPKcPd": "kUserStatsGetGlobalStatDouble",
+    "__ZNK9UserStats20GetGlobalStatHistoryEPKcPxj": "kUserStatsGetGlobalStatHistoryInt64",
+    "__ZNK9UserStats20GetGlobalStatHistoryEPKcPdj": "kUserStatsGetGlobalStatHistoryDouble",
     "__ZNK5Utils12GetImageSizeEiPjS0_": "kUtilsGetImageSize",
     "__ZNK5Utils12GetImageRGBAEiPhi": "kUtilsGetImageRGBA",
 }
@@ -65,6 +70,8 @@ BINDINGS = {  # label prefix -> the record's size as the Windows library packs i
         (24, "__ZN8Receiver10OnReceivedEP19UserStatsReceived_t"),
     "__ZN11CCallResultI8Receiver35GlobalAchievementPercentagesReady_tE":
         (16, "__ZN8Receiver7OnReadyEP35GlobalAchievementPercentagesReady_tb"),
+    "__ZN11CCallResultI8Receiver21GlobalStatsReceived_tE":
+        (16, "__ZN8Receiver9OnTotalsEP21GlobalStatsReceived_tb"),
     "__ZN9CCallbackI8Receiver28UserAchievementIconFetched_tE":
         (144, "__ZN8Receiver9OnFetchedEP28UserAchievementIconFetched_t"),
 }
@@ -79,6 +86,7 @@ struct Receiver {
   void OnReceived(UserStatsReceived_t*) {}
   void OnReady(GlobalAchievementPercentagesReady_t*, bool) {}
   void OnFetched(UserAchievementIconFetched_t*) {}
+  void OnTotals(GlobalStatsReceived_t*, bool) {}
 };
 CCallbackBase* Make() {
   static CCallResult<Receiver, LeaderboardFindResult_t> binding;
@@ -86,6 +94,10 @@ CCallbackBase* Make() {
 }
 CCallbackBase* MakeShares() {
   static CCallResult<Receiver, GlobalAchievementPercentagesReady_t> binding;
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakeTotals() {
+  static CCallResult<Receiver, GlobalStatsReceived_t> binding;
   return binding.AsCallbackBase();
 }
 CCallbackBase* MakePosted(Receiver* receiver) {
