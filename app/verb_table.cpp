@@ -8,6 +8,7 @@
 #include "stats/icon_list.h"
 #include "stats/read_back.h"
 #include "stats/stat_operations.h"
+#include "stats/user_read.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ const Verb kVerbs[] = {
      kCheckAnswerPath},
     {"-icons", 3, false, CarryOut<SaveAchievementIcons>, nullptr, VerbNames::kAchievements, 0,
      kCheckAnswerPath | kCheckIconFolder},
+    {"-readuser", 3, false, CarryOut<ReadAnotherPlayer>, nullptr, VerbNames::kReadBack, 0,
+     kCheckAnswerPath | kCheckPlayerId},
     {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 

@@ -26,6 +26,12 @@ SteamAPICall_t StartDownloadCall(uint64_t leaderboard, uint64_t entries, int32_t
 SteamAPICall_t StartPercentagesCall(int32_t result, bool delivered);
 bool PercentagesArrived();
 
+// A request for another player's statistics, answered with this result for `user` (the player
+// the record names); once an OK one without the I/O-failure flag has been delivered,
+// UserStatsArrived(user) is true.
+SteamAPICall_t StartUserStatsCall(int32_t result, uint64_t user, bool ioFailure, bool delivered);
+bool UserStatsArrived(uint64_t user);
+
 // Registers a binding for a call, after asking the binding the size of the record it takes, as
 // the library may: a size other than the platform's for its callback identifier is journaled as
 // "unexpected" and ends the process with kSimUnexpectedCall.
