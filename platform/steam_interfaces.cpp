@@ -141,8 +141,8 @@ bool UserStats::GetUserStat(SteamIdBits user, const char* name, float* value) co
   return CallSlot<bool>(object_, steam_abi::kUserStatsGetUserStatFloat, user, name, value);
 }
 
-bool UserStats::GetUserAchievementAndUnlockTime(SteamIdBits user, const char* name,
-                                                bool* achieved, uint32* unlockTime) const {
+bool UserStats::GetUserAchievementAndUnlockTime(SteamIdBits user, const char* name, bool* achieved,
+                                                uint32* unlockTime) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsGetUserAchievementAndUnlockTime, user, name,
                         achieved, unlockTime);
 }

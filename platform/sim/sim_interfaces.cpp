@@ -295,10 +295,9 @@ SteamAPICall_t COURIER_THISCALL RequestUserStats(void* /*self*/, uint64_t user) 
     const bool fails = outcome == UserStatsOutcome::kFail ||
                        (outcome == UserStatsOutcome::kOk && person != nullptr &&
                         person->statsPrivate && user != world.settings.player);
-    call = StartUserStatsCall(fails ? 2 : 1,
-                              outcome == UserStatsOutcome::kOtherUser ? user + 1 : user,
-                              outcome == UserStatsOutcome::kIoError,
-                              outcome != UserStatsOutcome::kNever);
+    call = StartUserStatsCall(
+        fails ? 2 : 1, outcome == UserStatsOutcome::kOtherUser ? user + 1 : user,
+        outcome == UserStatsOutcome::kIoError, outcome != UserStatsOutcome::kNever);
   }
   JournalLine("RequestUserStats").Unsigned(user).Returns(call).Write();
   return call;

@@ -65,6 +65,11 @@ FLAT = {
     "kClientGetISteamUtils": "SteamAPI_ISteamClient_GetISteamUtils",
     "kUtilsGetImageSize": "SteamAPI_ISteamUtils_GetImageSize",
     "kUtilsGetImageRGBA": "SteamAPI_ISteamUtils_GetImageRGBA",
+    "kUserStatsRequestUserStats": "SteamAPI_ISteamUserStats_RequestUserStats",
+    "kUserStatsGetUserStatInt32": "SteamAPI_ISteamUserStats_GetUserStat",
+    "kUserStatsGetUserStatFloat": "SteamAPI_ISteamUserStats_GetUserStat0",
+    "kUserStatsGetUserAchievementAndUnlockTime":
+        "SteamAPI_ISteamUserStats_GetUserAchievementAndUnlockTime",
 }
 LIBRARIES = [  # file, compiler column, bits
     ("sdk-1.37/win32/steam_api.dll", "msvc", 32),
