@@ -127,9 +127,11 @@ struct SimSettings {
     uint32_t height;
   };
   std::vector<Icon> icons;
-  IconFetch iconFetch = IconFetch::kReady;             // COURIER_SIM_ICON_FETCH
-  UserStatsOutcome userStats = UserStatsOutcome::kOk;  // COURIER_SIM_USER_STATS
-  std::vector<std::string> brokenIcons;  // COURIER_SIM_ICON_BROKEN: no pixels to be had
+  IconFetch iconFetch = IconFetch::kReady;  // COURIER_SIM_ICON_FETCH
+  std::vector<std::string> brokenIcons;     // COURIER_SIM_ICON_BROKEN: no pixels to be had
+
+  // COURIER_SIM_USER_STATS: what RequestUserStats does.
+  UserStatsOutcome userStats = UserStatsOutcome::kOk;
   // COURIER_SIM_UPLOADED: what a successful upload's result says.
   bool scoreChanged = false;
   int32_t rankNew = 0;

@@ -672,6 +672,11 @@ def doctor_cases(initialiser, check_value):
         DoctorCase("achievements to list", ["-achievements", "-", "ACH_WON", "Games"], 1,
                    ["answer file: - (standard output)", 'achievement "ACH_WON": known, unlocked',
                     'achievement "Games": not an achievement'], app),
+        DoctorCase("another player's names", ["-readuser", "-", "0076561197960265740", "ACH_WON"],
+                   0, ["player:", "76561197960265740, a player's id courier takes",
+                       'achievement "ACH_WON": known'], app),
+        DoctorCase("no player's id", ["-readuser", "-", "0", "ACH_WON"], 1,
+                   ["player:", '"0" is no player\'s id']),
     ]
 
 

@@ -395,14 +395,17 @@ struct State {
   std::set<std::string> iconsFetched;   // ... and handed out
   // The library's answer to whether a callback has a binding registered in this process.
   uint32_t (*registered)(int callback) = nullptr;
-  std::vector<std::string> unlocked;        // achievements unlocked since the last store, in order
-  std::map<uint64_t, uint64_t> usersAsked;  // RequestUserStats' calls, and the player each asks for
-  std::set<uint64_t> usersReceived;         // players whose statistics came, OK
-  std::map<std::string, bool> achieved;     // achievements set (true) or cleared in this run
-  uint64_t pumps = 0;                       // pumps ended: Steam_BGetCallback found nothing
-  bool overlayOpen = false;                 // opened by a call and not closed yet
-  bool overlayCloses = false;  // ... and it closes once `pumps` reaches overlayClosesAt
+  std::vector<std::string> unlocked;     // achievements unlocked since the last store, in order
+  std::map<std::string, bool> achieved;  // achievements set (true) or cleared in this run
+  uint64_t pumps = 0;                    // pumps ended: Steam_BGetCallback found nothing
+  bool overlayOpen = false;              // opened by a call and not closed yet
+  bool overlayCloses = false;            // ... and it closes once `pumps` reaches overlayClosesAt
   uint64_t overlayClosesAt = 0;
+
+  // RequestUserStats' calls, each with the player it asks for, and the players whose statistics
+  // came, OK.
+  std::map<uint64_t, uint64_t> usersAsked;
+  std::set<uint64_t> usersReceived;
 };
 
 State& Shared() {
