@@ -104,10 +104,9 @@ inline constexpr Slot kUserStatsGetAchievementName = {15, 15};  // line 144: Get
 // keep the same declarations in the same order.
 // line 153: RequestUserStats(user) -> SteamAPICall_t, its result a UserStatsReceived_t.
 inline constexpr Slot kUserStatsRequestUserStats = {16, 16};
-inline constexpr Slot kUserStatsGetUserStatInt32 = {
-    18, 17};  // line 156: GetUserStat(user, name, int32*)
-inline constexpr Slot kUserStatsGetUserStatFloat = {
-    17, 18};  // line 157: GetUserStat(user, name, float*)
+// line 156: GetUserStat(user, name, int32*); line 157: GetUserStat(user, name, float*).
+inline constexpr Slot kUserStatsGetUserStatInt32 = {18, 17};
+inline constexpr Slot kUserStatsGetUserStatFloat = {17, 18};
 // line 158, GetUserAchievement (slot 19), is not called: the next one gives its state too.
 // line 160: GetUserAchievementAndUnlockTime(user, name, bool*, uint32*): the time in Unix seconds.
 inline constexpr Slot kUserStatsGetUserAchievementAndUnlockTime = {20, 20};
