@@ -10,6 +10,7 @@
 #include "stats/players_verb.h"
 #include "stats/read_back.h"
 #include "stats/stat_operations.h"
+#include "stats/user_read.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ const Verb kVerbs[] = {
     {"-resetstats", 1, true, CarryOutOperation, &kResetKeepingAchievements, VerbNames::kNone, 0, 0},
     {"-globalstats", 4, false, CarryOut<ReadGlobalStats>, nullptr, VerbNames::kGlobalStats, 0,
      kCheckAnswerPath | kCheckGlobalDays},
+    {"-readuser", 3, false, CarryOut<ReadAnotherPlayer>, nullptr, VerbNames::kReadBack, 0,
+     kCheckAnswerPath | kCheckPlayerId},
     {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 

@@ -20,8 +20,8 @@ enum class VerbNames {
   kStatistic,       // element nameAt names an integer statistic
   kFloatStatistic,  // element nameAt names a float statistic
   kLeaderboard,     // element nameAt names a leaderboard
-  kReadBack,        // the names after OUT, each an achievement or a statistic; none: every
-                    // achievement
+  kReadBack,        // the names after OUT (after STEAMID with kCheckPlayerId), each an
+                    // achievement or a statistic; none: every achievement
   kAchievements,    // the names after OUT (after FOLDER with kCheckIconFolder), each an
                     // achievement; none: every achievement
   kEntriesBoard,    // the board of an entries' download, read with courier's own reader
@@ -39,6 +39,7 @@ enum VerbCheck : unsigned {
   kCheckOverlayPage = 1u << 5,      // PAGE, element 1
   kCheckScoreCheckValue = 1u << 6,  // SCORE and CHECK, elements 1 and 3
   kCheckGlobalDays = 1u << 7,       // DAYS, after OUT (-globalstats)
+  kCheckPlayerId = 1u << 8,         // STEAMID, after OUT (-readuser)
 };
 
 // How a batch line carries out a verb that a batch may hold: one operation on the player's

@@ -151,6 +151,26 @@ const char* UserStats::GetAchievementName(uint32 index) const {
   return CallSlot<const char*>(object_, steam_abi::kUserStatsGetAchievementName, index);
 }
 
+// Each takes the player's id as its 8 bytes, as the platform's CSteamID by value travels
+// (platform/steam/abi.h).
+SteamAPICall_t UserStats::RequestUserStats(SteamIdBits user) const {
+  return CallSlot<SteamAPICall_t>(object_, steam_abi::kUserStatsRequestUserStats, user);
+}
+
+bool UserStats::GetUserStat(SteamIdBits user, const char* name, int32* value) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetUserStatInt32, user, name, value);
+}
+
+bool UserStats::GetUserStat(SteamIdBits user, const char* name, float* value) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetUserStatFloat, user, name, value);
+}
+
+bool UserStats::GetUserAchievementAndUnlockTime(SteamIdBits user, const char* name, bool* achieved,
+                                                uint32* unlockTime) const {
+  return CallSlot<bool>(object_, steam_abi::kUserStatsGetUserAchievementAndUnlockTime, user, name,
+                        achieved, unlockTime);
+}
+
 bool UserStats::ResetAllStats(bool achievementsToo) const {
   return CallSlot<bool>(object_, steam_abi::kUserStatsResetAllStats, achievementsToo);
 }

@@ -91,6 +91,18 @@ class UserStats {
   // name is the platform's, valid until the next call, and null or empty for any other index.
   uint32 GetNumAchievements() const;
   const char* GetAchievementName(uint32 index) const;
+  // Asks the platform for another player's statistics and achievements (the current player's
+  // too); the answer comes as a UserStatsReceived_t call result that names the player. Until an
+  // OK one has come for that player, the reads below answer false.
+  SteamAPICall_t RequestUserStats(SteamIdBits user) const;
+  // Reads another player's statistic, the 32-bit integer form and the float form: false when name
+  // is no statistic of that form, or the player's statistics have not arrived.
+  bool GetUserStat(SteamIdBits user, const char* name, int32* value) const;
+  bool GetUserStat(SteamIdBits user, const char* name, float* value) const;
+  // Another player's achievement: false when name is no achievement of this app, or the player's
+  // statistics have not arrived; otherwise *achieved and *unlockTime, in Unix seconds.
+  bool GetUserAchievementAndUnlockTime(SteamIdBits user, const char* name, bool* achieved,
+                                       uint32* unlockTime) const;
   bool ResetAllStats(bool achievementsToo) const;
   bool IndicateAchievementProgress(const char* name, int32 current, int32 maximum) const;
   bool StoreStats() const;

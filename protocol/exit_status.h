@@ -16,6 +16,10 @@
 // 27, 1 (either interface), 16, then 28 (an icon file not written), and last 17 (the answer not
 // written).
 //
+// -readuser ends in -read's order, STEAMID checked (23) right after OUT: 3, 4, 2, 17 (OUT's
+// quote), 23, 1, 16 (the player's own statistics), 33 (the other player's), and last 17 (the
+// answer not written).
+//
 // -entries and -upload end in their own order: 3, 4, 2, then 23 (an element refused), 5 (the
 // check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
 // (8, 10, 12), and last 17 (the answer not written).
@@ -90,7 +94,7 @@ enum ExitStatus : int {
   // -entries and -upload, lasting: an element is refused (a number that is not a 32-bit integer,
   // a range out of order or a global range below 1, more than 64 details, an unknown range kind,
   // method, sort or display, a board name empty or over 128 bytes, or its quote not closed or
-  // followed by text). Nothing was done.
+  // followed by text), or a player's id that is not one (-readuser). Nothing was done.
   kExitLeaderboardArgumentRefused = 23,
   // -entries, passing: the download's result did not come within the result time limit. Nothing
   // written.
@@ -122,4 +126,8 @@ enum ExitStatus : int {
   // the call, reported an I/O failure or no success, or did not answer within the result time
   // limit). Nothing written.
   kExitPlayersNotCounted = 32,
+  // -readuser, passing: the other player's statistics were not delivered (RequestUserStats gave
+  // no call, its result reported an I/O failure, a result other than OK or for another player, or
+  // none within the result time limit), as for a player who keeps them private. Nothing written.
+  kExitUserStatsNotReceived = 33,
 };

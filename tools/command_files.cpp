@@ -11,6 +11,8 @@
 #include "platform/library_loader.h"
 #include "platform/steam_platform.h"
 #include "protocol/exit_status.h"
+#include "protocol/message_text.h"
+#include "protocol/numeric_text.h"
 #include "protocol/path_element.h"
 #include "tools/answer_place.h"
 #include "tools/path_output.h"
@@ -185,5 +187,27 @@ bool CheckIconFolder(const ArgumentList& command) {
     return false;
   }
   std::printf("  a folder courier can save icons in\n");
+  return true;
+}
+
+bool CheckPlayerId(const ArgumentList& command) {
+  const PathElement out = ReadPathElement(command, 1);
+  std::printf("player:\n");
+  if (out.next >= command.Count()) {
+    std::printf(
+        "  none after OUT (its quotes hold every element); courier would end with status %d\n",
+        kExitTooFewElements);
+    return false;
+  }
+  const std::string& text = command.At(out.next);
+  uint64_t id = 0;
+  if (!StrictSteamIdFromText(text, &id)) {
+    std::printf(
+        "  \"%s\" is no player's id (1 to 20 digits, from 1 to 18446744073709551615); courier "
+        "would call nothing and end with status %d\n",
+        ShownInMessage(text).c_str(), kExitLeaderboardArgumentRefused);
+    return false;
+  }
+  std::printf("  %llu, a player's id courier takes\n", static_cast<unsigned long long>(id));
   return true;
 }

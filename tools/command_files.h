@@ -36,3 +36,10 @@ bool CheckAnswerPath(const ArgumentList& command);
 // status 27 before calling anything), or it takes no new file (courier would answer "unwritten" for
 // each icon and end with status 28).
 bool CheckIconFolder(const ArgumentList& command);
+
+// CheckPlayerId()
+//
+// -readuser OUT STEAMID: prints whether the element after OUT (whose quote must be closed) is a
+// player's id as courier takes it (protocol/numeric_text.h); false when courier would end at it
+// (2 without it, 23 for one it refuses).
+bool CheckPlayerId(const ArgumentList& command);

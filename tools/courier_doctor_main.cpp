@@ -251,6 +251,10 @@ int main(int argc, char** argv) try {
       !CheckIconFolder(command) && status == 0) {
     status = 1;
   }
+  if ((checks & kCheckPlayerId) != 0 && ReadPathElement(command, 1).wellFormed &&
+      !CheckPlayerId(command) && status == 0) {
+    status = 1;
+  }
   // NamesInCommand has made sure that -entries and -upload have every element courier reads.
   if ((checks & kCheckBoardCommand) != 0 && !CheckLeaderboardCommand(command, courier) &&
       status == 0) {

@@ -9,6 +9,7 @@
 #include "protocol/exit_status.h"
 #include "protocol/float_text.h"
 #include "protocol/message_text.h"
+#include "protocol/numeric_text.h"
 #include "protocol/path_element.h"
 #include "score/leaderboard_arguments.h"
 
@@ -214,8 +215,9 @@ void CheckLeaderboard(const UserStats& stats, const std::string& name, bool made
   }
 }
 
-// -read OUT NAME..., -achievements OUT NAME... and -icons OUT FOLDER NAME...: the names after the
-// paths, each a question of kind, or every achievement when there are none.
+// -read OUT NAME..., -achievements OUT NAME..., -icons OUT FOLDER NAME... and -readuser OUT
+// STEAMID NAME...: the names after the paths (and the id), each a question of kind, or every
+// achievement when there are none.
 void NamesToReadBack(const ArgumentList& command, const Verb& verb, NameQuestion::Kind kind,
                      std::vector<NameQuestion>* questions) {
   PathElement out = ReadPathElement(command, 1);
@@ -228,10 +230,18 @@ void NamesToReadBack(const ArgumentList& command, const Verb& verb, NameQuestion
   if (!out.wellFormed) {
     return;  // courier would read nothing (tools/command_files.h says why)
   }
-  if (out.next >= command.Count()) {
+  std::size_t first = out.next;
+  if ((verb.checks & kCheckPlayerId) != 0) {
+    uint64_t id = 0;
+    if (first >= command.Count() || !StrictSteamIdFromText(command.At(first), &id)) {
+      return;  // courier would read nothing (tools/command_files.h says why)
+    }
+    ++first;
+  }
+  if (first >= command.Count()) {
     questions->push_back({NameQuestion::kEveryAchievement, std::string()});
   }
-  for (std::size_t i = out.next; i < command.Count(); ++i) {
+  for (std::size_t i = first; i < command.Count(); ++i) {
     questions->push_back({kind, command.At(i)});
   }
 }

@@ -20,6 +20,21 @@ constexpr std::size_t kLargestGameFile = std::size_t{64} * 1024 * 1024;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The items of an option's comma-separated list; an empty list has none, and an empty item is
+// refused by whoever reads it.
+std::vector<std::string> SimListItems(const std::string& list) {
+  std::vector<std::string> items;
+  for (std::size_t start = 0; !list.empty() && start <= list.size();) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) {
+      end = list.size();
+    }
+    items.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return items;
+}
+
 // One escape inside quotes, at text[i] (the backslash); false for a bad one.
 bool Escape(const std::string& text, std::size_t* i, std::string* field) {
   const std::size_t at = *i;
@@ -323,12 +338,107 @@ SimGame::Entry EntryOf(const Line& line) {
   return entry;
 }
 
-SimGame::Person PersonOf(const Line& line) {
-  Need(line, 3, "KEYWORD ID NAME");
-  if (line.fields.size() > 3) {
-    line.Fail("unknown field \"" + line.fields[3] + "\"");
+// Another player's statistics on a friend or user line, as given: achievements=NAME[:TIME],...
+// (those unlocked, the time after the last colon), stats=NAME=VALUE,... (each value read once the
+// game's statistics are known: CheckPlayerStats), and the flag private.
+void PlayerStatsOf(const Line& line, const std::map<std::string, Option>& options,
+                   SimGame::Person* person,
+                   std::vector<std::pair<std::string, std::string>>* statTexts) {
+  if (!options.empty() && line.fields[0] == "player") {
+    line.Fail("the player's own achievements and statistics are the achievement and stat lines'");
   }
-  return SimGame::Person{User(line, line.fields[1]), line.fields[2]};
+  for (const auto& [key, option] : options) {
+    if (key == "private") {
+      person->statsPrivate = true;
+    } else if (key == "achievements") {
+      for (const std::string& item : SimListItems(option.value)) {
+        const std::size_t colon = item.rfind(':');
+        std::string name = item;
+        uint32_t time = 0;
+        if (colon != std::string::npos) {
+          const std::string text = item.substr(colon + 1);
+          if (text.empty() || text.size() > 10 ||
+              text.find_first_not_of("0123456789") != std::string::npos ||
+              std::stoull(text) > UINT32_MAX) {
+            line.Fail("unlock time \"" + text + "\" is not seconds from 0 to 4294967295");
+          }
+          name = item.substr(0, colon);
+          time = static_cast<uint32_t>(std::stoull(text));
+        }
+        person->unlocked.emplace_back(name, time);
+      }
+    } else if (key == "stats") {
+      for (const std::string& item : SimListItems(option.value)) {
+        const std::size_t equals = item.find('=');
+        if (equals == std::string::npos || equals == 0) {
+          line.Fail("statistic \"" + item + "\" is not NAME=VALUE");
+        }
+        statTexts->emplace_back(item.substr(0, equals), item.substr(equals + 1));
+      }
+    }
+  }
+}
+
+SimGame::Person PersonOf(const Line& line,
+                         std::vector<std::pair<std::string, std::string>>* statTexts) {
+  Need(line, 3, "KEYWORD ID NAME [OPTION...]");
+  SimGame::Person person;
+  person.id = User(line, line.fields[1]);
+  person.name = line.fields[2];
+  const auto options = Options(line, 3, {"achievements", "stats"}, {"private"});
+  PlayerStatsOf(line, options, &person, statTexts);
+  return person;
+}
+
+// Another player's statistics as the line gave them, kept until the whole file is read.
+struct PlayerStatTexts {
+  Line line;
+  bool isFriend = false;
+  std::size_t place = 0;  // in friends or others
+  std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// Each player's achievements and statistics must be the game's, each value of its statistic's
+// kind, each named once.
+void CheckPlayerStats(const std::vector<PlayerStatTexts>& given, SimGame* game) {
+  std::map<std::string, const SimGame::Statistic*> stats;
+  std::set<std::string> achievements;
+  for (const SimGame::Statistic& statistic : game->stats) {
+    stats[statistic.name] = &statistic;
+  }
+  for (const SimGame::Achievement& achievement : game->achievements) {
+    achievements.insert(achievement.name);
+  }
+  for (const PlayerStatTexts& each : given) {
+    SimGame::Person& person = (each.isFriend ? game->friends : game->others)[each.place];
+    std::set<std::string> seen;
+    for (const auto& [name, time] : person.unlocked) {
+      if (achievements.count(name) == 0) {
+        each.line.Fail("\"" + name + "\" is no achievement of the game");
+      }
+      if (!seen.insert("a:" + name).second) {
+        each.line.Fail("achievement \"" + name + "\" given twice");
+      }
+    }
+    for (const auto& [name, text] : each.texts) {
+      auto found = stats.find(name);
+      if (found == stats.end()) {
+        each.line.Fail("\"" + name + "\" is no statistic of the game");
+      }
+      if (!seen.insert("s:" + name).second) {
+        each.line.Fail("statistic \"" + name + "\" given twice");
+      }
+      SimGame::PlayerStat value;
+      value.name = name;
+      value.isFloat = found->second->isFloat;
+      if (value.isFloat) {
+        value.floatValue = Float(each.line, name, text);
+      } else {
+        value.value = Int(each.line, name, text);
+      }
+      person.statValues.push_back(value);
+    }
+  }
 }
 
 // "players N": how many play the game now, 0 or more; one such line.
@@ -349,7 +459,8 @@ void TakePlayersOnline(const Line& line, SimGame* game) {
 
 // One line taken into the game; names given twice are refused.
 void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::set<uint64_t>* people,
-          std::map<std::string, std::shared_ptr<const SimImage>>* icons) {
+          std::map<std::string, std::shared_ptr<const SimImage>>* icons,
+          std::vector<PlayerStatTexts>* playerStats) {
   const std::string& keyword = line.fields[0];
   if (keyword == "achievement") {
     game->achievements.push_back(AchievementOf(line, icons));
@@ -376,7 +487,8 @@ void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::se
       line.Fail("a second entry of player " + line.fields[1] + " on this board");
     }
   } else if (keyword == "player" || keyword == "friend" || keyword == "user") {
-    const SimGame::Person person = PersonOf(line);
+    PlayerStatTexts stats;
+    const SimGame::Person person = PersonOf(line, &stats.texts);
     if (!people->insert(person.id).second) {
       line.Fail("player " + line.fields[1] + " given twice");
     }
@@ -387,7 +499,12 @@ void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::se
       game->hasPlayer = true;
       game->player = person;
     } else {
-      (keyword == "friend" ? game->friends : game->others).push_back(person);
+      std::vector<SimGame::Person>& list = keyword == "friend" ? game->friends : game->others;
+      stats.line = line;
+      stats.isFriend = keyword == "friend";
+      stats.place = list.size();
+      list.push_back(person);
+      playerStats->push_back(stats);
     }
   } else if (keyword == "players") {
     TakePlayersOnline(line, game);
@@ -519,6 +636,7 @@ SimGame ReadSimGame(const std::string& path) {
   std::set<std::string> names;
   std::set<uint64_t> people;
   std::map<std::string, std::shared_ptr<const SimImage>> icons;
+  std::vector<PlayerStatTexts> playerStats;
   Line line;
   line.path = path;
   std::string why;
@@ -528,9 +646,10 @@ SimGame ReadSimGame(const std::string& path) {
       line.Fail(why);
     }
     if (!line.fields.empty()) {
-      Take(line, &game, &names, &people, &icons);
+      Take(line, &game, &names, &people, &icons, &playerStats);
     }
   }
+  CheckPlayerStats(playerStats, &game);
   return game;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The game file: the simulated game described in one plain text file, one item a line (its
@@ -65,9 +66,22 @@ struct SimGame {
     int32_t display = 1;
     std::vector<Entry> entries;
   };
+  // A statistic's value on another player's line, of the kind the game's statistic has.
+  struct PlayerStat {
+    std::string name;
+    bool isFloat = false;
+    int32_t value = 0;
+    float floatValue = 0;
+  };
   struct Person {
     uint64_t id = 0;
     std::string name;
+    // Another player's statistics (friend and user lines): the achievements unlocked, each with
+    // its unlock time (0 when none is given), and the statistics given; anything not given is the
+    // game's default (locked, the default value). private: RequestUserStats fails for them.
+    std::vector<std::pair<std::string, uint32_t>> unlocked;
+    std::vector<PlayerStat> statValues;
+    bool statsPrivate = false;
   };
 
   bool hasPlayer = false;

@@ -369,6 +369,122 @@ const char* COURIER_THISCALL GetAchievementName(void* /*self*/, uint32 index) {
   return name.c_str();
 }
 
+// Another player's statistics.
+
+// The game file's line of a player other than the current one; null for none.
+const SimGame::Person* OtherPlayer(const SimWorld& world, uint64_t user) {
+  auto found = world.otherPlayers.find(user);
+  return found == world.otherPlayers.end() ? nullptr : found->second;
+}
+
+// Answered by COURIER_SIM_USER_STATS: a call whose result names the player asked for (or, with
+// otheruser, the next id), 1 OK (2 Fail with fail, and with ok for a player the game file gives
+// as private), the I/O-failure flag with ioerror; call handle 0; or a call never answered.
+SteamAPICall_t COURIER_THISCALL RequestUserStats(void* /*self*/, uint64_t user) {
+  const SimWorld& world = Sim();
+  const UserStatsOutcome outcome = world.settings.userStats;
+  SteamAPICall_t call = k_uAPICallInvalid;
+  if (outcome != UserStatsOutcome::kNoCall) {
+    const SimGame::Person* person = OtherPlayer(world, user);
+    const bool fails = outcome == UserStatsOutcome::kFail ||
+                       (outcome == UserStatsOutcome::kOk && person != nullptr &&
+                        person->statsPrivate && user != world.settings.player);
+    call = StartUserStatsCall(
+        fails ? 2 : 1, outcome == UserStatsOutcome::kOtherUser ? user + 1 : user,
+        outcome == UserStatsOutcome::kIoError, outcome != UserStatsOutcome::kNever);
+  }
+  JournalLine("RequestUserStats").Unsigned(user).Returns(call).Write();
+  return call;
+}
+
+// A player's achievement once their statistics have arrived: the current player's as
+// GetAchievementAndUnlockTime gives it; another's from their game file line (none given: locked).
+bool UserAchievement(const SimWorld& world, uint64_t user, const char* name, bool* achieved,
+                     uint32* unlockTime) {
+  const std::optional<std::size_t> place = PlaceOf(world, name);
+  if (!place || !UserStatsArrived(user)) {
+    return false;
+  }
+  *achieved = false;
+  *unlockTime = 0;
+  if (user == world.settings.player) {
+    *achieved = world.settings.achievements[*place].second;
+    *unlockTime = *achieved ? world.details[*place].unlockTime : 0;
+    return true;
+  }
+  if (const SimGame::Person* person = OtherPlayer(world, user)) {
+    for (const auto& [unlocked, time] : person->unlocked) {
+      if (unlocked == name) {
+        *achieved = true;
+        *unlockTime = time;
+      }
+    }
+  }
+  return true;
+}
+
+bool COURIER_THISCALL GetUserAchievementAndUnlockTime(void* /*self*/, uint64_t user,
+                                                      const char* name, bool* achieved,
+                                                      uint32* unlockTime) {
+  JournalLine("GetUserAchievementAndUnlockTime").Unsigned(user).Text(name).Write();
+  return UserAchievement(Sim(), user, name, achieved, unlockTime);
+}
+
+bool COURIER_THISCALL GetUserAchievement(void* /*self*/, uint64_t user, const char* name,
+                                         bool* achieved) {
+  JournalLine("GetUserAchievement").Unsigned(user).Text(name).Write();
+  uint32 unlockTime = 0;
+  return UserAchievement(Sim(), user, name, achieved, &unlockTime);
+}
+
+// A player's statistic of the form asked for, once their statistics have arrived: the current
+// player's as GetStat reads it; another's from their game file line, else the game's default.
+const SimSettings::Statistic* UserStatistic(uint64_t user, const char* name, bool isFloat,
+                                            SimSettings::Statistic* value) {
+  SimWorld& world = Sim();
+  const SimSettings::Statistic* statistic = StatisticNamed(world, name);
+  if (statistic == nullptr || statistic->isFloat != isFloat || !UserStatsArrived(user)) {
+    return nullptr;
+  }
+  if (user == world.settings.player) {
+    return statistic;
+  }
+  *value = world.defaults[world.statPlace.at(name)];
+  if (const SimGame::Person* person = OtherPlayer(world, user)) {
+    for (const SimGame::PlayerStat& given : person->statValues) {
+      if (given.name == name && given.isFloat == isFloat) {
+        value->value = given.value;
+        value->floatValue = given.floatValue;
+      }
+    }
+  }
+  return value;
+}
+
+bool COURIER_THISCALL GetUserStatInt32(void* /*self*/, uint64_t user, const char* name,
+                                       int32* value) {
+  JournalLine("GetUserStat").Unsigned(user).Text(name).Write();
+  SimSettings::Statistic other{};
+  const SimSettings::Statistic* statistic = UserStatistic(user, name, false, &other);
+  if (statistic == nullptr) {
+    return false;
+  }
+  *value = statistic->value;
+  return true;
+}
+
+bool COURIER_THISCALL GetUserStatFloat(void* /*self*/, uint64_t user, const char* name,
+                                       float* value) {
+  JournalLine("GetUserStat").Unsigned(user).Text(name).Word("float").Write();
+  SimSettings::Statistic other{};
+  const SimSettings::Statistic* statistic = UserStatistic(user, name, true, &other);
+  if (statistic == nullptr) {
+    return false;
+  }
+  *value = statistic->floatValue;
+  return true;
+}
+
 // The operations that write answer whether they did it, as the platform does: an achievement or a
 // statistic that the app does not have is refused, and so is a float statistic's integer form.
 // Without COURIER_SIM_ACHIEVEMENTS or COURIER_SIM_STATS (and a game file) every name is the app's.
@@ -920,6 +1036,11 @@ void* UserStatsObject() {
       {"GetGlobalStat", 1, AsEntry(&GetGlobalStatDouble)},
       {"GetGlobalStatHistory", 0, AsEntry(&GetGlobalStatHistoryInt64)},
       {"GetGlobalStatHistory", 1, AsEntry(&GetGlobalStatHistoryDouble)},
+      {"RequestUserStats", 0, AsEntry(&RequestUserStats)},
+      {"GetUserStat", 0, AsEntry(&GetUserStatInt32)},  // the int32 form, declared first
+      {"GetUserStat", 1, AsEntry(&GetUserStatFloat)},
+      {"GetUserAchievement", 0, AsEntry(&GetUserAchievement)},
+      {"GetUserAchievementAndUnlockTime", 0, AsEntry(&GetUserAchievementAndUnlockTime)},
   });
   static SimObject object{table.data()};
   return &object;

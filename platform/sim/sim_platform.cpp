@@ -27,8 +27,9 @@ struct PendingCall {
   bool success = false;  // the upload's answer, or the players counted's
   uint64_t leaderboard = 0;
   int32_t count = 0;   // the download's entries
-  int32_t result = 0;  // the percentages' answer
-  int32_t days = 0;    // the totals' days of history (their answer in result too)
+  int32_t result = 0;  // the percentages' answer, the totals' and another player's statistics'
+  int32_t days = 0;    // the totals' days of history
+  uint64_t user = 0;   // the player another player's statistics name
   SimRecord record;    // what the binding is handed
   // The players counted.
   int32_t players = 0;
@@ -58,6 +59,7 @@ struct CallState {
   std::set<std::string> iconsFetched;   // ... and delivered
   bool percentages = false;             // an OK answer to the percentages has been delivered
   int32_t globalStatsDays = -1;         // an OK answer to the global statistics: its days
+  std::set<uint64_t> usersReceived;     // players whose statistics have been delivered, OK
   std::vector<std::string> unlocked;    // achievements unlocked since the last store, in order
   uint64_t overlayClosesAt = 0;         // the pump that delivers the overlay's closing
   bool overlayOpen = false;             // ... open until then (for ever, when it never closes)
@@ -102,6 +104,14 @@ void Deliver(PendingCall& call, void* binding) {
         .Word("result=" + std::to_string(call.result));
     if (call.result == 1 && !call.ioFailure) {
       State().globalStatsDays = call.days;
+    }
+  } else if (call.callbackId == kSimStatsReceivedId) {
+    line.Word("UserStatsReceived_t")
+        .Unsigned(call.handle)
+        .Word("result=" + std::to_string(call.result))
+        .Word("user=" + std::to_string(call.user));
+    if (call.result == 1 && !call.ioFailure) {
+      State().usersReceived.insert(call.user);
     }
   } else if (call.callbackId == kSimDownloadResultId) {
     line.Word("LeaderboardScoresDownloaded_t")
@@ -407,6 +417,17 @@ SteamAPICall_t StartGlobalStatsCall(int32_t days, int32_t result, bool ioFailure
 }
 
 int32_t GlobalStatsDays() { return State().globalStatsDays; }
+SteamAPICall_t StartUserStatsCall(int32_t result, uint64_t user, bool ioFailure, bool delivered) {
+  PendingCall call;
+  call.callbackId = kSimStatsReceivedId;
+  call.result = result;
+  call.user = user;
+  call.ioFailure = ioFailure;
+  call.record = StatsReceivedRecord(kSimGameId, result, user);
+  return Start(call, delivered);
+}
+
+bool UserStatsArrived(uint64_t user) { return State().usersReceived.count(user) != 0; }
 
 void RegisterBinding(void* binding, SteamAPICall_t call) {
   const int32_t callbackId = CallbackIdOf(binding);

@@ -33,6 +33,11 @@ SteamAPICall_t StartPlayersCall(bool success, int32_t players, bool ioFailure, b
 // (-1 before).
 SteamAPICall_t StartGlobalStatsCall(int32_t days, int32_t result, bool ioFailure, bool delivered);
 int32_t GlobalStatsDays();
+// A request for another player's statistics, answered with this result for `user` (the player
+// the record names); once an OK one without the I/O-failure flag has been delivered,
+// UserStatsArrived(user) is true.
+SteamAPICall_t StartUserStatsCall(int32_t result, uint64_t user, bool ioFailure, bool delivered);
+bool UserStatsArrived(uint64_t user);
 
 // Registers a binding for a call, after asking the binding the size of the record it takes, as
 // the library may: a size other than the platform's for its callback identifier is journaled as

@@ -460,6 +460,11 @@ SimSettings ParseSimSettings() {
   }
   ReadAchievementDetails(&settings);
   ReadIcons(&settings);
+  if (const char* value = std::getenv("COURIER_SIM_USER_STATS")) {
+    static const char* const kChoices[] = {"ok", "fail", "ioerror", "otheruser", "nocall", "never"};
+    settings.userStats =
+        static_cast<UserStatsOutcome>(Choice("COURIER_SIM_USER_STATS", value, kChoices));
+  }
   if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
     settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
     settings.playerGiven = true;
@@ -513,6 +518,7 @@ const char* const kVariables[] = {
     "COURIER_SIM_PLAYERS_CALL",
     "COURIER_SIM_UPLOADED",     "COURIER_SIM_HISTORY_COUNT",
     "COURIER_SIM_GLOBAL_STATS",
+    "COURIER_SIM_UPLOADED",     "COURIER_SIM_USER_STATS",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

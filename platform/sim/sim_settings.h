@@ -42,6 +42,11 @@ enum class PlayersOutcome { kOk, kFail, kIoError, kNoCall, kNever };
 // comes with the I/O-failure flag (kIoError), hands back call handle 0 (kNoCall), or hands out a
 // call whose result never comes (kNever).
 enum class GlobalStatsOutcome { kOk, kFail, kIoError, kNoCall, kNever };
+// What RequestUserStats does: hands out a call whose result says OK for the player asked for
+// (kOk; with a game file, Fail for a player whose line says private), Fail (kFail), OK with the
+// I/O-failure flag (kIoError), OK for another player (kOtherUser); hands back call handle 0
+// (kNoCall); or hands out a call whose result never comes (kNever).
+enum class UserStatsOutcome { kOk, kFail, kIoError, kOtherUser, kNoCall, kNever };
 
 // What GetAchievementIcon does: answers the icon's handle at once (kReady); answers 0 for an
 // achievement until its UserAchievementIconFetched_t, posted at the first call, has been delivered
@@ -138,6 +143,9 @@ struct SimSettings {
   std::vector<Icon> icons;
   IconFetch iconFetch = IconFetch::kReady;  // COURIER_SIM_ICON_FETCH
   std::vector<std::string> brokenIcons;     // COURIER_SIM_ICON_BROKEN: no pixels to be had
+
+  // COURIER_SIM_USER_STATS: what RequestUserStats does.
+  UserStatsOutcome userStats = UserStatsOutcome::kOk;
   // COURIER_SIM_UPLOADED: what a successful upload's result says.
   bool scoreChanged = false;
   int32_t rankNew = 0;

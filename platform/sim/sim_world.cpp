@@ -165,6 +165,14 @@ void IndexStatsAndNames(SimWorld* world) {
   }
 }
 
+void IndexOtherPlayers(SimWorld* world) {
+  for (const auto* people : {&world->gameFile.friends, &world->gameFile.others}) {
+    for (const SimGame::Person& person : *people) {
+      world->otherPlayers.emplace(person.id, &person);
+    }
+  }
+}
+
 // The remembered unlocks and values, over those the settings and the file give.
 void TakeState(SimWorld* world, const SimState& state) {
   SimSettings& settings = world->settings;
@@ -205,6 +213,7 @@ void Build(SimWorld* world) {
   world->statePath = StatePath(world->settings, gamePath);
   IndexAchievements(world);
   IndexStatsAndNames(world);
+  IndexOtherPlayers(world);
   SimState state;
   if (!world->statePath.empty()) {
     state = ReadSimState(world->statePath);

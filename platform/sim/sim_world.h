@@ -60,6 +60,8 @@ struct SimWorld {
   std::vector<SimSettings::Statistic> defaults;  // by place: the values a reset gives
   std::unordered_map<uint64_t, std::size_t> namePlace;
   std::set<uint64_t> friends;
+  // The game file's friends and users, by id: whose statistics RequestUserStats brings.
+  std::unordered_map<uint64_t, const SimGame::Person*> otherPlayers;
   // Achievements set or cleared since the last store that kept them: unlocked or not.
   std::map<std::string, bool> changedAchievements;
 

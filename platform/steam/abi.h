@@ -98,6 +98,18 @@ inline constexpr Slot kUserStatsGetAchievementDisplayAttribute = {12, 12};
 inline constexpr Slot kUserStatsIndicateAchievementProgress = {13, 13};
 inline constexpr Slot kUserStatsGetNumAchievements = {14, 14};  // line 142: GetNumAchievements()
 inline constexpr Slot kUserStatsGetAchievementName = {15, 15};  // line 144: GetAchievementName(i)
+// Lines 153-160: another player's statistics and achievements, each taking the player's CSteamID
+// by value first. GetUserStat is declared for int32 (line 156), then for float (line 157), so
+// MSVC puts the int32 form second. SDK 1.60 and 1.62 (lines 160-171 and 162-173 of their header)
+// keep the same declarations in the same order.
+// line 153: RequestUserStats(user) -> SteamAPICall_t, its result a UserStatsReceived_t.
+inline constexpr Slot kUserStatsRequestUserStats = {16, 16};
+// line 156: GetUserStat(user, name, int32*); line 157: GetUserStat(user, name, float*).
+inline constexpr Slot kUserStatsGetUserStatInt32 = {18, 17};
+inline constexpr Slot kUserStatsGetUserStatFloat = {17, 18};
+// line 158, GetUserAchievement (slot 19), is not called: the next one gives its state too.
+// line 160: GetUserAchievementAndUnlockTime(user, name, bool*, uint32*): the time in Unix seconds.
+inline constexpr Slot kUserStatsGetUserAchievementAndUnlockTime = {20, 20};
 inline constexpr Slot kUserStatsResetAllStats = {21, 21};
 // Lines 170-228: the leaderboard functions, none of them overloaded, so both compilers agree.
 inline constexpr Slot kUserStatsFindOrCreateLeaderboard = {22, 22};     // line 170

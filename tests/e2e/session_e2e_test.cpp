@@ -386,6 +386,34 @@ TEST_F(Session, AnswersPlayersOnlineAndChosenEntriesInlineAndResetsWhenAsked) {
   EXPECT_TRUE(EndsWithStore(journal)) << ::testing::PrintToString(journal);
 }
 
+// Another player's statistics are asked for at each request, the player's own once; an id
+// refused ends its request alone, and the session goes on.
+TEST_F(Session, ReadsAnotherPlayerAfreshAtEachRequest) {
+  SessionChild courier({COURIER_EXE, "-session"}, With(kGame));
+  courier.LinesUntil("ready");
+  courier.Send(
+      "1 -readuser - 76561197960265740 ACH_TRAVEL Games\n2 -readuser - 0 Games\n"
+      "3 -readuser - 76561197960265740 Games\n4 end\n");
+  EXPECT_EQ(courier.LinesUntil("done 4"),
+            (Lines{"data 1 achievement ACH_TRAVEL locked 0", "data 1 int Games 3", "done 1 0",
+                   "done 2 23", "data 3 int Games 3", "done 3 0", "done 4 0"}));
+  EXPECT_EQ(courier.Wait(5), 0);
+  const auto requested = [](int call) {
+    const std::string id = std::to_string(call);
+    return Lines{
+        "RequestUserStats 76561197960265740 -> " + id, "SteamAPI_RegisterCallResult 1101 " + id,
+        "deliver UserStatsReceived_t " + id + " result=1 user=76561197960265740 ioFailure=false"};
+  };
+  const Lines games = {"GetUserAchievementAndUnlockTime 76561197960265740 \"Games\"",
+                       "GetUserStat 76561197960265740 \"Games\""};
+  const Lines ended = {"SteamAPI_UnregisterCallback 331", "SteamAPI_UnregisterCallback 1103"};
+  const Lines travel = {"GetUserAchievementAndUnlockTime 76561197960265740 \"ACH_TRAVEL\"",
+                        "GetUserStat 76561197960265740 \"ACH_TRAVEL\"",
+                        "GetUserStat 76561197960265740 \"ACH_TRAVEL\" float"};
+  EXPECT_EQ(Journal(), Lines{kInit} + kEvents + kReceived + requested(1) + travel + games +
+                           Lines{kStats} + requested(2) + games + ended);
+}
+
 // What a careless game sends: a line without end is refused without being kept whole, and the
 // session goes on; an output the game no longer reads ends the session with 17, never a signal.
 TEST_F(Session, BadInputIsAnsweredAndBounded) {

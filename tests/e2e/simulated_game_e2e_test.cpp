@@ -317,6 +317,20 @@ TEST_F(SimulatedGame, AGameOrStateFileItCannotTakeEndsTheRunWithItsLineNamed) {
        path + ":1: global \"9223372036854775808\" is not a 64-bit integer"},
       {"stat S float global=2 history=1,,3\n", path + ":1: history value \"\" is not a number"},
       {"stat S int history=1\n", path + ":1: history without global"},
+      // Another player's achievements and statistics must be the game's, of their kind.
+      {"achievement A\nfriend 5 Ann achievements=B\n",
+       path + ":2: \"B\" is no achievement of the game"},
+      {"achievement A\nuser 5 Ann achievements=A:soon\n",
+       path + ":2: unlock time \"soon\" is not seconds from 0 to 4294967295"},
+      {"achievement A\nuser 5 Ann achievements=A,A:1\n",
+       path + ":2: achievement \"A\" given twice"},
+      {"user 5 Ann stats=S=1.5\nstat S int\n", path + ":1: S \"1.5\" is not a 32-bit integer"},
+      {"user 5 Ann stats=S\n", path + ":1: statistic \"S\" is not NAME=VALUE"},
+      {"user 5 Ann stats=T=1\n", path + ":1: \"T\" is no statistic of the game"},
+      {"player 5 Me private\n",
+       path + ":1: the player's own achievements and statistics are the achievement and stat "
+              "lines'"},
+      {"user 5 Ann hidden\n", path + ":1: unknown option \"hidden\""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

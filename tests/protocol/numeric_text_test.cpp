@@ -76,6 +76,39 @@ TEST(StrictNumberFromText, TakesASignAndDigitsWithin32BitsAndNothingElse) {
   }
 }
 
+TEST(StrictSteamIdFromText, TakesOneTo20DigitsFrom1To64BitsAndNothingElse) {
+  const struct {
+    const char* text;
+    bool taken;
+    uint64_t id;
+  } cases[] = {
+      {"1", true, 1},
+      {"76561197960265740", true, 76561197960265740ULL},
+      {"00076561197960265740", true, 76561197960265740ULL},  // 20 digits, leading zeros
+      {"18446744073709551615", true, UINT64_MAX},
+      {"18446744073709551616", false, 0},  // one past the largest
+      {"99999999999999999999", false, 0},
+      {"000000000000000000001", false, 0},  // 21 digits, however small
+      {"0", false, 0},
+      {"00000000000000000000", false, 0},
+      {"", false, 0},
+      {"+1", false, 0},
+      {"-1", false, 0},
+      {" 1", false, 0},
+      {"1 ", false, 0},
+      {"1e3", false, 0},
+      {"0x10", false, 0},
+      {"1:", false, 0},
+      {"/1", false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    uint64_t id = 99;
+    EXPECT_EQ(StrictSteamIdFromText(c.text, &id), c.taken);
+    EXPECT_EQ(id, c.taken ? c.id : 99) << "left unchanged when refused";
+  }
+}
+
 }  // namespace
 
 TEST(StrictSteamIdFromText, TakesOneToTwentyDigitsWithinTheIdsAndNothingElse) {

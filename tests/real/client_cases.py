@@ -62,6 +62,7 @@ ENDINGS = {
     "icon not written": (28, None),  # -icons: an icon file not written, the answer still was
     "players not counted": (32, None),  # -players: the count did not come; nothing written
     "global stats not received": (31, None),  # -globalstats: the totals were not delivered
+    "user stats not received": (33, None),  # -readuser: the other player's were not delivered
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -79,6 +80,8 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "GetAchievementAchievedPercent", "GetAchievementIcon", "GetImageSize",
               "GetImageRGBA", "DownloadLeaderboardEntriesForUsers", "GetNumberOfCurrentPlayers",
               "RequestGlobalStats", "GetGlobalStat", "GetGlobalStatHistory"}
+              "GetImageRGBA", "RequestUserStats", "GetUserStat",
+              "GetUserAchievementAndUnlockTime"}
 # GetISteamUtils is not among them: the released libraries ask for the utilities themselves (at
 # their start and as they pump callbacks), so courier's own request cannot be told from theirs;
 # the image calls made through what it answered show that courier got it.
@@ -233,6 +236,8 @@ def cases(check_value, overlay, version):
     ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
       + icon_cases() + global_stats_cases() + batch_cases() + store_cases(seven) \
         + leaderboard_cases(check_value) + session_cases(version) + players_and_reset_cases()
+      + icon_cases() + read_user_cases() + batch_cases() + store_cases(seven) \
+        + leaderboard_cases(check_value) + session_cases(version)
 
 
 def achievement_and_overlay_cases():
@@ -300,6 +305,56 @@ DESCRIBED = dict(PLAYER, COURIER_CLIENT_TITLES="ACH_ZED=Zed \\x09\\\\ \\xc3\\xa9
                  COURIER_CLIENT_DESCRIPTIONS="ACH_ZED=Win,ACH_ALPHA=First steps",
                  COURIER_CLIENT_HIDDEN="ACH_ALPHA=1", COURIER_CLIENT_UNLOCK_TIMES="ACH_ZED=1700000000",
                  COURIER_CLIENT_PERCENTAGES="ACH_ZED=0.1,ACH_ALPHA=12.5")
+
+
+# Another player: ACH_ZED unlocked at a time, a value for each statistic; ACH_ALPHA locked.
+ANN = "76561197960265740"
+OTHER = dict(PLAYER, COURIER_CLIENT_USER_ACHIEVEMENTS="ACH_ZED=1700000000",
+             COURIER_CLIENT_USER_STATS="Games=42,Ratio=float:2.5")
+
+
+def read_user_cases():
+    def asked(result=1, user=ANN, io_failure="false"):
+        return [STATS, "RequestCurrentStats", "deliver UserStatsReceived_t result=1",
+                f"RequestUserStats {ANN} -> 1"] + (
+            [f"deliver UserStatsReceived_t 1 result={result} user={user} ioFailure={io_failure}"]
+            if result else [])
+
+    def reads(name, integer=False):
+        return [f'GetUserAchievementAndUnlockTime {ANN} "{name}"', f'GetUserStat {ANN} "{name}"'] + (
+            [] if integer else [f'GetUserStat {ANN} "{name}" float'])
+
+    earlier = {"answer.txt": b"an earlier answer\n"}
+    return [
+        Case("-readuser", ["-readuser", "answer.txt", ANN, "ACH_ZED", "ACH_ALPHA", "Games", "Ratio",
+                           "ACH_TYPO"],
+             asked() + reads("ACH_ZED") + reads("ACH_ALPHA") + reads("Games", integer=True)
+             + reads("Ratio") + reads("ACH_TYPO"), env=OTHER,
+             answer=("answer.txt", b"achievement ACH_ZED unlocked 1700000000\n"
+                     b"achievement ACH_ALPHA locked 0\nint Games 42\nfloat Ratio 2.5\n"
+                     b"unknown ACH_TYPO\n")),
+        Case("-readuser, every achievement", ["-readuser", "-", ANN],
+             asked() + ["GetNumAchievements", "GetAchievementName 0",
+                        f'GetUserAchievementAndUnlockTime {ANN} "ACH_ZED"', "GetAchievementName 1",
+                        f'GetUserAchievementAndUnlockTime {ANN} "ACH_ALPHA"'], env=OTHER,
+             answer=("-", b"achievement ACH_ZED unlocked 1700000000\nachievement ACH_ALPHA locked 0\n"),
+             emulated_pc=False),
+        Case("-readuser, a failure", ["-readuser", "answer.txt", ANN, "Games"], asked(2),
+             "user stats not received", dict(OTHER, COURIER_CLIENT_USER_REQUEST="fail"),
+             files=earlier, emulated_pc=False),
+        Case("-readuser, an I/O failure", ["-readuser", "answer.txt", ANN, "Games"],
+             asked(io_failure="true"), "user stats not received",
+             dict(OTHER, COURIER_CLIENT_USER_REQUEST="ioerror"), files=earlier, emulated_pc=False),
+        Case("-readuser, another player's", ["-readuser", "answer.txt", ANN, "Games"],
+             asked(user="76561197960265741"), "user stats not received",
+             dict(OTHER, COURIER_CLIENT_USER_REQUEST="otheruser"), files=earlier, emulated_pc=False),
+        Case("-readuser, no call", ["-readuser", "answer.txt", ANN, "Games"],
+             asked(0)[:-1] + [f"RequestUserStats {ANN} -> 0"], "user stats not received",
+             dict(OTHER, COURIER_CLIENT_USER_REQUEST="nocall"), files=earlier, emulated_pc=False),
+        Case("-readuser, never delivered", ["-readuser", "answer.txt", ANN, "Games"], asked(0),
+             "user stats not received", dict(OTHER, COURIER_CLIENT_USER_REQUEST="never"), slow=True,
+             files=earlier, emulated_pc=False),
+    ]
 
 
 def achievement_cases():
@@ -717,6 +772,11 @@ def doctor_cases(initialiser, check_value):
         DoctorCase("achievements to list", ["-achievements", "-", "ACH_WON", "Games"], 1,
                    ["answer file: - (standard output)", 'achievement "ACH_WON": known, unlocked',
                     'achievement "Games": not an achievement'], app),
+        DoctorCase("another player's names", ["-readuser", "-", "0076561197960265740", "ACH_WON"],
+                   0, ["player:", "76561197960265740, a player's id courier takes",
+                       'achievement "ACH_WON": known'], app),
+        DoctorCase("no player's id", ["-readuser", "-", "0", "ACH_WON"], 1,
+                   ["player:", '"0" is no player\'s id']),
     ]
 
 

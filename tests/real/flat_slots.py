@@ -74,6 +74,11 @@ FLAT = {
     "kUserStatsGetGlobalStatDouble": "SteamAPI_ISteamUserStats_GetGlobalStat0",
     "kUserStatsGetGlobalStatHistoryInt64": "SteamAPI_ISteamUserStats_GetGlobalStatHistory",
     "kUserStatsGetGlobalStatHistoryDouble": "SteamAPI_ISteamUserStats_GetGlobalStatHistory0",
+    "kUserStatsRequestUserStats": "SteamAPI_ISteamUserStats_RequestUserStats",
+    "kUserStatsGetUserStatInt32": "SteamAPI_ISteamUserStats_GetUserStat",
+    "kUserStatsGetUserStatFloat": "SteamAPI_ISteamUserStats_GetUserStat0",
+    "kUserStatsGetUserAchievementAndUnlockTime":
+        "SteamAPI_ISteamUserStats_GetUserAchievementAndUnlockTime",
 }
 LIBRARIES = [  # file, compiler column, bits
     ("sdk-1.37/win32/steam_api.dll", "msvc", 32),

@@ -67,6 +67,14 @@
 //                                NumberOfCurrentPlayers_t saying success and the count, no
 //                                success (count 0), the count with the I/O-failure flag, call
 //                                handle 0, or no result
+//   COURIER_CLIENT_USER_REQUEST  ok|fail|ioerror|otheruser|nocall|never         (ok)
+//                                RequestUserStats: a result that says OK (fail: Fail) for the
+//                                player asked for (otheruser: for the next id), the I/O-failure
+//                                flag (ioerror), call 0 (nocall), or no result ever (never)
+//   COURIER_CLIENT_USER_ACHIEVEMENTS  NAME=SECONDS,...  another player's unlocked achievements,
+//                                with their times (any other achievement of the app: locked)
+//   COURIER_CLIENT_USER_STATS    NAME=VALUE|float:VALUE,...  another player's statistics (any
+//                                other statistic of the app: its COURIER_CLIENT_STATS value)
 //   COURIER_CLIENT_OVERLAY_CLOSES_AFTER  N|never                               (never)
 //                                the overlay a call opened closes N pumps after the pump that
 //                                handed out its GameOverlayActivated_t (active=1): then one with
@@ -426,6 +434,11 @@ struct State {
   bool overlayOpen = false;              // opened by a call and not closed yet
   bool overlayCloses = false;            // ... and it closes once `pumps` reaches overlayClosesAt
   uint64_t overlayClosesAt = 0;
+
+  // RequestUserStats' calls, each with the player it asks for, and the players whose statistics
+  // came, OK.
+  std::map<uint64_t, uint64_t> usersAsked;
+  std::set<uint64_t> usersReceived;
 };
 
 State& Shared() {
@@ -743,6 +756,18 @@ struct Answers {
       OneOf("COURIER_CLIENT_PLAYERS_COUNT", "ok", {"ok", "fail", "ioerror", "nocall", "never"});
   // Pumps from the overlay's opening to its closing; -1: it never closes.
   int64_t overlayClosesAfter = ReadClosesAfter();
+  std::string userRequest = OneOf("COURIER_CLIENT_USER_REQUEST", "ok",
+                                  {"ok", "fail", "ioerror", "otheruser", "nocall", "never"});
+  std::map<std::string, std::string> userAchievements = Texts("COURIER_CLIENT_USER_ACHIEVEMENTS");
+  std::map<std::string, Stat> userStats = ReadUserStats();
+
+  static std::map<std::string, Stat> ReadUserStats() {
+    std::map<std::string, Stat> stats;
+    for (const auto& [name, value] : ReadPairs("COURIER_CLIENT_USER_STATS")) {
+      stats[name] = ReadStat(value, Env("COURIER_CLIENT_USER_STATS", ""));
+    }
+    return stats;
+  }
 
   // N (0 or more) or never (-1).
   static int64_t ReadClosesAfter() {
@@ -1255,6 +1280,90 @@ CLIENT_THISCALL int32_t GetGlobalStatHistoryDouble(Object* /*self*/, const char*
   return GlobalHistory(name, values, bytes);
 }
 
+// Lines 153-160 (1.60 lines 160-171, 1.62 lines 162-173; slots 16 to 20 in all three): another
+// player's statistics, each taking the player's CSteamID by value as its 8 bytes.
+
+// line 153 (slot 16): RequestUserStats(CSteamID) -> SteamAPICall_t, its result a
+// UserStatsReceived_t that names the player.
+CLIENT_THISCALL uint64_t RequestUserStats(Object* /*self*/, uint64_t user) {
+  const std::string& request = Given().userRequest;
+  const uint64_t call = request == "nocall" ? 0 : StartCall(kStatsReceivedId, request == "never");
+  if (call != 0) {
+    Shared().usersAsked[call] = user;
+  }
+  Journal("RequestUserStats " + Num(static_cast<int64_t>(user)) + " -> " +
+          Num(static_cast<int64_t>(call)));
+  return call;
+}
+
+// The player's statistic of that name, once their statistics have come; null before, and for a
+// name that is no statistic of the app.
+const Stat* UserStat(uint64_t user, const char* name) {
+  const std::string key = name == nullptr ? "" : name;
+  const Stat* stat = FindStat(name);
+  if (stat == nullptr || Shared().usersReceived.count(user) == 0) {
+    return nullptr;
+  }
+  const auto given = Given().userStats.find(key);
+  return given != Given().userStats.end() && given->second.isFloat == stat->isFloat ? &given->second
+                                                                                    : stat;
+}
+
+// line 156: GetUserStat(CSteamID, name, int32*); MSVC puts it after its float overload (slots 18
+// and 17; 17 and 18 for GCC).
+CLIENT_THISCALL bool GetUserStatInt32(Object* /*self*/, uint64_t user, const char* name,
+                                      int32_t* value) {
+  Journal("GetUserStat " + Num(static_cast<int64_t>(user)) + " " + Quote(name));
+  const Stat* stat = UserStat(user, name);
+  if (stat == nullptr || stat->isFloat) {
+    return false;
+  }
+  *value = stat->integer;
+  return true;
+}
+
+// line 157: GetUserStat(CSteamID, name, float*)
+CLIENT_THISCALL bool GetUserStatFloat(Object* /*self*/, uint64_t user, const char* name,
+                                      float* value) {
+  Journal("GetUserStat " + Num(static_cast<int64_t>(user)) + " " + Quote(name) + " float");
+  const Stat* stat = UserStat(user, name);
+  if (stat == nullptr || !stat->isFloat) {
+    return false;
+  }
+  *value = stat->real;
+  return true;
+}
+
+// Another player's achievement, once their statistics have come: unlocked when
+// COURIER_CLIENT_USER_ACHIEVEMENTS gives it, with its time.
+bool UserAchievement(uint64_t user, const char* name, bool* achieved, uint32_t* unlockTime) {
+  const std::string key = name == nullptr ? "" : name;
+  if (Given().achievements.count(key) == 0 || Shared().usersReceived.count(user) == 0) {
+    return false;
+  }
+  const auto found = Given().userAchievements.find(key);
+  *achieved = found != Given().userAchievements.end();
+  *unlockTime =
+      *achieved ? static_cast<uint32_t>(std::strtoul(found->second.c_str(), nullptr, 10)) : 0;
+  return true;
+}
+
+// line 158 (slot 19): GetUserAchievement(CSteamID, name, bool*)
+CLIENT_THISCALL bool GetUserAchievement(Object* /*self*/, uint64_t user, const char* name,
+                                        bool* achieved) {
+  Journal("GetUserAchievement " + Num(static_cast<int64_t>(user)) + " " + Quote(name));
+  uint32_t unlockTime = 0;
+  return UserAchievement(user, name, achieved, &unlockTime);
+}
+
+// line 160 (slot 20): GetUserAchievementAndUnlockTime(CSteamID, name, bool*, uint32*)
+CLIENT_THISCALL bool GetUserAchievementAndUnlockTime(Object* /*self*/, uint64_t user,
+                                                     const char* name, bool* achieved,
+                                                     uint32_t* unlockTime) {
+  Journal("GetUserAchievementAndUnlockTime " + Num(static_cast<int64_t>(user)) + " " + Quote(name));
+  return UserAchievement(user, name, achieved, unlockTime);
+}
+
 // The achievements' icons. The icon of achievement i (its place in COURIER_CLIENT_ACHIEVEMENTS) in
 // state s (1 unlocked) has handle 2 * i + s + 1, when the achievement is in COURIER_CLIENT_ICONS.
 
@@ -1582,7 +1691,12 @@ Object* UserStats() {
                                     {Slot(40, 39), F(&GetGlobalStatInt64)},
                                     {Slot(39, 40), F(&GetGlobalStatDouble)},
                                     {Slot(42, 41), F(&GetGlobalStatHistoryInt64)},
-                                    {Slot(41, 42), F(&GetGlobalStatHistoryDouble)}});
+                                    {Slot(41, 42), F(&GetGlobalStatHistoryDouble)},
+                                    {16, F(&RequestUserStats)},
+                                    {Slot(18, 17), F(&GetUserStatInt32)},
+                                    {Slot(17, 18), F(&GetUserStatFloat)},
+                                    {19, F(&GetUserAchievement)},
+                                    {20, F(&GetUserAchievementAndUnlockTime)}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1684,6 +1798,9 @@ int ResultSize(int callback) {
   if (callback == kGlobalStatsReceivedId) {
     return kGlobalStatsSize;
   }
+  if (callback == kStatsReceivedId) {
+    return kStatsReceivedSize;
+  }
   return callback == kDownloadResultId ? kDownloadSize : kUploadSize;
 }
 
@@ -1720,6 +1837,20 @@ RecordBytes Record(uint64_t call, int callback, bool* failed, std::string* line)
     std::memcpy(bytes.data() + kGlobalStatsResultAt, &result, sizeof result);
     *line = "deliver GlobalStatsReceived_t " + Num(static_cast<int64_t>(call)) +
             " result=" + Num(result);
+  } else if (callback == kStatsReceivedId) {
+    const int32_t result = given.userRequest == "fail" ? 2 : 1;
+    const uint64_t asked = Shared().usersAsked[call];
+    const uint64_t user = given.userRequest == "otheruser" ? asked + 1 : asked;
+    const uint64_t game = kAppId;
+    *failed = given.userRequest == "ioerror";
+    if (result == 1 && !*failed) {
+      Shared().usersReceived.insert(user);
+    }
+    std::memcpy(bytes.data(), &game, sizeof game);
+    std::memcpy(bytes.data() + kStatsReceivedResultAt, &result, sizeof result);
+    std::memcpy(bytes.data() + kStatsReceivedUserAt, &user, sizeof user);
+    *line = "deliver UserStatsReceived_t " + Num(static_cast<int64_t>(call)) +
+            " result=" + Num(result) + " user=" + Num(static_cast<int64_t>(user));
   } else if (callback == kDownloadResultId) {
     const int32_t count = static_cast<int32_t>(Shared().downloaded.size());
     *failed = given.download == "ioerror";

@@ -319,6 +319,26 @@ def file_cases(init):
              env=dict(game, COURIER_SIM_REQUEST="refused"), answer=(ANSWER, None)),
         Case("-read with an unterminated quote", tail(b'-read "{work}\\Read Back\\x.txt X'), init,
              status=17, env=game),
+        Case("-readuser: another player's achievements with their times, then each form of "
+             "GetUserStat", tail(b"-readuser " + quoted(ANSWER) + b" 76561197960265740 ACH_WON "
+                                 b"Games Ratio"),
+             init + received + ["RequestUserStats 76561197960265740 -> 1",
+                                "SteamAPI_RegisterCallResult 1101 1",
+                                "deliver UserStatsReceived_t 1 result=1 user=76561197960265740 "
+                                "ioFailure=false"]
+             + [f'{call} 76561197960265740 "{name}"{kind}' for name, kinds in
+                (("ACH_WON", ("", " float")), ("Games", ("",)), ("Ratio", ("", " float")))
+                for call, kind in [("GetUserAchievementAndUnlockTime", "")]
+                + [("GetUserStat", kind) for kind in kinds]],
+             env=game, answer=(ANSWER, b"achievement ACH_WON locked 0\nint Games 12\n"
+                               b"float Ratio 1523.5\n")),
+        Case("-readuser with the other player's statistics failed writes nothing",
+             tail(b"-readuser " + quoted(ANSWER) + b" 76561197960265740 Games"),
+             init + received + ["RequestUserStats 76561197960265740 -> 1",
+                                "SteamAPI_RegisterCallResult 1101 1",
+                                "deliver UserStatsReceived_t 1 result=2 user=76561197960265740 "
+                                "ioFailure=false"], status=33,
+             env=dict(game, COURIER_SIM_USER_STATS="fail"), answer=(ANSWER, None)),
         Case("-achievements to a quoted path: each name's lines, escaped texts, shares",
              tail(b"-achievements " + quoted(ANSWER) + b" ACH_WON X ACH_LOCKED"),
              init + received + ["RequestGlobalAchievementPercentages -> 1",
