@@ -5,6 +5,7 @@
 #include "overlay/overlay_verbs.h"
 #include "score/leaderboard_verbs.h"
 #include "stats/achievement_list.h"
+#include "stats/avatar_list.h"
 #include "stats/icon_list.h"
 #include "stats/read_back.h"
 #include "stats/stat_operations.h"
@@ -66,6 +67,8 @@ const Verb kVerbs[] = {
      kCheckAnswerPath},
     {"-icons", 3, false, CarryOut<SaveAchievementIcons>, nullptr, VerbNames::kAchievements, 0,
      kCheckAnswerPath | kCheckIconFolder},
+    {"-avatars", 4, false, CarryOut<SaveAvatars>, nullptr, VerbNames::kNone, 0,
+     kCheckAnswerPath | kCheckIconFolder | kCheckAvatarElements},
     {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 

@@ -15,7 +15,8 @@
 
 // The names courier-doctor asks the platform about.
 enum class VerbNames {
-  kNone,            // none (-clear, -showleaderboards, -overlay; -batch: those of its lines)
+  kNone,            // none (-clear, -showleaderboards, -overlay, -avatars; -batch: those of its
+                    // lines)
   kAchievement,     // element nameAt names an achievement
   kStatistic,       // element nameAt names an integer statistic
   kFloatStatistic,  // element nameAt names a float statistic
@@ -37,6 +38,7 @@ enum VerbCheck : unsigned {
   kCheckFloatValue = 1u << 4,       // VALUE, element 2
   kCheckOverlayPage = 1u << 5,      // PAGE, element 1
   kCheckScoreCheckValue = 1u << 6,  // SCORE and CHECK, elements 1 and 3
+  kCheckAvatarElements = 1u << 7,   // SIZE and the ids of -avatars, read with courier's own reader
 };
 
 // How a batch line carries out a verb that a batch may hold: one operation on the player's

@@ -54,3 +54,25 @@ bool StrictNumberFromText(const std::string& text, int32_t* value) {
   *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
   return true;
 }
+
+bool StrictPlayerIdFromText(const std::string& text, uint64_t* id) {
+  if (text.empty() || text.size() > 20) {
+    return false;
+  }
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) {
+      return false;
+    }
+    value = value * 10 + digit;
+  }
+  if (value == 0) {
+    return false;
+  }
+  *id = value;
+  return true;
+}

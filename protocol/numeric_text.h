@@ -19,3 +19,11 @@ int32_t NumberFromText(const char* text);
 // -2147483648..2147483647. False, with *value unchanged, for any other text ("", " 1", "1.0",
 // "0x10", "2147483648", "1e3").
 bool StrictNumberFromText(const std::string& text, int32_t* value);
+
+// StrictPlayerIdFromText()
+//
+// A player's 64-bit id as the verbs that name players take it: 1 to 20 decimal digits, nothing
+// before or after (no sign, no space), its value from 1 to 18446744073709551615; leading zeros
+// are taken ("007" is 7). False, with *id unchanged, for any other text ("", "0", "+1", " 1",
+// "18446744073709551616").
+bool StrictPlayerIdFromText(const std::string& text, uint64_t* id);

@@ -111,7 +111,8 @@ std::string Beside(const std::string& gamePath, const std::string& path) {
 
 // The same PNG named by several achievements is decoded once.
 std::shared_ptr<const SimImage> Icon(const Line& line, const std::string& path,
-                                     std::map<std::string, std::shared_ptr<const SimImage>>* seen) {
+                                     std::map<std::string, std::shared_ptr<const SimImage>>* seen,
+                                     const char* what = "icon") {
   const std::string full = Beside(line.path, path);
   auto found = seen->find(full);
   if (found != seen->end()) {
@@ -120,7 +121,7 @@ std::shared_ptr<const SimImage> Icon(const Line& line, const std::string& path,
   auto image = std::make_shared<SimImage>();
   std::string why;
   if (!SimDecodePng(full, image.get(), &why)) {
-    line.Fail("icon \"" + path + "\": " + why);
+    line.Fail(std::string(what) + " \"" + path + "\": " + why);
   }
   (*seen)[full] = image;
   return image;
@@ -266,12 +267,16 @@ SimGame::Entry EntryOf(const Line& line) {
   return entry;
 }
 
-SimGame::Person PersonOf(const Line& line) {
-  Need(line, 3, "KEYWORD ID NAME");
-  if (line.fields.size() > 3) {
-    line.Fail("unknown field \"" + line.fields[3] + "\"");
+SimGame::Person PersonOf(const Line& line,
+                         std::map<std::string, std::shared_ptr<const SimImage>>* pictures) {
+  Need(line, 3, "KEYWORD ID NAME [OPTION...]");
+  SimGame::Person person{User(line, line.fields[1]), line.fields[2], nullptr};
+  for (const auto& [key, option] : Options(line, 3, {"avatar"}, {})) {
+    if (key == "avatar") {
+      person.avatar = Icon(line, option.value, pictures, "avatar");
+    }
   }
-  return SimGame::Person{User(line, line.fields[1]), line.fields[2]};
+  return person;
 }
 
 // One line taken into the game; names given twice are refused.
@@ -303,7 +308,7 @@ void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::se
       line.Fail("a second entry of player " + line.fields[1] + " on this board");
     }
   } else if (keyword == "player" || keyword == "friend" || keyword == "user") {
-    const SimGame::Person person = PersonOf(line);
+    const SimGame::Person person = PersonOf(line, icons);
     if (!people->insert(person.id).second) {
       line.Fail("player " + line.fields[1] + " given twice");
     }

@@ -61,6 +61,7 @@ struct SimGame {
   struct Person {
     uint64_t id = 0;
     std::string name;
+    std::shared_ptr<const SimImage> avatar;  // avatar=PNG; null: none
   };
 
   bool hasPlayer = false;

@@ -309,6 +309,27 @@ void ReadIcons(SimSettings* settings) {
   }
 }
 
+// Reads the settings of the users' avatars.
+void ReadAvatars(SimSettings* settings) {
+  if (const char* value = std::getenv("COURIER_SIM_AVATARS")) {
+    settings->avatarsGiven = true;
+    if (*value != '\0') {
+      for (const std::string& item : Parts(value, ',')) {
+        uint64_t user = 0;
+        if (!UserId(item, &user)) {
+          UsageError("COURIER_SIM_AVATARS", value);
+        }
+        settings->avatars.push_back(user);
+      }
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_AVATAR_LOAD")) {
+    static const char* const kChoices[] = {"ready", "later", "never"};
+    settings->avatarLoad =
+        static_cast<AvatarLoad>(Choice("COURIER_SIM_AVATAR_LOAD", value, kChoices));
+  }
+}
+
 }  // namespace
 
 SimSettings ParseSimSettings() {
@@ -449,6 +470,7 @@ SimSettings ParseSimSettings() {
   }
   ReadAchievementDetails(&settings);
   ReadIcons(&settings);
+  ReadAvatars(&settings);
   if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
     settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
     settings.playerGiven = true;
@@ -488,7 +510,8 @@ const char* const kVariables[] = {
     "COURIER_SIM_PERCENTAGES",  "COURIER_SIM_PERCENTAGES_REQUEST",
     "COURIER_SIM_ICONS",        "COURIER_SIM_ICON_FETCH",
     "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
-    "COURIER_SIM_UPLOADED",
+    "COURIER_SIM_UPLOADED",     "COURIER_SIM_AVATARS",
+    "COURIER_SIM_AVATAR_LOAD",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

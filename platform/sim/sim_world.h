@@ -60,6 +60,10 @@ struct SimWorld {
   std::vector<SimSettings::Statistic> defaults;  // by place: the values a reset gives
   std::unordered_map<uint64_t, std::size_t> namePlace;
   std::set<uint64_t> friends;
+  // The users with an avatar (sim/sim_avatars.h): each one's place (the first listed), and by
+  // place its picture (null: the pattern).
+  std::unordered_map<uint64_t, std::size_t> avatarPlace;
+  std::vector<std::shared_ptr<const SimImage>> avatars;
   // Achievements set or cleared since the last store that kept them: unlocked or not.
   std::map<std::string, bool> changedAchievements;
 
