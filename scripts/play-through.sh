@@ -57,4 +57,8 @@ play 0 -achievements -
 mkdir "$game/saved icons"
 play 0 -icons - '"saved icons"' ACH_WIN_ONE_GAME ACH_TRAVEL_FAR
 ls "$game/saved icons"
+echo "# the player's own avatar and a friend's, one that has none"
+play 0 -avatars - '"saved icons"' medium
+play 0 -avatars - '"saved icons"' large 76561197960265740 76561197960265741
+ls "$game/saved icons"
 exit "$failed"
