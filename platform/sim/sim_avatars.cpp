@@ -32,7 +32,8 @@ bool SimAvatarOf(const SimWorld& world, int32_t handle, SimAvatar* avatar) {
 
 void WriteSimAvatarPixels(const SimAvatar& avatar, uint8_t* destination) {
   const SimImage* image = avatar.image;
-  const auto blue = static_cast<uint8_t>((avatar.place * 16 + avatar.size * 64) % 256);
+  const auto blue =
+      static_cast<uint8_t>((avatar.place * 16 + static_cast<std::size_t>(avatar.size) * 64) % 256);
   uint8_t* pixel = destination;
   for (uint32_t y = 0; y < avatar.side; ++y) {
     for (uint32_t x = 0; x < avatar.side; ++x) {
