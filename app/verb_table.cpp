@@ -6,6 +6,7 @@
 #include "score/leaderboard_verbs.h"
 #include "stats/achievement_list.h"
 #include "stats/global_stats.h"
+#include "stats/avatar_list.h"
 #include "stats/icon_list.h"
 #include "stats/players_verb.h"
 #include "stats/read_back.h"
@@ -77,6 +78,8 @@ const Verb kVerbs[] = {
      kCheckAnswerPath | kCheckGlobalDays},
     {"-readuser", 3, false, CarryOut<ReadAnotherPlayer>, nullptr, VerbNames::kReadBack, 0,
      kCheckAnswerPath | kCheckPlayerId},
+    {"-avatars", 4, false, CarryOut<SaveAvatars>, nullptr, VerbNames::kNone, 0,
+     kCheckAnswerPath | kCheckIconFolder | kCheckAvatarElements},
     {"-session", 1, false, CarryOut<RunSession>, nullptr, VerbNames::kNone, 0, 0, false},
 };
 

@@ -15,7 +15,8 @@
 
 // The names courier-doctor asks the platform about.
 enum class VerbNames {
-  kNone,            // none (-clear, -showleaderboards, -overlay; -batch: those of its lines)
+  kNone,            // none (-clear, -showleaderboards, -overlay, -avatars; -batch: those of its
+                    // lines)
   kAchievement,     // element nameAt names an achievement
   kStatistic,       // element nameAt names an integer statistic
   kFloatStatistic,  // element nameAt names a float statistic
@@ -40,6 +41,7 @@ enum VerbCheck : unsigned {
   kCheckScoreCheckValue = 1u << 6,  // SCORE and CHECK, elements 1 and 3
   kCheckGlobalDays = 1u << 7,       // DAYS, after OUT (-globalstats)
   kCheckPlayerId = 1u << 8,         // STEAMID, after OUT (-readuser)
+  kCheckAvatarElements = 1u << 9,   // SIZE and the ids of -avatars, read with courier's own reader
 };
 
 // How a batch line carries out a verb that a batch may hold: one operation on the player's

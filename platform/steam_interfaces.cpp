@@ -263,6 +263,18 @@ const char* Friends::GetFriendPersonaName(SteamIdBits user) const {
   return CallSlot<const char*>(object_, steam_abi::kFriendsGetFriendPersonaName, user);
 }
 
+int Friends::GetSmallFriendAvatar(SteamIdBits user) const {
+  return CallSlot<int>(object_, steam_abi::kFriendsGetSmallFriendAvatar, user);
+}
+
+int Friends::GetMediumFriendAvatar(SteamIdBits user) const {
+  return CallSlot<int>(object_, steam_abi::kFriendsGetMediumFriendAvatar, user);
+}
+
+int Friends::GetLargeFriendAvatar(SteamIdBits user) const {
+  return CallSlot<int>(object_, steam_abi::kFriendsGetLargeFriendAvatar, user);
+}
+
 SteamIdBits User::GetSteamID() const {
   if (steam_abi::kClassReturnedThroughPointer) {
     // The function writes the class where the hidden pointer says and hands the pointer back.

@@ -158,6 +158,11 @@ class Friends {
   bool RequestUserInformation(SteamIdBits user, bool nameOnly) const;
   // The user's display name as the platform knows it now (UTF-8, valid until the next call).
   const char* GetFriendPersonaName(SteamIdBits user) const;
+  // The user's avatar, 32, 64 or 184 pixels a side: an image handle for Utils; 0 when the user has
+  // none; -1 while the platform is still loading it: AvatarImageLoaded_t is posted once it has.
+  int GetSmallFriendAvatar(SteamIdBits user) const;
+  int GetMediumFriendAvatar(SteamIdBits user) const;
+  int GetLargeFriendAvatar(SteamIdBits user) const;
 
  private:
   void* object_;

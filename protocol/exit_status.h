@@ -20,6 +20,9 @@
 // quote), 23, 1, 16 (the player's own statistics), 33 (the other player's), and last 17 (the
 // answer not written).
 //
+// -avatars ends 2, 17 (OUT's quote), 27 (FOLDER), 23 (SIZE or an id), 1 (an interface), then 28
+// (an avatar file not written), and last 17 (the answer not written).
+//
 // -entries and -upload end in their own order: 3, 4, 2, then 23 (an element refused), 5 (the
 // check, -upload), 1, the find's ending (6, 7, 9, 11), the download's (24, 25) or the upload's
 // (8, 10, 12), and last 17 (the answer not written).
@@ -94,7 +97,8 @@ enum ExitStatus : int {
   // -entries and -upload, lasting: an element is refused (a number that is not a 32-bit integer,
   // a range out of order or a global range below 1, more than 64 details, an unknown range kind,
   // method, sort or display, a board name empty or over 128 bytes, or its quote not closed or
-  // followed by text), or a player's id that is not one (-readuser). Nothing was done.
+  // followed by text), or a player's id that is not one (-readuser); -avatars likewise (its SIZE,
+  // a player's id, more than 100 ids). Nothing was done.
   kExitLeaderboardArgumentRefused = 23,
   // -entries, passing: the download's result did not come within the result time limit. Nothing
   // written.
@@ -105,10 +109,12 @@ enum ExitStatus : int {
   // -overlay, lasting: the page is not one the platform names for its overlay. Nothing was called,
   // nothing stored.
   kExitOverlayPageUnknown = 26,
-  // -icons, lasting: FOLDER is not a folder (missing, a file, or its quote not closed). Nothing
+  // -icons and -avatars, lasting: FOLDER is not a folder (missing, a file, or its quote not
+  // closed). Nothing
   // was called, nothing written.
   kExitIconFolderUnusable = 27,
-  // -icons, passing: an icon file could not be written (a full disk, a file in use); the answer
+  // -icons and -avatars, passing: an icon (or avatar) file could not be written (a full disk, a
+  // file in use); the answer
   // names which ("unwritten") and holds every other icon, each file written whole.
   kExitIconNotWritten = 28,
   // Passing: memory ran out (an allocation failed), at whatever point; the run ended there. What

@@ -62,4 +62,11 @@ play 0 -icons - '"saved icons"' ACH_WIN_ONE_GAME ACH_TRAVEL_FAR
 ls "$game/saved icons"
 echo "# the totals over all players, with two days of their history"
 play 0 -globalstats - 2 NumGames FeetTraveled NumWins
+echo "# the player's own avatar and a friend's, one that has none"
+play 0 -avatars - '"saved icons"' medium
+play 0 -avatars - '"saved icons"' large 76561197960265740 76561197960265741
+ls "$game/saved icons"
+echo "# a friend's achievements and statistics; a stranger who keeps them private"
+play 0 -readuser - 76561197960265740 ACH_WIN_ONE_GAME ACH_TRAVEL_FAR NumGames FeetTraveled
+play 33 -readuser - 76561197960265750 NumGames
 exit "$failed"

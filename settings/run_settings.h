@@ -9,7 +9,8 @@ struct RunSettings {
   // Whole seconds that each wait for a result of the platform lasts at most.
   int resultTimeoutSeconds = 60;
   // Whole seconds that each wait for the extras that decorate an answer lasts at most (players'
-  // names, the shares of players, icons still being fetched); 0: one pump, what has come is used.
+  // names, the shares of players, icons still being fetched, avatars still loading); 0: one pump,
+  // what has come is used.
   int extrasTimeoutSeconds = 3;
   // Whole seconds that courier waits for the platform's answer to a store; 0: no wait.
   int storeConfirmationSeconds = 5;

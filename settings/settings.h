@@ -36,7 +36,7 @@ int StoreConfirmationSeconds();
 
 // How long, in whole seconds (0 to 3600), courier waits for the extras that decorate an answer:
 // players' names (-entries), the shares of players (-achievements), icons still being fetched
-// (-icons). 0: one pump only, what has come is used.
+// (-icons), avatars still loading (-avatars). 0: one pump only, what has come is used.
 int ExtrasTimeoutSeconds();
 
 // All of the above, as the run hands them to the verbs.

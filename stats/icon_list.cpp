@@ -14,14 +14,10 @@
 #include "protocol/escaped_text.h"
 #include "protocol/path_element.h"
 #include "stats/icon_file_name.h"
-#include "stats/png_image.h"
+#include "stats/platform_image.h"
 #include "stats/reading_verb.h"
 
 namespace {
-
-// The platform's achievement icons are 64 pixels a side; a larger image than this is refused
-// rather than read into memory.
-constexpr uint32 kLargestIconSide = 1024;
 
 // One name the game asked for, and what the platform has answered for it so far.
 struct IconRequest {
@@ -81,19 +77,6 @@ class IconRequests {
   std::unordered_multimap<std::string, std::size_t> pendingByName_;
   bool allArrived_ = false;
 };
-
-// The icon's pixels as a PNG file's bytes; false when the platform has no image courier can read.
-bool IconPng(const Utils& utils, int handle, std::string* png) {
-  uint32 width = 0;
-  uint32 height = 0;
-  if (handle == 0 || !utils.GetImageSize(handle, &width, &height) || width == 0 || height == 0 ||
-      width > kLargestIconSide || height > kLargestIconSide) {
-    return false;
-  }
-  std::vector<uint8> pixels(std::size_t{4} * width * height);
-  return utils.GetImageRGBA(handle, pixels.data(), static_cast<int>(pixels.size())) &&
-         EncodePng(pixels.data(), width, height, png);
-}
 
 }  // namespace
 
@@ -159,7 +142,7 @@ ExitStatus SaveAchievementIcons(const ArgumentList& arguments, const RunSettings
       std::string outcome;
       if (request.pending) {
         outcome = "pending";
-      } else if (!IconPng(utils, request.handle, &png)) {
+      } else if (!PlatformImagePng(utils, request.handle, &png)) {
         outcome = "none";
       } else if (WriteFileWhole(folder, file, png)) {
         outcome = file;

@@ -61,6 +61,7 @@
 #include "protocol/message_text.h"
 #include "protocol/path_element.h"
 #include "stats/global_stats.h"
+#include "tools/avatar_command.h"
 #include "tools/command_files.h"
 #include "tools/courier_beside.h"
 #include "tools/leaderboard_command.h"
@@ -83,7 +84,8 @@ const char kUsage[] =
     "                       -entries OUT LEADERBOARD HOW RANGE... |\n"
     "                       -upload OUT SCORE LEADERBOARD HOW METHOD CHECK [DETAIL ...] |\n"
     "                       -clearachv NAME | -overlay PAGE |\n"
-    "                       -achievements OUT [NAME ...] | -icons OUT FOLDER [NAME ...]]\n"
+    "                       -achievements OUT [NAME ...] | -icons OUT FOLDER [NAME ...] |\n"
+    "                       -avatars OUT FOLDER SIZE [STEAMID ...]]\n"
     "       courier-doctor --release\n"
     "       courier-doctor --version | --help\n"
     "Says what courier finds beside it: the platform's library, its entry points, whether the\n"
@@ -93,11 +95,12 @@ const char kUsage[] =
     "quotes, a relative one from the working folder), names a line courier would refuse, and\n"
     "asks about the names of every line. For -statf it says whether VALUE is a number courier\n"
     "sets, for -overlay whether PAGE is an overlay page courier opens, for -score and -upload\n"
-    "whether CHECK is the value courier accepts, for -read, -achievements and -icons whether\n"
-    "courier could write OUT (and, for -icons, save files in FOLDER), for -entries and -upload\n"
-    "whether courier takes every element (and it only finds a board, never makes it). It changes\n"
-    "nothing of the player's data, writes no file (it tries OUT's folder and FOLDER with an empty\n"
-    "file of its own, removed at once) and never shows the score check secret.\n"
+    "whether CHECK is the value courier accepts, for -read, -achievements, -icons and -avatars\n"
+    "whether courier could write OUT (and, for -icons and -avatars, save files in FOLDER), for\n"
+    "-entries, -upload and -avatars whether courier takes every element (and it only finds a\n"
+    "board, never makes it). It changes nothing of the player's data, writes no file (it tries\n"
+    "OUT's folder and FOLDER with an empty file of its own, removed at once) and never shows the\n"
+    "score check secret.\n"
     "With --release it ends with status 1 while the courier beside it still has a development\n"
     "setting (the development score check secret or an example overlay page address), 3 when\n"
     "the library is not usable, and 0 otherwise, whether or not the platform's client runs here.\n";
@@ -253,6 +256,10 @@ int main(int argc, char** argv) try {
   }
   if ((checks & kCheckPlayerId) != 0 && ReadPathElement(command, 1).wellFormed &&
       !CheckPlayerId(command) && status == 0) {
+    status = 1;
+  }
+  // -avatars: SIZE and the ids (OUT and FOLDER are checked above).
+  if ((checks & kCheckAvatarElements) != 0 && !CheckAvatarCommand(command) && status == 0) {
     status = 1;
   }
   // NamesInCommand has made sure that -entries and -upload have every element courier reads.

@@ -128,7 +128,8 @@ std::string Beside(const std::string& gamePath, const std::string& path) {
 
 // The same PNG named by several achievements is decoded once.
 std::shared_ptr<const SimImage> Icon(const Line& line, const std::string& path,
-                                     std::map<std::string, std::shared_ptr<const SimImage>>* seen) {
+                                     std::map<std::string, std::shared_ptr<const SimImage>>* seen,
+                                     const char* what = "icon") {
   const std::string full = Beside(line.path, path);
   auto found = seen->find(full);
   if (found != seen->end()) {
@@ -137,7 +138,7 @@ std::shared_ptr<const SimImage> Icon(const Line& line, const std::string& path,
   auto image = std::make_shared<SimImage>();
   std::string why;
   if (!SimDecodePng(full, image.get(), &why)) {
-    line.Fail("icon \"" + path + "\": " + why);
+    line.Fail(std::string(what) + " \"" + path + "\": " + why);
   }
   (*seen)[full] = image;
   return image;
@@ -380,12 +381,18 @@ void PlayerStatsOf(const Line& line, const std::map<std::string, Option>& option
 }
 
 SimGame::Person PersonOf(const Line& line,
+                         std::map<std::string, std::shared_ptr<const SimImage>>* pictures,
                          std::vector<std::pair<std::string, std::string>>* statTexts) {
   Need(line, 3, "KEYWORD ID NAME [OPTION...]");
   SimGame::Person person;
   person.id = User(line, line.fields[1]);
   person.name = line.fields[2];
-  const auto options = Options(line, 3, {"achievements", "stats"}, {"private"});
+  auto options = Options(line, 3, {"avatar", "achievements", "stats"}, {"private"});
+  const auto avatar = options.find("avatar");
+  if (avatar != options.end()) {
+    person.avatar = Icon(line, avatar->second.value, pictures, "avatar");
+    options.erase(avatar);
+  }
   PlayerStatsOf(line, options, &person, statTexts);
   return person;
 }
@@ -488,7 +495,7 @@ void Take(const Line& line, SimGame* game, std::set<std::string>* names, std::se
     }
   } else if (keyword == "player" || keyword == "friend" || keyword == "user") {
     PlayerStatTexts stats;
-    const SimGame::Person person = PersonOf(line, &stats.texts);
+    const SimGame::Person person = PersonOf(line, icons, &stats.texts);
     if (!people->insert(person.id).second) {
       line.Fail("player " + line.fields[1] + " given twice");
     }

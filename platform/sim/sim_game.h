@@ -82,6 +82,7 @@ struct SimGame {
     std::vector<std::pair<std::string, uint32_t>> unlocked;
     std::vector<PlayerStat> statValues;
     bool statsPrivate = false;
+    std::shared_ptr<const SimImage> avatar;  // avatar=PNG; null: none
   };
 
   bool hasPlayer = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sim/journal.h"
+#include "platform/sim/sim_avatars.h"
 #include "platform/sim/sim_declarations.h"
 #include "platform/sim/sim_icons.h"
 #include "platform/sim/sim_layout.h"
@@ -952,6 +953,37 @@ const char* COURIER_THISCALL GetFriendPersonaName(void* /*self*/, uint64_t user)
   return text.c_str();
 }
 
+// The user's avatar at that size (sim/sim_avatars.h): its handle, 0 for a user without one, -1
+// while it is loading (COURIER_SIM_AVATAR_LOAD).
+int FriendAvatar(const char* call, uint64_t user, int size) {
+  const SimWorld& world = Sim();
+  const int32_t handle = SimAvatarHandle(world, user, size);
+  int answer = handle;
+  if (handle != 0 && world.settings.avatarLoad == AvatarLoad::kNever) {
+    answer = -1;
+  } else if (handle != 0 && world.settings.avatarLoad == AvatarLoad::kLater &&
+             !AvatarLoaded(user, size)) {
+    SimAvatar avatar;
+    SimAvatarOf(world, handle, &avatar);
+    PostAvatarLoaded(user, size, handle, avatar.side);
+    answer = -1;
+  }
+  JournalLine(call).Unsigned(user).Word("->").Signed(answer).Write();
+  return answer;
+}
+
+int COURIER_THISCALL GetSmallFriendAvatar(void* /*self*/, uint64_t user) {
+  return FriendAvatar("GetSmallFriendAvatar", user, kSimAvatarSmall);
+}
+
+int COURIER_THISCALL GetMediumFriendAvatar(void* /*self*/, uint64_t user) {
+  return FriendAvatar("GetMediumFriendAvatar", user, kSimAvatarMedium);
+}
+
+int COURIER_THISCALL GetLargeFriendAvatar(void* /*self*/, uint64_t user) {
+  return FriendAvatar("GetLargeFriendAvatar", user, kSimAvatarLarge);
+}
+
 // ISteamUser: GetSteamID returns the platform's CSteamID class, which the Windows libraries'
 // compiler returns through a hidden pointer after the object and GCC in a register.
 uint64_t PlayerId() {
@@ -966,13 +998,20 @@ void* COURIER_THISCALL GetSteamIdThroughPointer(void* /*self*/, SteamIdBits* res
 
 SteamIdBits COURIER_THISCALL GetSteamIdInRegister(void* /*self*/) { return PlayerId(); }
 
-// ISteamUtils: the icons' images (sim/sim_icons.h).
+// ISteamUtils: the icons' and the avatars' images (sim/sim_icons.h, sim/sim_avatars.h).
 
 bool COURIER_THISCALL GetImageSize(void* /*self*/, int image, uint32* width, uint32* height) {
   SimIcon icon;
   JournalLine line("GetImageSize");
   line.Signed(image).Word("->");
-  if (!SimIconOf(Sim(), image, &icon) || width == nullptr || height == nullptr) {
+  SimAvatar avatar;
+  if (SimAvatarOf(Sim(), image, &avatar)) {
+    icon.width = avatar.side;
+    icon.height = avatar.side;
+  } else if (!SimIconOf(Sim(), image, &icon)) {
+    width = nullptr;
+  }
+  if (width == nullptr || height == nullptr) {
     line.Bool(false).Write();
     return false;
   }
@@ -987,15 +1026,23 @@ bool COURIER_THISCALL GetImageSize(void* /*self*/, int image, uint32* width, uin
 bool COURIER_THISCALL GetImageRGBA(void* /*self*/, int image, uint8* destination,
                                    int destinationSize) {
   SimIcon icon;
-  bool given = SimIconOf(Sim(), image, &icon) && !icon.broken && destination != nullptr &&
-               destinationSize > 0;
+  SimAvatar avatar;
+  const bool isAvatar = SimAvatarOf(Sim(), image, &avatar);
+  if (isAvatar) {
+    icon.width = avatar.side;
+    icon.height = avatar.side;
+  }
+  bool given = (isAvatar || SimIconOf(Sim(), image, &icon)) && !icon.broken &&
+               destination != nullptr && destinationSize > 0;
   if (given) {
     const uint64_t pixels = uint64_t{icon.width} * icon.height;
     given = pixels <= static_cast<uint64_t>(INT32_MAX) / 4 &&
             pixels * 4 == static_cast<uint64_t>(destinationSize);
   }
   JournalLine("GetImageRGBA").Signed(image).Signed(destinationSize).Word("->").Bool(given).Write();
-  if (given) {
+  if (given && isAvatar) {
+    WriteSimAvatarPixels(avatar, destination);
+  } else if (given) {
     WriteSimIconPixels(icon, destination);
   }
   return given;
@@ -1052,6 +1099,9 @@ void* FriendsObject() {
       {"ActivateGameOverlay", 0, AsEntry(&ActivateGameOverlay)},
       {"RequestUserInformation", 0, AsEntry(&RequestUserInformation)},
       {"GetFriendPersonaName", 0, AsEntry(&GetFriendPersonaName)},
+      {"GetSmallFriendAvatar", 0, AsEntry(&GetSmallFriendAvatar)},
+      {"GetMediumFriendAvatar", 0, AsEntry(&GetMediumFriendAvatar)},
+      {"GetLargeFriendAvatar", 0, AsEntry(&GetLargeFriendAvatar)},
   });
   static SimObject object{table.data()};
   return &object;

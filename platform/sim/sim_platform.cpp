@@ -43,6 +43,7 @@ struct PostedCallback {
   std::string line;         // its journal line, after "deliver"
   uint64_t user = 0;        // a persona change's user
   std::string achievement;  // an icon fetched's achievement
+  int avatarSize = 0;       // an avatar loaded's size (its user in user)
   bool heardOnly = false;   // delivered and journaled only when a binding waits for it
   SimRecord record;
 };
@@ -57,6 +58,8 @@ struct CallState {
   std::set<uint64_t> learnt;            // users whose persona change has been delivered
   std::set<std::string> iconsAsked;     // achievements whose icon fetch has been posted
   std::set<std::string> iconsFetched;   // ... and delivered
+  std::set<std::pair<uint64_t, int>> avatarsAsked;   // avatars (user, size) whose load is posted
+  std::set<std::pair<uint64_t, int>> avatarsLoaded;  // ... and delivered
   bool percentages = false;             // an OK answer to the percentages has been delivered
   int32_t globalStatsDays = -1;         // an OK answer to the global statistics: its days
   std::set<uint64_t> usersReceived;     // players whose statistics have been delivered, OK
@@ -177,6 +180,9 @@ void DeliverPostedCallbacks() {
     }
     if (callback.callbackId == kSimIconFetchedId) {
       state.iconsFetched.insert(callback.achievement);
+    }
+    if (callback.callbackId == kSimAvatarLoadedId) {
+      state.avatarsLoaded.emplace(callback.user, callback.avatarSize);
     }
     // A handler may unregister its binding: walk a copy.
     const std::vector<void*> bindings = state.callbackBindings;
@@ -317,6 +323,28 @@ void PostIconFetched(const char* name, bool achieved, int32_t handle) {
 
 bool IconFetched(const char* name) {
   return name != nullptr && State().iconsFetched.count(name) != 0;
+}
+
+void PostAvatarLoaded(uint64_t user, int size, int32_t handle, uint32_t side) {
+  CallState& state = State();
+  if (!state.avatarsAsked.emplace(user, size).second) {
+    return;
+  }
+  PostedCallback callback;
+  callback.callbackId = kSimAvatarLoadedId;
+  callback.duePump = state.pumpCount + 1;
+  callback.line = "AvatarImageLoaded_t " + std::to_string(user) +
+                  " image=" + std::to_string(handle) + " " + std::to_string(side) + "x" +
+                  std::to_string(side);
+  callback.user = user;
+  callback.avatarSize = size;
+  const auto wide = static_cast<int32_t>(side);
+  callback.record = AvatarLoadedRecord(user, handle, wide, wide);
+  state.posted.push_back(callback);
+}
+
+bool AvatarLoaded(uint64_t user, int size) {
+  return State().avatarsLoaded.count({user, size}) != 0;
 }
 
 void RegisterCallbackBinding(void* binding, int callbackId) {

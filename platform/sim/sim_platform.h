@@ -77,6 +77,12 @@ bool NameLearnt(uint64_t user);
 void PostIconFetched(const char* name, bool achieved, int32_t handle);
 bool IconFetched(const char* name);
 
+// Posts AvatarImageLoaded_t for the user's avatar at that size (sim/sim_avatars.h: its handle and
+// side), due at the next pump, unless one has been posted for it already; from its delivery on,
+// AvatarLoaded(user, size) is true.
+void PostAvatarLoaded(uint64_t user, int size, int32_t handle, uint32_t side);
+bool AvatarLoaded(uint64_t user, int size);
+
 // Registers and unregisters a binding for posted callbacks, as SteamAPI_RegisterCallback and
 // SteamAPI_UnregisterCallback do (the size check as for RegisterBinding).
 void RegisterCallbackBinding(void* binding, int callbackId);

@@ -47,6 +47,11 @@ constexpr std::size_t kPlayersSize = 8;
 constexpr std::size_t kPersonaUser = 0;
 constexpr std::size_t kPersonaFlags = 8;
 constexpr std::size_t kPersonaSize = kPackedTo8 ? 16 : 12;
+constexpr std::size_t kAvatarUser = 0;
+constexpr std::size_t kAvatarImage = 8;
+constexpr std::size_t kAvatarWidth = 12;
+constexpr std::size_t kAvatarHeight = 16;
+constexpr std::size_t kAvatarSize = 20;
 // The user's id is a class packed to 1 byte, so the three int32s follow it at once; the 64-bit
 // content handle after them starts at 24 when packed to 8, at 20 when packed to 4.
 constexpr std::size_t kEntryUser = 0;
@@ -214,7 +219,20 @@ SimRecord OverlayActivatedRecord(bool active, bool byPlayer, uint32_t appId) {
   return record;
 }
 
+SimRecord AvatarLoadedRecord(uint64_t user, int32_t handle, int32_t width, int32_t height) {
+  SimRecord record;
+  record.size = kAvatarSize;
+  Put(&record, kAvatarUser, user);
+  Put(&record, kAvatarImage, handle);
+  Put(&record, kAvatarWidth, width);
+  Put(&record, kAvatarHeight, height);
+  return record;
+}
+
 std::size_t RecordSize(int32_t callbackId) {
+  if (callbackId == kSimAvatarLoadedId) {
+    return kAvatarSize;
+  }
   if (callbackId == kSimAchievementStoredId) {
     return kStoredAchievementSize;
   }

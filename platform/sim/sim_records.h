@@ -20,6 +20,7 @@ inline constexpr int32_t kSimAchievementStoredId = 1103;  // UserAchievementStor
 inline constexpr int32_t kSimOverlayActivatedId = 331;    // GameOverlayActivated_t
 inline constexpr int32_t kSimPlayersCountedId = 1107;     // NumberOfCurrentPlayers_t
 inline constexpr int32_t kSimGlobalStatsId = 1112;        // GlobalStatsReceived_t
+inline constexpr int32_t kSimAvatarLoadedId = 334;        // AvatarImageLoaded_t
 
 struct SimRecord {
   unsigned char bytes[152] = {};  // the largest record's size
@@ -70,6 +71,10 @@ SimRecord AchievementStoredRecord(uint64_t gameId, const char* name, uint32_t cu
 // active at 0, whether the player did it at 1, the app's id at 4, the overlay's process id (0
 // here) at 8.
 SimRecord OverlayActivatedRecord(bool active, bool byPlayer, uint32_t appId);
+
+// An avatar loaded: the user's id at 0 (a class packed to 1 byte), then the image handle, its
+// width and its height at 8, 12 and 16: 20 bytes under either packing.
+SimRecord AvatarLoadedRecord(uint64_t user, int32_t handle, int32_t width, int32_t height);
 
 // The size in bytes that a binding for this callback identifier must say its record has: the
 // record's own size, except for GameOverlayActivated_t, whose record grew after the first release

@@ -320,6 +320,27 @@ void ReadIcons(SimSettings* settings) {
   }
 }
 
+// Reads the settings of the users' avatars.
+void ReadAvatars(SimSettings* settings) {
+  if (const char* value = std::getenv("COURIER_SIM_AVATARS")) {
+    settings->avatarsGiven = true;
+    if (*value != '\0') {
+      for (const std::string& item : Parts(value, ',')) {
+        uint64_t user = 0;
+        if (!UserId(item, &user)) {
+          UsageError("COURIER_SIM_AVATARS", value);
+        }
+        settings->avatars.push_back(user);
+      }
+    }
+  }
+  if (const char* value = std::getenv("COURIER_SIM_AVATAR_LOAD")) {
+    static const char* const kChoices[] = {"ready", "later", "never"};
+    settings->avatarLoad =
+        static_cast<AvatarLoad>(Choice("COURIER_SIM_AVATAR_LOAD", value, kChoices));
+  }
+}
+
 }  // namespace
 
 SimSettings ParseSimSettings() {
@@ -465,6 +486,7 @@ SimSettings ParseSimSettings() {
     settings.userStats =
         static_cast<UserStatsOutcome>(Choice("COURIER_SIM_USER_STATS", value, kChoices));
   }
+  ReadAvatars(&settings);
   if (const char* value = std::getenv("COURIER_SIM_PLAYER")) {
     settings.player = Number("COURIER_SIM_PLAYER", value, 1, UINT64_MAX);
     settings.playerGiven = true;
@@ -515,10 +537,9 @@ const char* const kVariables[] = {
     "COURIER_SIM_ICONS",        "COURIER_SIM_ICON_FETCH",
     "COURIER_SIM_ICON_BROKEN",  "COURIER_SIM_PLAYER",
     "COURIER_SIM_UPLOADED",     "COURIER_SIM_PLAYERS_ONLINE",
-    "COURIER_SIM_PLAYERS_CALL",
-    "COURIER_SIM_UPLOADED",     "COURIER_SIM_HISTORY_COUNT",
-    "COURIER_SIM_GLOBAL_STATS",
-    "COURIER_SIM_UPLOADED",     "COURIER_SIM_USER_STATS",
+    "COURIER_SIM_PLAYERS_CALL", "COURIER_SIM_HISTORY_COUNT",
+    "COURIER_SIM_GLOBAL_STATS", "COURIER_SIM_USER_STATS",
+    "COURIER_SIM_AVATARS",      "COURIER_SIM_AVATAR_LOAD",
 };
 constexpr std::size_t kVariableCount = sizeof kVariables / sizeof kVariables[0];
 

@@ -53,6 +53,12 @@ enum class UserStatsOutcome { kOk, kFail, kIoError, kOtherUser, kNoCall, kNever 
 // at the next pump (kLater); or answers 0 and posts nothing (kNever).
 enum class IconFetch { kReady, kLater, kNever };
 
+// What GetSmallFriendAvatar, GetMediumFriendAvatar and GetLargeFriendAvatar do for a user with an
+// avatar: answer its handle at once (kReady); answer -1 for it at that size until its
+// AvatarImageLoaded_t, posted at the first call, has been delivered at the next pump (kLater); or
+// answer -1 and post nothing (kNever).
+enum class AvatarLoad { kReady, kLater, kNever };
+
 struct SimSettings {
   // COURIER_SIM_GAME and COURIER_SIM_STATE: the game file and the state file (sim/sim_game.h,
   // sim/sim_state.h); empty when unset.
@@ -146,6 +152,9 @@ struct SimSettings {
 
   // COURIER_SIM_USER_STATS: what RequestUserStats does.
   UserStatsOutcome userStats = UserStatsOutcome::kOk;
+  // COURIER_SIM_AVATARS: the users who have an avatar (sim/sim_avatars.h), in order.
+  std::vector<uint64_t> avatars;
+  AvatarLoad avatarLoad = AvatarLoad::kReady;  // COURIER_SIM_AVATAR_LOAD
   // COURIER_SIM_UPLOADED: what a successful upload's result says.
   bool scoreChanged = false;
   int32_t rankNew = 0;
@@ -170,6 +179,7 @@ struct SimSettings {
   bool percentagesGiven = false;
   bool iconsGiven = false;
   bool playersOnlineGiven = false;
+  bool avatarsGiven = false;
 };
 
 // Exit status of the process when a setting holds a value outside its set.

@@ -173,6 +173,33 @@ void IndexOtherPlayers(SimWorld* world) {
   }
 }
 
+// The avatars: COURIER_SIM_AVATARS' when it is set, else the game file's pictures, the player's
+// first, then the friends' and the other users', each in the order listed.
+void IndexAvatars(SimWorld* world) {
+  const auto add = [world](uint64_t user, const std::shared_ptr<const SimImage>& picture) {
+    if (world->avatarPlace.emplace(user, world->avatars.size()).second) {
+      world->avatars.push_back(picture);
+    }
+  };
+  if (world->settings.avatarsGiven) {
+    for (const uint64_t user : world->settings.avatars) {
+      add(user, nullptr);
+    }
+    return;
+  }
+  const SimGame& game = world->gameFile;
+  if (game.hasPlayer && game.player.avatar) {
+    add(game.player.id, game.player.avatar);
+  }
+  for (const auto* people : {&game.friends, &game.others}) {
+    for (const SimGame::Person& person : *people) {
+      if (person.avatar) {
+        add(person.id, person.avatar);
+      }
+    }
+  }
+}
+
 // The remembered unlocks and values, over those the settings and the file give.
 void TakeState(SimWorld* world, const SimState& state) {
   SimSettings& settings = world->settings;
@@ -214,6 +241,7 @@ void Build(SimWorld* world) {
   IndexAchievements(world);
   IndexStatsAndNames(world);
   IndexOtherPlayers(world);
+  IndexAvatars(world);
   SimState state;
   if (!world->statePath.empty()) {
     state = ReadSimState(world->statePath);

@@ -62,6 +62,10 @@ struct SimWorld {
   std::set<uint64_t> friends;
   // The game file's friends and users, by id: whose statistics RequestUserStats brings.
   std::unordered_map<uint64_t, const SimGame::Person*> otherPlayers;
+  // The users with an avatar (sim/sim_avatars.h): each one's place (the first listed), and by
+  // place its picture (null: the pattern).
+  std::unordered_map<uint64_t, std::size_t> avatarPlace;
+  std::vector<std::shared_ptr<const SimImage>> avatars;
   // Achievements set or cleared since the last store that kept them: unlocked or not.
   std::map<std::string, bool> changedAchievements;
 

@@ -150,7 +150,12 @@ inline constexpr Slot kUserStatsGetGlobalStatHistoryDouble = {41, 42};
 inline constexpr Slot kFriendsGetFriendPersonaName = {7, 7};            // line 207
 inline constexpr Slot kFriendsActivateGameOverlay = {28, 28};           // line 260
 inline constexpr Slot kFriendsActivateGameOverlayToWebPage = {30, 30};  // line 277
-inline constexpr Slot kFriendsRequestUserInformation = {37, 37};        // line 304
+// Lines 290-297: a user's avatar at 32, 64 and 184 pixels a side, each taking a CSteamID by value
+// and answering an image handle (0: none; -1: still loading, AvatarImageLoaded_t follows).
+inline constexpr Slot kFriendsGetSmallFriendAvatar = {34, 34};    // line 290
+inline constexpr Slot kFriendsGetMediumFriendAvatar = {35, 35};   // line 293
+inline constexpr Slot kFriendsGetLargeFriendAvatar = {36, 36};    // line 297
+inline constexpr Slot kFriendsRequestUserInformation = {37, 37};  // line 304
 
 // ISteamUser, version 019 (SDK 1.37, public/steam/isteamuser.h).
 inline constexpr Slot kUserGetSteamID = {2, 2};  // line 52: CSteamID GetSteamID()
@@ -207,6 +212,9 @@ inline constexpr unsigned kPersonaStateChangeSize = kMsvcLayout ? 16 : 12;
 // game id (CGameID, packed to 1), the achievement's name in 128 bytes, a bool at 136 and the int
 // handle at 140: 144 bytes under either packing.
 inline constexpr unsigned kUserAchievementIconFetchedSize = 144;
+// AvatarImageLoaded_t (isteamfriends.h 1.37 lines 482-489; the same in 1.60 and 1.62): a CSteamID
+// (packed to 1, so aligned to 1) and three ints at 8, 12 and 16: 20 bytes under either packing.
+inline constexpr unsigned kAvatarImageLoadedSize = 20;
 // UserAchievementStored_t (isteamuserstats.h 1.37 lines 339-348, 1.60 lines 350-359, 1.62 lines
 // 352-361, the same in all three): a 64-bit game id (a plain uint64 here, aligned to its
 // packing), a bool at 8, the achievement's name in 128 bytes at 9, then the current and the

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/steam/abi.h"
 
@@ -162,6 +163,17 @@ struct UserAchievementIconFetched_t {
   int32 m_nIconHandle;                           // an image handle for Utils; 0: no icon
 };
 
+// Posted when the platform has loaded a user's avatar that GetSmallFriendAvatar,
+// GetMediumFriendAvatar or GetLargeFriendAvatar answered -1 for. The id is the platform's CSteamID,
+// aligned to 1 byte, so it is kept as its 8 bytes (SteamIdOfAvatar reads it).
+struct AvatarImageLoaded_t {
+  enum { k_iCallback = 334 };
+  uint8 m_steamID[8];  // the user whose avatar has loaded
+  int32 m_iImage;      // the image's handle for Utils
+  int32 m_iWide;       // its width in pixels
+  int32 m_iTall;       // its height
+};
+
 // Posted when the platform has stored an achievement unlocked by a store (both progress counts
 // 0), and when IndicateAchievementProgress has shown the player a progress.
 struct UserAchievementStored_t {
@@ -186,6 +198,13 @@ const int32 k_EResultFail = 2;
 const int32 k_EResultInvalidParam = 8;
 
 COURIER_CALLBACK_PACK_POP
+
+// The id of an AvatarImageLoaded_t, in the byte order the platform keeps it.
+inline SteamIdBits SteamIdOfAvatar(const AvatarImageLoaded_t& record) {
+  SteamIdBits id = 0;
+  std::memcpy(&id, record.m_steamID, sizeof id);
+  return id;
+}
 
 static_assert(sizeof(LeaderboardFindResult_t) == steam_abi::kLeaderboardFindResultSize,
               "the platform's find result record");
@@ -212,6 +231,9 @@ static_assert(sizeof(PersonaStateChange_t) == steam_abi::kPersonaStateChangeSize
               "the platform's persona change record");
 static_assert(sizeof(UserAchievementIconFetched_t) == steam_abi::kUserAchievementIconFetchedSize,
               "the platform's icon fetched record");
+static_assert(sizeof(AvatarImageLoaded_t) == steam_abi::kAvatarImageLoadedSize &&
+                  offsetof(AvatarImageLoaded_t, m_iImage) == 8,
+              "the platform's avatar loaded record");
 static_assert(sizeof(UserAchievementStored_t) == steam_abi::kUserAchievementStoredSize,
               "the platform's achievement stored record");
 static_assert(offsetof(UserAchievementStored_t, m_rgchAchievementName) == 9 &&

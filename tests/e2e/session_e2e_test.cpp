@@ -211,8 +211,13 @@ const Lines kReceived = {kStats, "SteamAPI_RegisterCallback 1101", "RequestCurre
 // the player's statistics asked for once, a board found once, stores only when asked, lines that
 // are no requests answered and passed over.
 TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
-  SessionChild courier({COURIER_EXE, "-session"}, With(kGame));
+  // Player 5 has an avatar, loaded at the next pump.
+  SessionChild courier({COURIER_EXE, "-session"},
+                       With(kGame + Env{{"COURIER_SIM_AVATARS", "5"},
+                                        {"COURIER_SIM_AVATAR_LOAD", "later"},
+                                        {"COURIER_SIM_NAMES", "5=Five"}}));
   EXPECT_EQ(courier.LinesUntil("ready"), Lines{"ready " COURIER_VERSION});
+  const std::string avatars = folder_.string();
   const struct {
     std::string line;
     Lines replies;
@@ -234,6 +239,9 @@ TEST_F(Session, CarriesOutEachRequestInOrderAndStoresWhenAsked) {
       {"@1 -achv ACH_WIN", {"done - 30"}},
       {"13 ", {"done 13 30"}},
       {std::string("14 -achv A\0B", 12), {"done 14 30"}},
+      {"av -avatars - " + avatars + " medium 5 05",
+       {"data av avatar 5 5-medium.png", "data av avatar 5 5-medium.png", "done av 0"}},
+      {"av.2 -avatars - " + avatars + " huge 5", {"done av.2 23"}},
       {"15 -showleaderboards\r", {"done 15 0"}},
       {"16 end", {"event overlay shown", "event stored 0", "done 16 0"}},
   };

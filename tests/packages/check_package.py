@@ -44,7 +44,7 @@ FOLDERS = ["developer-tools", "docs", "docs/images", "clients", "simulated-platf
 # The simulated platform's example game (examples/game), beside the simulated library.
 GAME = ["simulated-platform/simulated-game.txt"] + [
     f"simulated-platform/icons/{name}.png"
-    for name in ("travel", "travel-locked", "win", "win-locked")]
+    for name in ("travel", "travel-locked", "win", "win-locked", "ada-avatar", "bob-avatar")]
 # A link in a page: [text](target) or ![text](target).
 LINK = re.compile(rb"\]\(([^)\s]+)\)")
 

@@ -63,6 +63,8 @@ ENDINGS = {
     "players not counted": (32, None),  # -players: the count did not come; nothing written
     "global stats not received": (31, None),  # -globalstats: the totals were not delivered
     "user stats not received": (33, None),  # -readuser: the other player's were not delivered
+    "avatar folder unusable": (27, None),  # -avatars: FOLDER is no folder; nothing called
+    "avatar not written": (28, None),  # -avatars: an avatar file not written, the answer was
 }
 
 # The client's journal events that are courier's operations; every other event is the released
@@ -79,9 +81,9 @@ OPERATIONS = {"GetISteamUserStats", "GetISteamFriends", "GetAchievement", "GetSt
               "GetAchievementDisplayAttribute", "RequestGlobalAchievementPercentages",
               "GetAchievementAchievedPercent", "GetAchievementIcon", "GetImageSize",
               "GetImageRGBA", "DownloadLeaderboardEntriesForUsers", "GetNumberOfCurrentPlayers",
-              "RequestGlobalStats", "GetGlobalStat", "GetGlobalStatHistory"}
-              "GetImageRGBA", "RequestUserStats", "GetUserStat",
-              "GetUserAchievementAndUnlockTime"}
+              "RequestGlobalStats", "GetGlobalStat", "GetGlobalStatHistory", "RequestUserStats",
+              "GetUserStat", "GetUserAchievementAndUnlockTime", "GetSmallFriendAvatar",
+              "GetMediumFriendAvatar", "GetLargeFriendAvatar"}
 # GetISteamUtils is not among them: the released libraries ask for the utilities themselves (at
 # their start and as they pump callbacks), so courier's own request cannot be told from theirs;
 # the image calls made through what it answered show that courier got it.
@@ -120,6 +122,9 @@ class Case:
     # these files afterwards: name: (achievement's place, unlocked, width, height) of its pixels.
     icons: dict = None
     input: bytes = None  # standard input: a pipe holding these bytes, its writing end closed
+    # -avatars: likewise the folder "avatars": name: (the user's place in COURIER_CLIENT_AVATARS,
+    # the size: 0 small, 1 medium, 2 large) of its pixels.
+    avatars: dict = None
 
     @property
     def status(self):
@@ -234,10 +239,9 @@ def cases(check_value, overlay, version):
         Case("upload never answered", seven, find() + found() + upload(7) + STORE,
              "upload never answered", {"COURIER_CLIENT_UPLOAD": "never"}, slow=True),
     ] + achievement_and_overlay_cases() + float_cases() + read_cases() + achievement_cases() \
-      + icon_cases() + global_stats_cases() + batch_cases() + store_cases(seven) \
-        + leaderboard_cases(check_value) + session_cases(version) + players_and_reset_cases()
-      + icon_cases() + read_user_cases() + batch_cases() + store_cases(seven) \
-        + leaderboard_cases(check_value) + session_cases(version)
+      + icon_cases() + avatar_cases() + global_stats_cases() + read_user_cases() \
+        + batch_cases() + store_cases(seven) + leaderboard_cases(check_value) \
+        + session_cases(version) + players_and_reset_cases()
 
 
 def achievement_and_overlay_cases():
@@ -496,6 +500,62 @@ def icon_cases():
              + ["GetImageSize 2 -> 64 64", "GetImageRGBA 2 16384 -> false"],
              env=dict(icons, COURIER_CLIENT_ICON_BROKEN="ACH_ZED"),
              answer=("-", b"icon ACH_ZED none\n"), icons={}, emulated_pc=False),
+    ]
+
+
+def avatar_cases():
+    ann, bob, cid = "76561197960265740", "76561197960265741", "76561197960265742"
+    # Ann (place 0) and Bob (1) have avatars; Cid has none. Avatar handles: 1000000 + 3 * p + s.
+    players = {"COURIER_CLIENT_AVATARS": f"{ann},{bob}",
+               "COURIER_CLIENT_NAMES": f"{ann}=Ann,{bob}=Bob,{cid}=Cid"}
+
+    def informed(*users, learnt=()):
+        return [FRIENDS] + [f"RequestUserInformation {user} false -> "
+                            f"{'true' if user in learnt else 'false'}" for user in users]
+
+    def read(handle, side):
+        return [f"GetImageSize {handle} -> {side} {side}",
+                f"GetImageRGBA {handle} {4 * side * side} -> true"]
+
+    return [
+        Case("-avatars", ["-avatars", "answer.txt", "avatars", "medium", ann, cid, "0" + bob, ann],
+             informed(ann, cid, bob) + [f"GetMediumFriendAvatar {ann} -> 1000001",
+                                        f"GetMediumFriendAvatar {cid} -> 0",
+                                        f"GetMediumFriendAvatar {bob} -> 1000004"]
+             + read(1000001, 64) + read(1000004, 64), env=players,
+             answer=("answer.txt", f"avatar {ann} {ann}-medium.png\navatar {cid} none\n"
+                                   f"avatar {bob} {bob}-medium.png\n"
+                                   f"avatar {ann} {ann}-medium.png\n".encode()),
+             avatars={f"{ann}-medium.png": (0, 1), f"{bob}-medium.png": (1, 1)}),
+        # The player's own: the name learnt, then the avatar loaded, each waited for.
+        Case("-avatars, the player's own, loaded later", ["-avatars", "-", "avatars", "large"],
+             informed(bob, learnt=(bob,)) + [f"deliver PersonaStateChange_t {bob}",
+                                             f"GetLargeFriendAvatar {bob} -> -1",
+                                             f"deliver AvatarImageLoaded_t {bob} image=1000005",
+                                             f"GetLargeFriendAvatar {bob} -> 1000005"]
+             + read(1000005, 184),
+             env=dict(players, COURIER_CLIENT_PLAYER=bob, COURIER_CLIENT_AVATAR_LOAD="later",
+                      COURIER_CLIENT_NAMES=f"{bob}@=Bob"),
+             answer=("-", f"avatar {bob} {bob}-large.png\n".encode()),
+             avatars={f"{bob}-large.png": (1, 2)}),
+        Case("-avatars, never loaded", ["-avatars", "-", "avatars", "small", ann, cid],
+             informed(ann, cid) + [f"GetSmallFriendAvatar {ann} -> -1",
+                                   f"GetSmallFriendAvatar {cid} -> 0"],
+             env=dict(players, COURIER_CLIENT_AVATAR_LOAD="never"), slow=True,
+             answer=("-", f"avatar {ann} pending\navatar {cid} none\n".encode()), avatars={},
+             emulated_pc=False),
+        # A folder where Ann's file would go: that file cannot take its place, Bob's can.
+        Case("-avatars, an avatar file not written", ["-avatars", "-", "avatars", "small", ann, bob],
+             informed(ann, bob) + [f"GetSmallFriendAvatar {ann} -> 1000000",
+                                   f"GetSmallFriendAvatar {bob} -> 1000003"]
+             + read(1000000, 32) + read(1000003, 32), "avatar not written", players,
+             files={f"avatars/{ann}-small.png/kept": b""},
+             answer=("-", f"avatar {ann} unwritten\navatar {bob} {bob}-small.png\n".encode()),
+             avatars={f"{bob}-small.png": (1, 0)}, emulated_pc=False),
+        Case("-avatars, a folder that does not exist", ["-avatars", "-", "none", "small", ann], [],
+             "avatar folder unusable", players, answer=("-", b""), emulated_pc=False),
+        Case("-avatars, an id refused", ["-avatars", "-", "avatars", "small", ann, "-1"], [],
+             "element refused", players, answer=("-", b""), avatars={}, emulated_pc=False),
     ]
 
 
@@ -807,6 +867,8 @@ def prepare_folder(case, folder):
         (folder / name).write_bytes(content)
     if case.icons is not None:
         (folder / "icons").mkdir(exist_ok=True)
+    if case.avatars is not None:
+        (folder / "avatars").mkdir(exist_ok=True)
 
 
 def answer_problems(case, folder, stdout):
@@ -827,6 +889,9 @@ def answer_problems(case, folder, stdout):
     if case.icons is not None:
         written["icons"] = None
         problems += icon_problems(case.icons, folder / "icons")
+    if case.avatars is not None:
+        written["avatars"] = None
+        problems += avatar_problems(case.avatars, folder / "avatars")
     left = sorted(set(path.name for path in folder.iterdir()) - set(case.files) - set(written))
     if left:
         problems.append(f"files left in courier's working directory: {left}")
@@ -883,6 +948,24 @@ def icon_problems(icons, folder):
         read = png_pixels((folder / name).read_bytes()) if (folder / name).is_file() else None
         if read != (icon_pixels(place, unlocked, width, height), width, height):
             problems.append(f"{name}: not the PNG file of the icon's pixels")
+    return problems
+
+
+def avatar_problems(avatars, folder):
+    """The same for the avatar files: the stand-in client's avatar of the user at place p at size
+    s is S pixels a side (32, 64, 184), pixel (x, y) R = x, G = y, B = p * 16 + s * 64, A = 255."""
+    problems = []
+    present = sorted(path.name for path in folder.iterdir()
+                     if not path.is_dir()) if folder.is_dir() else []
+    if present != sorted(avatars):
+        problems.append(f"avatar files {present}, expected {sorted(avatars)}")
+    for name, (place, size) in avatars.items():
+        side = (32, 64, 184)[size]
+        pixels = b"".join(bytes((x % 256, y % 256, (place * 16 + size * 64) % 256, 255))
+                          for y in range(side) for x in range(side))
+        read = png_pixels((folder / name).read_bytes()) if (folder / name).is_file() else None
+        if read != (pixels, side, side):
+            problems.append(f"{name}: not the PNG file of the avatar's pixels")
     return problems
 
 

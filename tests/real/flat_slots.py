@@ -53,6 +53,9 @@ FLAT = {
         "SteamAPI_ISteamUserStats_GetDownloadedLeaderboardEntry",
     "kFriendsGetFriendPersonaName": "SteamAPI_ISteamFriends_GetFriendPersonaName",
     "kFriendsRequestUserInformation": "SteamAPI_ISteamFriends_RequestUserInformation",
+    "kFriendsGetSmallFriendAvatar": "SteamAPI_ISteamFriends_GetSmallFriendAvatar",
+    "kFriendsGetMediumFriendAvatar": "SteamAPI_ISteamFriends_GetMediumFriendAvatar",
+    "kFriendsGetLargeFriendAvatar": "SteamAPI_ISteamFriends_GetLargeFriendAvatar",
     "kUserGetSteamID": "SteamAPI_ISteamUser_GetSteamID",
     "kUserStatsGetAchievementAndUnlockTime": "SteamAPI_ISteamUserStats_GetAchievementAndUnlockTime",
     "kUserStatsGetAchievementDisplayAttribute":

@@ -75,6 +75,15 @@
 //                                with their times (any other achievement of the app: locked)
 //   COURIER_CLIENT_USER_STATS    NAME=VALUE|float:VALUE,...  another player's statistics (any
 //                                other statistic of the app: its COURIER_CLIENT_STATS value)
+//   COURIER_CLIENT_AVATARS       ID,...  the users with an avatar; the avatar of the user at place
+//                                p of the list at size s (0 small 32, 1 medium 64, 2 large 184
+//                                pixels a side) has handle 1000000 + 3 * p + s and pixel (x, y)
+//                                R = x, G = y, B = p * 16 + s * 64, each mod 256, A = 255;
+//                                any other user has none (0)
+//   COURIER_CLIENT_AVATAR_LOAD   ready|later|never                              (ready)
+//                                GetSmall/Medium/LargeFriendAvatar answer the handle at once; or
+//                                -1 until its AvatarImageLoaded_t, posted at the first call for
+//                                that user and size, has been handed out; or -1 for ever
 //   COURIER_CLIENT_OVERLAY_CLOSES_AFTER  N|never                               (never)
 //                                the overlay a call opened closes N pumps after the pump that
 //                                handed out its GameOverlayActivated_t (active=1): then one with
@@ -172,6 +181,9 @@ constexpr int kGlobalStatsReceivedId = 1112;
 // GameOverlayActivated_t is k_iSteamFriendsCallbacks + 31.
 constexpr int kAchievementStoredId = 1103;
 constexpr int kOverlayActivatedId = 331;
+// isteamfriends.h 1.37 line 484 (1.60 line 564, 1.62 line 531): AvatarImageLoaded_t is
+// k_iSteamFriendsCallbacks + 34.
+constexpr int kAvatarLoadedId = 334;
 
 // The result records' sizes and fields (isteamuserstats.h 1.37, lines 355-360 and 380-389):
 // a 64-bit field after a byte starts at 8 when packed to 8 and at 4 when packed to 4.
@@ -231,6 +243,13 @@ constexpr int kAchievementMaxAt = 144;
 constexpr int kOverlaySize = 12;
 constexpr int kOverlayUserAt = 1;
 constexpr int kOverlayAppAt = 4;
+// isteamfriends.h 1.37, lines 482-489 (the same in 1.60 and 1.62), AvatarImageLoaded_t: the user
+// (CSteamID, packed to 1), the image (int, at 8), its width and height (int, at 12 and 16): 20
+// bytes under either packing.
+constexpr int kAvatarLoadedSize = 20;
+constexpr int kAvatarImageAt = 8;
+constexpr int kAvatarWideAt = 12;
+constexpr int kAvatarTallAt = 16;
 
 // The bytes of a record, the largest one's size.
 using RecordBytes = std::array<unsigned char, kAchievementStoredSize>;
@@ -406,8 +425,9 @@ struct Pending {
   int callback;
   RecordBytes record;
   int size;
-  std::string line;  // journalled when the message is handed out
-  std::string icon;  // the achievement whose icon it brings, if it is one
+  std::string line;                        // journalled when the message is handed out
+  std::string icon;                        // the achievement whose icon it brings, if it is one
+  std::pair<uint64_t, int> avatar{0, -1};  // the user and size whose avatar it brings, if any
 };
 
 struct State {
@@ -426,6 +446,8 @@ struct State {
   // for the totals with the days it asked for.
   int32_t globalDays = -1;
   std::map<uint64_t, int32_t> daysAsked;
+  std::set<std::pair<uint64_t, int>> avatarsAsked;   // avatars (user, size) whose load is posted
+  std::set<std::pair<uint64_t, int>> avatarsLoaded;  // ... and handed out
   // The library's answer to whether a callback has a binding registered in this process.
   uint32_t (*registered)(int callback) = nullptr;
   std::vector<std::string> unlocked;     // achievements unlocked since the last store, in order
@@ -460,8 +482,8 @@ uint64_t StartCall(int callback, bool never) {
 // Posts a callback: the library finds it at its next Steam_BGetCallback and hands it to the
 // bindings registered for its identifier.
 void Post(int callback, const RecordBytes& record, int size, std::string line,
-          std::string icon = "") {
-  Shared().ready.push_back({0, callback, record, size, std::move(line), std::move(icon)});
+          std::string icon = "", std::pair<uint64_t, int> avatar = {0, -1}) {
+  Shared().ready.push_back({0, callback, record, size, std::move(line), std::move(icon), avatar});
 }
 
 // Posts a callback only when the library says a binding is registered for it.
@@ -767,6 +789,25 @@ struct Answers {
       stats[name] = ReadStat(value, Env("COURIER_CLIENT_USER_STATS", ""));
     }
     return stats;
+  }
+
+  std::vector<uint64_t> avatars = ReadAvatars();
+  std::string avatarLoad =
+      OneOf("COURIER_CLIENT_AVATAR_LOAD", "ready", {"ready", "later", "never"});
+
+  // ID,...: each a decimal user id.
+  static std::vector<uint64_t> ReadAvatars() {
+    std::vector<uint64_t> users;
+    const std::string list = Env("COURIER_CLIENT_AVATARS", "");
+    for (const std::string& item : CommaItems(list)) {
+      char* end = nullptr;
+      const unsigned long long user = std::strtoull(item.c_str(), &end, 10);
+      if (item.empty() || *end != 0 || item[0] == '-') {
+        Refuse("COURIER_CLIENT_AVATARS", list);
+      }
+      users.push_back(user);
+    }
+    return users;
   }
 
   // N (0 or more) or never (-1).
@@ -1428,12 +1469,31 @@ CLIENT_THISCALL int GetAchievementIcon(Object* /*self*/, const char* name) {
   return handle;
 }
 
+// The avatars' images: handle 1000000 + 3 * p + s for the user at place p of
+// COURIER_CLIENT_AVATARS at size s.
+constexpr int kAvatarBase = 1000000;
+constexpr uint32_t kAvatarSides[] = {32, 64, 184};
+
+// The avatar a handle names: the user's place and the size; false for none.
+bool AvatarOf(int image, std::size_t* place, int* size) {
+  if (image < kAvatarBase ||
+      static_cast<std::size_t>(image - kAvatarBase) / 3 >= Given().avatars.size()) {
+    return false;
+  }
+  *place = static_cast<std::size_t>(image - kAvatarBase) / 3;
+  *size = (image - kAvatarBase) % 3;
+  return true;
+}
+
 // ISteamUtils, 1.37 line 72: GetImageSize(image, uint32*, uint32*).
 CLIENT_THISCALL bool GetImageSize(Object* /*self*/, int image, uint32_t* width, uint32_t* height) {
   std::size_t place = 0;
   bool achieved = false;
   Answers::Icon size{0, 0};
-  if (!IconOf(image, &place, &achieved, &size)) {
+  int avatarSize = 0;
+  if (AvatarOf(image, &place, &avatarSize)) {
+    size = {kAvatarSides[avatarSize], kAvatarSides[avatarSize]};
+  } else if (!IconOf(image, &place, &achieved, &size)) {
     Journal("GetImageSize " + Num(image) + " -> false");
     return false;
   }
@@ -1451,15 +1511,35 @@ CLIENT_THISCALL bool GetImageRGBA(Object* /*self*/, int image, uint8_t* destinat
   std::size_t place = 0;
   bool achieved = false;
   Answers::Icon size{0, 0};
+  int avatarSize = 0;
+  const bool avatar = AvatarOf(image, &place, &avatarSize);
+  if (avatar) {
+    size = {kAvatarSides[avatarSize], kAvatarSides[avatarSize]};
+  }
   const uint64_t pixels =
-      IconOf(image, &place, &achieved, &size) ? uint64_t{size.width} * size.height : 0;
-  const bool given = pixels != 0 && destination != nullptr && destinationSize > 0 &&
-                     pixels <= INT32_MAX / 4 &&
-                     pixels * 4 == static_cast<uint64_t>(destinationSize) &&
-                     Given().brokenIcons.count(Given().achievementList[place].first) == 0;
+      avatar || IconOf(image, &place, &achieved, &size) ? uint64_t{size.width} * size.height : 0;
+  const bool given =
+      pixels != 0 && destination != nullptr && destinationSize > 0 && pixels <= INT32_MAX / 4 &&
+      pixels * 4 == static_cast<uint64_t>(destinationSize) &&
+      (avatar || Given().brokenIcons.count(Given().achievementList[place].first) == 0);
   Journal("GetImageRGBA " + Num(image) + " " + Num(destinationSize) + " -> " + Bool(given));
   if (!given) {
     return false;
+  }
+  if (avatar) {
+    const auto blue =
+        static_cast<uint8_t>((place * 16 + static_cast<std::size_t>(avatarSize) * 64) % 256);
+    uint8_t* pixel = destination;
+    for (uint32_t y = 0; y < size.height; ++y) {
+      for (uint32_t x = 0; x < size.width; ++x) {
+        pixel[0] = static_cast<uint8_t>(x % 256);
+        pixel[1] = static_cast<uint8_t>(y % 256);
+        pixel[2] = blue;
+        pixel[3] = 255;
+        pixel += 4;
+      }
+    }
+    return true;
   }
   const auto blue = static_cast<uint8_t>((place * 16 + (achieved ? 128 : 0)) % 256);
   uint8_t* pixel = destination;
@@ -1777,10 +1857,57 @@ CLIENT_THISCALL bool RequestUserInformation(Object* /*self*/, uint64_t user, boo
   return !known;
 }
 
+// lines 290, 293 and 297 (slots 34 to 36): GetSmallFriendAvatar, GetMediumFriendAvatar and
+// GetLargeFriendAvatar(CSteamID): the avatar's handle, 0 for none; with COURIER_CLIENT_AVATAR_LOAD
+// later, -1 until the AvatarImageLoaded_t posted at the first call (the user at 0, the handle at
+// 8, its width and height at 12 and 16) has been handed out; never: -1.
+int FriendAvatar(const char* call, uint64_t user, int size) {
+  const Answers& given = Given();
+  const auto found = std::find(given.avatars.begin(), given.avatars.end(), user);
+  int handle = 0;
+  if (found != given.avatars.end()) {
+    handle = kAvatarBase + 3 * static_cast<int>(found - given.avatars.begin()) + size;
+    State& state = Shared();
+    if (given.avatarLoad == "later" && state.avatarsAsked.insert({user, size}).second) {
+      RecordBytes record{};
+      const int32_t side = static_cast<int32_t>(kAvatarSides[size]);
+      std::memcpy(record.data(), &user, sizeof user);
+      std::memcpy(record.data() + kAvatarImageAt, &handle, sizeof handle);
+      std::memcpy(record.data() + kAvatarWideAt, &side, sizeof side);
+      std::memcpy(record.data() + kAvatarTallAt, &side, sizeof side);
+      Post(kAvatarLoadedId, record, kAvatarLoadedSize,
+           "deliver AvatarImageLoaded_t " + Num(static_cast<int64_t>(user)) +
+               " image=" + Num(handle),
+           "", {user, size});
+    }
+    if (given.avatarLoad == "never" ||
+        (given.avatarLoad == "later" && state.avatarsLoaded.count({user, size}) == 0)) {
+      handle = -1;
+    }
+  }
+  Journal(std::string(call) + " " + Num(static_cast<int64_t>(user)) + " -> " + Num(handle));
+  return handle;
+}
+
+CLIENT_THISCALL int GetSmallFriendAvatar(Object* /*self*/, uint64_t user) {
+  return FriendAvatar("GetSmallFriendAvatar", user, 0);
+}
+
+CLIENT_THISCALL int GetMediumFriendAvatar(Object* /*self*/, uint64_t user) {
+  return FriendAvatar("GetMediumFriendAvatar", user, 1);
+}
+
+CLIENT_THISCALL int GetLargeFriendAvatar(Object* /*self*/, uint64_t user) {
+  return FriendAvatar("GetLargeFriendAvatar", user, 2);
+}
+
 Object* Friends() {
   return MakeObject<kFriends015>({{7, F(&GetFriendPersonaName)},
                                   {28, F(&ActivateGameOverlay)},
                                   {30, F(&ActivateGameOverlayToWebPage)},
+                                  {34, F(&GetSmallFriendAvatar)},
+                                  {35, F(&GetMediumFriendAvatar)},
+                                  {36, F(&GetLargeFriendAvatar)},
                                   {37, F(&RequestUserInformation)}});
 }
 
@@ -1933,6 +2060,9 @@ CLIENT_EXPORT bool Steam_BGetCallback(int32_t pipe, CallbackMsg* message, int* /
     message->paramSize = next.size;
     if (!next.icon.empty()) {
       state.iconsFetched.insert(next.icon);
+    }
+    if (next.avatar.second >= 0) {
+      state.avatarsLoaded.insert(next.avatar);
     }
     Journal("Steam_BGetCallback " + Num(pipe) + " -> callback " + Num(next.callback));
     Journal(next.line);

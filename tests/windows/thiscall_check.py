@@ -13,8 +13,9 @@ function called. So:
   - each function of a binding that the library calls must pop its own arguments:
     Run(record) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
     report the record's size as the Windows library packs it: 16 bytes for the find result and
-    for GlobalAchievementPercentagesReady_t and GlobalStatsReceived_t (call-result bindings), 24 for UserStatsReceived_t and
-    144 for UserAchievementIconFetched_t (bindings for a posted callback). A Run that
+    for GlobalAchievementPercentagesReady_t and GlobalStatsReceived_t (call-result bindings), 24
+    for UserStatsReceived_t, 144 for UserAchievementIconFetched_t and 20 for AvatarImageLoaded_t
+    (bindings for a posted callback). A Run that
     ends in a tail jump to the handler pops what the handler pops: a member taking the record,
     which must itself end with `ret $4`.
 """
@@ -44,6 +45,9 @@ OPERATIONS = {  # assembly label -> abi.h entry
         "kUserStatsUploadLeaderboardScore",
     "__ZNK7Friends28ActivateGameOverlayToWebPageEPKc": "kFriendsActivateGameOverlayToWebPage",
     "__ZNK7Friends19ActivateGameOverlayEPKc": "kFriendsActivateGameOverlay",
+    "__ZNK7Friends20GetSmallFriendAvatarEy": "kFriendsGetSmallFriendAvatar",
+    "__ZNK7Friends21GetMediumFriendAvatarEy": "kFriendsGetMediumFriendAvatar",
+    "__ZNK7Friends20GetLargeFriendAvatarEy": "kFriendsGetLargeFriendAvatar",
     "__ZNK9UserStats27GetAchievementAndUnlockTimeEPKcPbPj": "kUserStatsGetAchievementAndUnlockTime",
     "__ZNK9UserStats30GetAchievementDisplayAttributeEPKcS1_":
         "kUserStatsGetAchievementDisplayAttribute",
@@ -74,6 +78,8 @@ BINDINGS = {  # label prefix -> the record's size as the Windows library packs i
         (16, "__ZN8Receiver9OnTotalsEP21GlobalStatsReceived_tb"),
     "__ZN9CCallbackI8Receiver28UserAchievementIconFetched_tE":
         (144, "__ZN8Receiver9OnFetchedEP28UserAchievementIconFetched_t"),
+    "__ZN9CCallbackI8Receiver19AvatarImageLoaded_tE":
+        (20, "__ZN8Receiver8OnLoadedEP19AvatarImageLoaded_t"),
 }
 BINDING_RETURNS = {  # function -> the return that pops its stack arguments
     "3RunEPvS3_": "ret\t$4",
@@ -87,6 +93,7 @@ struct Receiver {
   void OnReady(GlobalAchievementPercentagesReady_t*, bool) {}
   void OnFetched(UserAchievementIconFetched_t*) {}
   void OnTotals(GlobalStatsReceived_t*, bool) {}
+  void OnLoaded(AvatarImageLoaded_t*) {}
 };
 CCallbackBase* Make() {
   static CCallResult<Receiver, LeaderboardFindResult_t> binding;
@@ -106,6 +113,10 @@ CCallbackBase* MakePosted(Receiver* receiver) {
 }
 CCallbackBase* MakeIconFetched(Receiver* receiver) {
   static CCallback<Receiver, UserAchievementIconFetched_t> binding(receiver, &Receiver::OnFetched);
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakeAvatarLoaded(Receiver* receiver) {
+  static CCallback<Receiver, AvatarImageLoaded_t> binding(receiver, &Receiver::OnLoaded);
   return binding.AsCallbackBase();
 }
 """
