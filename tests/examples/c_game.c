@@ -450,8 +450,9 @@ int main(int argc, char** argv) {
     }
     return status == 0 ? 0 : 1;
   }
-  if (strcmp(verb, "avatars") == 0 && rest >= 2 && steam_ids(argv, first + 3, argc, ids)) {
+  if (strcmp(verb, "avatars") == 0 && rest >= 2) {
     static courier_avatar avatars[101];
+    if (!steam_ids(argv, first + 3, argc, ids)) return 2;
     const char* folder = argv[first + 1];
 #ifdef _WIN32
     if (!ansi_to_utf8(argv[first + 1], path, sizeof path)) return 2;
