@@ -5,6 +5,7 @@
 # client prints for them (see each client's "avatars", "entries ... users", "players",
 # "globalstats", "readuser" and "resetstats" commands). work, game, same, check and the
 # leaderboard's cases (leaderboard_cases.sh) come from the sourcing script.
+# shellcheck disable=SC2154 # work and game are the sourcing script's
 #
 # Three people: the player and a friend with an avatar each (the one picture, served at each
 # size), another player with none; the friend's achievements and statistics are known, the
@@ -29,8 +30,8 @@ player_game() {
     "friend $FRIEND \"Bob Friend\" achievements=ACH_WIN:1700000500 stats=NumGames=12,FeetTraveled=2.5" \
     "user $STRANGER \"Dee Stranger\" private" >"$1/others.txt"
 }
-# status_answer STATUS NAME LINE...: what a client prints: the status and its ending, then LINEs.
-status_answer() { printf '%s\n' "$1 $2" "${@:3}"; }
+# status_answer ENDING LINE...: what a client prints: the status and its ending, then LINEs.
+status_answer() { printf '%s\n' "$@"; }
 reset_journal() {  # the whole journal of -resetstats: the reset keeps the achievements, one store
   printf '%s\n' "SteamInternal_SteamAPI_Init null" "$STATS" "ResetAllStats false" "$STATS" \
     StoreStats "${STORE_WAIT[@]}"
@@ -76,25 +77,25 @@ player_checks() {  # player_checks NAME COMMAND...
     "$out/Unwritten Avatar/$FRIEND-medium.png"
   check "$name: the player's own avatar" same "$(COURIER_SIM_GAME="$out/avatars.txt" timeout 20 \
     "$@" "$game/courier" avatars "$folder" large 2>&1)" \
-    "$(status_answer 0 done "$PLAYER $folder/$PLAYER-large.png")"
+    "$(status_answer "0 done" "$PLAYER $folder/$PLAYER-large.png")"
   check "$name: the own avatar is a PNG file, nothing else left" png_files "$folder" \
     "$PLAYER-large"
   folder="$out/Avatar Files"
   check "$name: avatars in the order asked, none, a repeated id" \
     same "$(COURIER_SIM_GAME="$out/avatars.txt" COURIER_SIM_AVATAR_LOAD=later timeout 20 "$@" \
-      "$game/courier" avatars "$folder" small $FRIEND $STRANGER $FRIEND 2>&1)" \
-    "$(status_answer 0 done "$FRIEND $folder/$FRIEND-small.png" "$STRANGER none" \
+      "$game/courier" avatars "$folder" small "$FRIEND" "$STRANGER" "$FRIEND" 2>&1)" \
+    "$(status_answer "0 done" "$FRIEND $folder/$FRIEND-small.png" "$STRANGER none" \
       "$FRIEND $folder/$FRIEND-small.png")"
   check "$name: the avatars are PNG files" png_files "$folder" "$FRIEND-small"
   check "$name: an avatar that never loads is pending" \
     same "$(COURIER_SIM_GAME="$out/avatars.txt" COURIER_SIM_AVATAR_LOAD=never timeout 20 "$@" \
-      "$game/courier-1s" avatars "$out/Pending Avatar" medium $FRIEND 2>&1)" \
-    "$(status_answer 0 done "$FRIEND pending")"
+      "$game/courier-1s" avatars "$out/Pending Avatar" medium "$FRIEND" 2>&1)" \
+    "$(status_answer "0 done" "$FRIEND pending")"
   folder="$out/Unwritten Avatar"
   check "$name: an avatar file not written is 28, the answer parsed" \
     same "$(COURIER_SIM_GAME="$out/avatars.txt" timeout 20 "$@" "$game/courier" avatars \
-      "$folder" medium $FRIEND $PLAYER 2>&1)" \
-    "$(status_answer 28 icon-not-written "$FRIEND unwritten" "$PLAYER $folder/$PLAYER-medium.png")"
+      "$folder" medium "$FRIEND" "$PLAYER" 2>&1)" \
+    "$(status_answer "28 icon-not-written" "$FRIEND unwritten" "$PLAYER $folder/$PLAYER-medium.png")"
   check "$name: avatars into a folder that does not exist is 27" \
     same "$(COURIER_SIM_GAME="$out/avatars.txt" timeout 20 "$@" "$game/courier" avatars \
       "$out/No Such Folder" small 2>&1)" "27 icon-folder-unusable"
@@ -104,7 +105,7 @@ player_checks() {  # player_checks NAME COMMAND...
   journal="$out/users.journal"
   check "$name: entries of chosen players, answered as the other ranges" \
     same "$(COURIER_SIM_JOURNAL="$journal" with_board timeout 20 "$@" "$game/courier-1s" \
-      entries Highscores find users 76561197960265733 76561197960265799 $PLAYER 2>&1)" \
+      entries Highscores find users 76561197960265733 76561197960265799 "$PLAYER" 2>&1)" \
     "$(printf '%s\n' "0 done" "board 5 descending numeric" "$(entry_lines 3 5)" "rank 3" \
       "$(table_lines 3 5)")"
   check "$name: the download asks for the three ids" \
@@ -112,28 +113,28 @@ player_checks() {  # player_checks NAME COMMAND...
     "$journal"
   check "$name: entries of a board whose name holds a space" \
     same "$(with_board timeout 20 "$@" "$game/courier-1s" entries "Feet Traveled" find users \
-      $PLAYER 2>&1 | head -3)" "$(printf '%s\n' "0 done" "board 5 descending numeric" \
+      "$PLAYER" 2>&1 | head -3)" "$(printf '%s\n' "0 done" "board 5 descending numeric" \
       "$(entry_lines 3)")"
 
   check "$name: the players online" same "$(COURIER_SIM_PLAYERS_ONLINE=4242 timeout 20 "$@" \
-    "$game/courier" players 2>&1)" "$(status_answer 0 done "players 4242")"
+    "$game/courier" players 2>&1)" "$(status_answer "0 done" "players 4242")"
 
   check "$name: global totals and their days, an int and a float statistic, an unknown name" \
     same "$(COURIER_SIM_GAME="$out/global.txt" timeout 20 "$@" "$game/courier" globalstats 2 \
-      NumGames FeetTraveled Typo 2>&1)" "$(status_answer 0 done "NumGames int 1200 40,30" \
+      NumGames FeetTraveled Typo 2>&1)" "$(status_answer "0 done" "NumGames int 1200 40,30" \
       "FeetTraveled float 1523.5 0.5,0.25" "Typo unknown")"
   check "$name: global totals without days" \
     same "$(COURIER_SIM_GAME="$out/global.txt" timeout 20 "$@" "$game/courier" globalstats 0 \
-      FeetTraveled 2>&1)" "$(status_answer 0 done "FeetTraveled float 1523.5 -")"
+      FeetTraveled 2>&1)" "$(status_answer "0 done" "FeetTraveled float 1523.5 -")"
 
   check "$name: another player's achievements (unlock times) and statistics, an unknown name" \
     same "$(COURIER_SIM_GAME="$out/others.txt" timeout 20 "$@" "$game/courier" readuser \
-      $FRIEND ACH_WIN ACH_LOSE NumGames FeetTraveled ACH_TYPO 2>&1)" \
-    "$(status_answer 0 done "ACH_WIN unlocked 1700000500" "ACH_LOSE locked 0" "NumGames 12" \
+      "$FRIEND" ACH_WIN ACH_LOSE NumGames FeetTraveled ACH_TYPO 2>&1)" \
+    "$(status_answer "0 done" "ACH_WIN unlocked 1700000500" "ACH_LOSE locked 0" "NumGames 12" \
       "FeetTraveled 2.5" "ACH_TYPO unknown")"
   check "$name: another player's every achievement" \
     same "$(COURIER_SIM_GAME="$out/others.txt" timeout 20 "$@" "$game/courier" readuser \
-      $FRIEND 2>&1)" "$(status_answer 0 done "ACH_WIN unlocked 1700000500" "ACH_LOSE locked 0")"
+      "$FRIEND" 2>&1)" "$(status_answer "0 done" "ACH_WIN unlocked 1700000500" "ACH_LOSE locked 0")"
 
   journal="$out/reset.journal"
   check "$name: resetstats ends with 0 done" same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 \
@@ -189,7 +190,7 @@ others_session_check() {  # others_session_check NAME COMMAND...
     "entry $FRIEND 6000" "entry $PLAYER 1500 3 7" >"$out/session.txt"
   check "$name: a session's players, a player's entry, global totals and another's statistic" \
     same "$(COURIER_SIM_GAME="$out/session.txt" COURIER_SIM_STATE="$out/session.state" \
-      timeout 20 "$@" "$game/courier" session-others $FRIEND Highscores 2 NumGames 2>&1)" \
+      timeout 20 "$@" "$game/courier" session-others "$FRIEND" Highscores 2 NumGames 2>&1)" \
     "$(printf '%s\n' ready "0 done" "players 77" "0 done" "board 2 descending numeric" \
       "entry 1 6000 $FRIEND other - name $(hex 'Bob Friend')" "rank none" \
       "   1        6000 Bob Friend" "0 done" "NumGames int 1200 40,30" "0 done" "NumGames 12" \
