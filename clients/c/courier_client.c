@@ -61,7 +61,10 @@ const char* courier_status_name(int status) {
                                       "icon-folder-unusable",
                                       "icon-not-written",
                                       "out-of-memory",
-                                      "not-a-request"};
+                                      "not-a-request",
+                                      "global-stats-not-received",
+                                      "players-not-counted",
+                                      "user-stats-not-received"};
   if (status == -1 || status == 127) return "not-started";
   if (status < 0 || status >= (int)(sizeof names / sizeof names[0])) return "unknown";
   return names[status];
@@ -257,6 +260,17 @@ typedef struct {
   int capacity, *count, asked;
 } icon_list;
 
+typedef struct {
+  courier_global_stat* stats;
+  int capacity, *count;
+} global_list;
+
+typedef struct {
+  char folder[4096];
+  courier_avatar* avatars;
+  int capacity, *count;
+} avatar_list;
+
 struct courier_call {
   process_id process;
   int ended, status;
@@ -269,6 +283,8 @@ struct courier_call {
     read_list values;
     achievement_list achievements;
     icon_list icons;
+    global_list stats;
+    avatar_list avatars;
   } list;
 };
 
@@ -310,7 +326,7 @@ int courier_call_finish(courier_call* call) {
   if (call == NULL) return -1;
   call_ended(call, 1);
   int status = call->status;
-  /* 28 (-icons: an icon file not written) comes with the whole answer too. */
+  /* 28 (-icons, -avatars: a file not written) comes with the whole answer too. */
   if (call->answer && (status == 0 || status == 28)) {
 #ifdef _WIN32
     FILE* file = _wfopen(call->file, L"rb");
@@ -468,6 +484,13 @@ int courier_clear_all(const courier_client* client) {
   return courier_call_finish(courier_start_clear_all(client));
 }
 
+courier_call* courier_start_reset_stats(const courier_client* client) {
+  return start_plain(client, "-resetstats", "");
+}
+int courier_reset_stats(const courier_client* client) {
+  return courier_call_finish(courier_start_reset_stats(client));
+}
+
 courier_call* courier_start_indicate(const courier_client* client, const char* name, int current,
                                      int max) {
   char arguments[256];
@@ -536,7 +559,10 @@ static void read_value_line(char* line, void* context) {
   if (*list->count == list->capacity) return;
   courier_value* entry = &list->values[*list->count];
   memset(entry, 0, sizeof *entry);
-  if (sscanf(line, "%11s %128s %31s", kind, entry->name, value) < 2) return;
+  /* -readuser's achievement lines end with the unlock time. */
+  if (sscanf(line, "%11s %128s %31s %lld", kind, entry->name, value, &entry->unlock_time) < 2) {
+    return;
+  }
   entry->kind = strcmp(kind, "achievement") == 0 ? COURIER_ACHIEVEMENT
                 : strcmp(kind, "int") == 0       ? COURIER_INT
                 : strcmp(kind, "float") == 0     ? COURIER_FLOAT
@@ -561,6 +587,51 @@ courier_call* courier_start_read_back(const courier_client* client, const char* 
 int courier_read_back(const courier_client* client, const char* names, courier_value* values,
                       int capacity, int* count) {
   return courier_call_finish(courier_start_read_back(client, names, values, capacity, count));
+}
+
+/* The decimal texts of STEAM_IDS (LEAST to 100 of them, none 0), each after a space, in TEXT (of
+ * SIZE, room for 100 ids). 0 for other ids or counts. */
+static int id_elements(const unsigned long long* steam_ids, int id_count, int least, char* text,
+                       size_t size) {
+  size_t used = 0;
+  text[0] = '\0';
+  if (id_count < least || id_count > 100) return 0;
+  for (int i = 0; i < id_count; ++i) {
+    if (steam_ids[i] == 0) return 0;
+    int length = snprintf(text + used, size - used, " %llu", steam_ids[i]);
+    if (length < 0 || (size_t)length >= size - used) return 0;
+    used += (size_t)length;
+  }
+  return 1;
+}
+
+courier_call* courier_start_read_user(const courier_client* client, unsigned long long steam_id,
+                                      const char* names, courier_value* values, int capacity,
+                                      int* count) {
+  char id[24];
+  *count = 0;
+  if (!id_elements(&steam_id, 1, 1, id, sizeof id)) return NULL;
+  size_t size = strlen(id) + strlen(names) + 2;
+  char* arguments = (char*)malloc(size);
+  courier_call* call = new_call(read_value_line, NULL, NULL);
+  if (arguments == NULL || call == NULL) {
+    free(arguments);
+    free(call);
+    return NULL;
+  }
+  snprintf(arguments, size, "%s%s%s", id + 1, names[0] != '\0' ? " " : "", names);
+  call->list.values.values = values;
+  call->list.values.capacity = capacity;
+  call->list.values.count = count;
+  call->context = &call->list.values;
+  call = launch(call, client, "-readuser", arguments, ANSWER_FILE, NULL);
+  free(arguments);
+  return call;
+}
+int courier_read_user(const courier_client* client, unsigned long long steam_id, const char* names,
+                      courier_value* values, int capacity, int* count) {
+  return courier_call_finish(
+      courier_start_read_user(client, steam_id, names, values, capacity, count));
 }
 
 /* Copies NAME as the answers write it (\\ for a backslash, \xNN for a control character) into
@@ -628,6 +699,29 @@ int courier_download_entries(const courier_client* client, const char* leaderboa
                              const char* kind, int first, int last, courier_board* board) {
   return courier_call_finish(
       courier_start_download_entries(client, leaderboard, how, kind, first, last, board));
+}
+
+courier_call* courier_start_download_user_entries(const courier_client* client,
+                                                  const char* leaderboard, const char* how,
+                                                  const unsigned long long* steam_ids, int id_count,
+                                                  courier_board* board) {
+  char element[260], ids[100 * 21 + 1], arguments[sizeof element + sizeof ids + 160];
+  board->count = board->downloaded = 0;
+  board->sort[0] = board->display[0] = '\0';
+  if (!board_element(leaderboard, element, sizeof element) ||
+      !id_elements(steam_ids, id_count, 1, ids, sizeof ids)) {
+    return NULL;
+  }
+  int length = snprintf(arguments, sizeof arguments, "%s %s users%s", element, how, ids);
+  if (length < 0 || length >= (int)sizeof arguments) return NULL;
+  return launch(new_call(read_board_line, settle_board, board), client, "-entries", arguments,
+                ANSWER_FILE, NULL);
+}
+int courier_download_user_entries(const courier_client* client, const char* leaderboard,
+                                  const char* how, const unsigned long long* steam_ids,
+                                  int id_count, courier_board* board) {
+  return courier_call_finish(
+      courier_start_download_user_entries(client, leaderboard, how, steam_ids, id_count, board));
 }
 
 int courier_player_rank(const courier_board* board) {
@@ -831,6 +925,169 @@ int courier_save_icons(const courier_client* client, const char* folder, const c
                        courier_icon* icons, int capacity, int* count) {
   return courier_call_finish(
       courier_start_save_icons(client, folder, names, icons, capacity, count));
+}
+
+static void read_players_line(char* line, void* context) {
+  int found;
+  if (sscanf(line, "players %d", &found) == 1 && found >= 0) *(int*)context = found;
+}
+
+/* Status 0 without a players line: courier wrote no answer. */
+static int settle_players(void* context, int status) {
+  return status == 0 && *(int*)context < 0 ? -1 : status;
+}
+
+courier_call* courier_start_count_players(const courier_client* client, int* count) {
+  *count = -1; /* until the answer's line sets it */
+  return launch(new_call(read_players_line, settle_players, count), client, "-players", "",
+                ANSWER_FILE, NULL);
+}
+int courier_count_players(const courier_client* client, int* count) {
+  return courier_call_finish(courier_start_count_players(client, count));
+}
+
+static void read_global_line(char* line, void* context) {
+  global_list* list = (global_list*)context;
+  char kind[12], *rest = strchr(line, ' ');
+  if (rest == NULL || sscanf(line, "%11s", kind) != 1) return;
+  if (strcmp(kind, "history") == 0) {
+    courier_global_stat* last = *list->count > 0 ? &list->stats[*list->count - 1] : NULL;
+    char* name_end = strchr(rest + 1, ' ');
+    if (last == NULL || last->kind == COURIER_UNKNOWN || name_end == NULL ||
+        strlen(last->name) != (size_t)(name_end - rest - 1) ||
+        strncmp(last->name, rest + 1, strlen(last->name)) != 0) {
+      return;
+    }
+    int days = (int)strtol(name_end, &rest, 10);
+    last->days = 0;
+    for (int i = 0; i < days && i < 60; ++i, ++last->days) {
+      if (last->kind == COURIER_INT) {
+        last->history[i] = strtoll(rest, &rest, 10);
+      } else {
+        last->float_history[i] = strtod(rest, &rest); /* also inf, -inf and nan */
+      }
+    }
+    return;
+  }
+  if (*list->count == list->capacity) return;
+  courier_global_stat* next = &list->stats[*list->count];
+  memset(next, 0, sizeof *next);
+  char total[32] = "";
+  if (sscanf(rest + 1, "%128s %31s", next->name, total) < 1) return;
+  if (strcmp(kind, "int") == 0) {
+    next->kind = COURIER_INT;
+    next->total = strtoll(total, NULL, 10);
+  } else if (strcmp(kind, "float") == 0) {
+    next->kind = COURIER_FLOAT;
+    next->float_total = strtod(total, NULL);
+  } else if (strcmp(kind, "unknown") != 0) {
+    return;
+  }
+  ++*list->count;
+}
+
+static int settle_global(void* context, int status) {
+  global_list* list = (global_list*)context;
+  return settle_listed(*list->count, 1, status);
+}
+
+courier_call* courier_start_read_global_stats(const courier_client* client, int days,
+                                              const char* names, courier_global_stat* stats,
+                                              int capacity, int* count) {
+  *count = 0;
+  if (days < 0 || days > 60 || names[0] == '\0') return NULL;
+  size_t size = strlen(names) + 4;
+  char* arguments = (char*)malloc(size);
+  courier_call* call = new_call(read_global_line, settle_global, NULL);
+  if (arguments == NULL || call == NULL) {
+    free(arguments);
+    free(call);
+    return NULL;
+  }
+  snprintf(arguments, size, "%d %s", days, names);
+  call->list.stats.stats = stats;
+  call->list.stats.capacity = capacity;
+  call->list.stats.count = count;
+  call->context = &call->list.stats;
+  call = launch(call, client, "-globalstats", arguments, ANSWER_FILE, NULL);
+  free(arguments);
+  return call;
+}
+int courier_read_global_stats(const courier_client* client, int days, const char* names,
+                              courier_global_stat* stats, int capacity, int* count) {
+  return courier_call_finish(
+      courier_start_read_global_stats(client, days, names, stats, capacity, count));
+}
+
+static void read_avatar_line(char* line, void* context) {
+  avatar_list* list = (avatar_list*)context;
+  char file[256] = "";
+  if (*list->count == list->capacity) return;
+  courier_avatar* next = &list->avatars[*list->count];
+  memset(next, 0, sizeof *next);
+  if (sscanf(line, "avatar %llu %255s", &next->steam_id, file) != 2) return;
+  if (strcmp(file, "none") == 0 || strcmp(file, "pending") == 0 || strcmp(file, "unwritten") == 0) {
+    strcpy(next->outcome, file);
+  } else {
+    /* The file's name is ASCII: the id, '-', the size and ".png". */
+    strcpy(next->outcome, "file");
+#ifdef _WIN32
+    const char* separator = "\\";
+#else
+    const char* separator = "/";
+#endif
+    int length = snprintf(next->path, sizeof next->path, "%s%s%s", list->folder, separator, file);
+    if (length < 0 || length >= (int)sizeof next->path) next->path[0] = '\0';
+  }
+  ++*list->count;
+}
+
+static int settle_avatars(void* context, int status) {
+  avatar_list* list = (avatar_list*)context;
+  return settle_listed(*list->count, 1, status);
+}
+
+courier_call* courier_start_save_avatars(const courier_client* client, const char* folder,
+                                         const char* size, const unsigned long long* steam_ids,
+                                         int id_count, courier_avatar* avatars, int capacity,
+                                         int* count) {
+  char element[3 * COURIER_PATH_MAX + 3], ids[100 * 21 + 1];
+  path_char path[COURIER_PATH_MAX];
+  *count = 0;
+  if (strcmp(size, "small") != 0 && strcmp(size, "medium") != 0 && strcmp(size, "large") != 0) {
+    return NULL;
+  }
+  if (!id_elements(steam_ids, id_count, 0, ids, sizeof ids)) return NULL;
+#ifdef _WIN32
+  if (MultiByteToWideChar(CP_UTF8, 0, folder, -1, path, MAX_PATH) == 0) return NULL;
+#else
+  if (strlen(folder) >= sizeof path) return NULL;
+  strcpy(path, folder);
+#endif
+  if (!path_element(path, element, sizeof element)) return NULL;
+  size_t length = strlen(element) + strlen(size) + strlen(ids) + 2;
+  char* arguments = (char*)malloc(length);
+  courier_call* call = new_call(read_avatar_line, settle_avatars, NULL);
+  if (arguments == NULL || call == NULL || strlen(folder) >= sizeof call->list.avatars.folder) {
+    free(arguments);
+    free(call);
+    return NULL;
+  }
+  snprintf(arguments, length, "%s %s%s", element, size, ids);
+  strcpy(call->list.avatars.folder, folder);
+  call->list.avatars.avatars = avatars;
+  call->list.avatars.capacity = capacity;
+  call->list.avatars.count = count;
+  call->context = &call->list.avatars;
+  call = launch(call, client, "-avatars", arguments, ANSWER_FILE, NULL);
+  free(arguments);
+  return call;
+}
+int courier_save_avatars(const courier_client* client, const char* folder, const char* size,
+                         const unsigned long long* steam_ids, int id_count, courier_avatar* avatars,
+                         int capacity, int* count) {
+  return courier_call_finish(courier_start_save_avatars(client, folder, size, steam_ids, id_count,
+                                                        avatars, capacity, count));
 }
 
 /* The session. */

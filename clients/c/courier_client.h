@@ -36,7 +36,7 @@
 extern "C" {
 #endif
 
-/* courier's exit statuses, 0 to 30; -1 (ours) when courier could not be started. */
+/* courier's exit statuses, 0 to 33; -1 (ours) when courier could not be started. */
 enum {
   COURIER_NOT_STARTED = -1,
   COURIER_DONE = 0,
@@ -69,7 +69,10 @@ enum {
   COURIER_ICON_FOLDER_UNUSABLE = 27,
   COURIER_ICON_NOT_WRITTEN = 28,
   COURIER_OUT_OF_MEMORY = 29,
-  COURIER_NOT_A_REQUEST = 30
+  COURIER_NOT_A_REQUEST = 30,
+  COURIER_GLOBAL_STATS_NOT_RECEIVED = 31,
+  COURIER_PLAYERS_NOT_COUNTED = 32,
+  COURIER_USER_STATS_NOT_RECEIVED = 33
 };
 
 /* The name of STATUS ("done", "check-refused", ...), for the game's log or to choose its own
@@ -124,6 +127,10 @@ courier_call* courier_start_set_float_stat(const courier_client* client, const c
                                            float value);
 int courier_clear_all(const courier_client* client);
 courier_call* courier_start_clear_all(const courier_client* client);
+/* Resets every statistic of the player and keeps the achievements (in a batch: the line
+ * "-resetstats"). */
+int courier_reset_stats(const courier_client* client);
+courier_call* courier_start_reset_stats(const courier_client* client);
 int courier_indicate(const courier_client* client, const char* name, int current, int max);
 courier_call* courier_start_indicate(const courier_client* client, const char* name, int current,
                                      int max);
@@ -153,13 +160,14 @@ typedef enum {
   COURIER_FLOAT        /* FLOAT_VALUE is set (inf, -inf and nan too) */
 } courier_kind;
 
-/* One line of the answer to -read: what the platform knows of one name. */
+/* One line of the answer to -read (and -readuser): what the platform knows of one name. */
 typedef struct {
   char name[129]; /* the platform's names have at most 128 bytes */
   courier_kind kind;
   int unlocked;
   int int_value;
   float float_value;
+  long long unlock_time; /* -readuser: an achievement's, Unix seconds; 0 when locked */
 } courier_value;
 
 /* Reads the achievements and statistics NAMES (separated by single spaces, "" for every
@@ -169,6 +177,42 @@ int courier_read_back(const courier_client* client, const char* names, courier_v
                       int capacity, int* count);
 courier_call* courier_start_read_back(const courier_client* client, const char* names,
                                       courier_value* values, int capacity, int* count);
+
+/* Reads the achievements and statistics NAMES ("" for every achievement's state) of the player
+ * STEAM_ID (not 0), as courier_read_back reads the player's own, with each achievement's unlock
+ * time. 33: the platform did not send them (as for a player who keeps them private). */
+int courier_read_user(const courier_client* client, unsigned long long steam_id, const char* names,
+                      courier_value* values, int capacity, int* count);
+courier_call* courier_start_read_user(const courier_client* client, unsigned long long steam_id,
+                                      const char* names, courier_value* values, int capacity,
+                                      int* count);
+
+/* A statistic's totals over every player: the total, and the last days' (today's first). */
+typedef struct {
+  char name[129];
+  courier_kind kind; /* COURIER_INT (TOTAL, HISTORY), COURIER_FLOAT (FLOAT_TOTAL, FLOAT_HISTORY)
+                      * or COURIER_UNKNOWN (no global statistic of that name) */
+  long long total;
+  double float_total;
+  int days; /* how many days of history the platform gave, 0 to 60 */
+  long long history[60];
+  double float_history[60];
+} courier_global_stat;
+
+/* Reads the global totals of the statistics NAMES (separated by single spaces, at least one)
+ * and, when DAYS (0 to 60) is not 0, up to DAYS days of their history, into up to CAPACITY of
+ * STATS, in the answer's order; *COUNT is how many. 31: the platform did not send them. DAYS
+ * outside 0 to 60 or no name: -1, and courier is not started. */
+int courier_read_global_stats(const courier_client* client, int days, const char* names,
+                              courier_global_stat* stats, int capacity, int* count);
+courier_call* courier_start_read_global_stats(const courier_client* client, int days,
+                                              const char* names, courier_global_stat* stats,
+                                              int capacity, int* count);
+
+/* The number of players in the game now, in *COUNT on status 0. 32: the platform did not count
+ * them. */
+int courier_count_players(const courier_client* client, int* count);
+courier_call* courier_start_count_players(const courier_client* client, int* count);
 
 /* One entry of a board. */
 typedef struct {
@@ -200,6 +244,16 @@ int courier_download_entries(const courier_client* client, const char* leaderboa
 courier_call* courier_start_download_entries(const courier_client* client, const char* leaderboard,
                                              const char* how, const char* kind, int first, int last,
                                              courier_board* board);
+/* Downloads the entries of the players STEAM_IDS (ID_COUNT of them, 1 to 100, none 0) on
+ * LEADERBOARD into BOARD, as courier_download_entries does (a player without an entry has none).
+ * Other ids or counts: -1, and courier is not started. */
+int courier_download_user_entries(const courier_client* client, const char* leaderboard,
+                                  const char* how, const unsigned long long* steam_ids,
+                                  int id_count, courier_board* board);
+courier_call* courier_start_download_user_entries(const courier_client* client,
+                                                  const char* leaderboard, const char* how,
+                                                  const unsigned long long* steam_ids, int id_count,
+                                                  courier_board* board);
 /* The player's global rank on BOARD, or 0 when the player has no entry on it. */
 int courier_player_rank(const courier_board* board);
 /* One line of a table of BOARD for the game to show: rank, score and name (? when unknown), the
@@ -261,6 +315,28 @@ int courier_save_icons(const courier_client* client, const char* folder, const c
 courier_call* courier_start_save_icons(const courier_client* client, const char* folder,
                                        const char* names, courier_icon* icons, int capacity,
                                        int* count);
+
+/* What became of one player's avatar. */
+typedef struct {
+  unsigned long long steam_id;
+  /* "file" (saved: PATH names it), "none" (no avatar), "pending" (not loaded in time: try again
+   * later) or "unwritten" (the file could not be written) */
+  char outcome[12];
+  char path[4096]; /* FOLDER, the separator and the file's name (UTF-8); "" unless saved */
+} courier_avatar;
+
+/* Saves the avatars of the players STEAM_IDS (ID_COUNT of them, up to 100, none 0; 0 ids: the
+ * player's own) at SIZE ("small", "medium" or "large": 32, 64 or 184 pixels square) as PNG files
+ * in FOLDER, a folder that exists, into up to CAPACITY of AVATARS, one per id asked for, in
+ * order; *COUNT is how many. Status 28 (a file not written) comes with the whole answer too.
+ * Another SIZE, id or count: -1, and courier is not started. */
+int courier_save_avatars(const courier_client* client, const char* folder, const char* size,
+                         const unsigned long long* steam_ids, int id_count, courier_avatar* avatars,
+                         int capacity, int* count);
+courier_call* courier_start_save_avatars(const courier_client* client, const char* folder,
+                                         const char* size, const unsigned long long* steam_ids,
+                                         int id_count, courier_avatar* avatars, int capacity,
+                                         int* count);
 
 /* A session: one courier for the game's whole run (courier -session). Requests go to its
  * standard input, one line each, and its lines come back on its standard output. Nothing here

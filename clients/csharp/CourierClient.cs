@@ -446,7 +446,9 @@ public sealed class Courier
             ParseBoard);
     }
 
-    static Answer<Board> ParseBoard(int status, string[] lines)
+    // The answer of DownloadEntries from the LINES of -entries' answer (a session's reply has them
+    // as its data).
+    public static Answer<Board> ParseBoard(int status, string[] lines)
     {
         Board board = null;
         foreach (string line in lines)
@@ -695,6 +697,293 @@ public sealed class Courier
         };
     }
 
+    // Resets the player's statistics and keeps the achievements (-resetstats; in a batch, the line
+    // "-resetstats").
+    public int ResetStats()
+    {
+        return Wait(ResetStatsAsync());
+    }
+
+    public Task<int> ResetStatsAsync()
+    {
+        return RunAsync("-resetstats");
+    }
+
+    // The elements of STEAMIDS (players' ids, not 0), from LEAST to 100 of them. Throws
+    // ArgumentException, before courier is started, for an id 0 or a count outside that.
+    static string SteamIdElements(ulong[] steamIds, int least)
+    {
+        if (steamIds.Length < least || steamIds.Length > 100)
+        {
+            throw new ArgumentException(steamIds.Length + " player ids: " + least +
+                " to 100 are taken");
+        }
+        var texts = new string[steamIds.Length];
+        for (int i = 0; i < steamIds.Length; ++i)
+            texts[i] = SteamIdElement(steamIds[i]);
+        return string.Join(" ", texts);
+    }
+
+    static string SteamIdElement(ulong steamId)
+    {
+        if (steamId == 0)
+            throw new ArgumentException("not a player id: 0");
+        return steamId.ToString(CultureInfo.InvariantCulture);
+    }
+
+    // Downloads the entries of the players STEAMIDS (1 to 100) on LEADERBOARD and waits for them:
+    // answered as DownloadEntries (a player without an entry has none). HOW as there. Throws
+    // ArgumentException, without starting courier, for an id 0 or a count outside 1 to 100.
+    public int DownloadUserEntries(string leaderboard, ulong[] steamIds, string how,
+        out Board board)
+    {
+        Answer<Board> answer = Wait(DownloadUserEntriesAsync(leaderboard, steamIds, how));
+        board = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<Board>> DownloadUserEntriesAsync(string leaderboard, ulong[] steamIds,
+        string how)
+    {
+        string ids = SteamIdElements(steamIds, 1);
+        return RunForAnswerAsync("-entries", BoardElement(leaderboard) + " " + how + " users " +
+            ids, ParseBoard);
+    }
+
+    // The number of players in the game now, in COUNT on status 0 (32: the platform did not
+    // count them). -1 as DownloadEntries.
+    public int CountPlayers(out int count)
+    {
+        Answer<int?> answer = Wait(CountPlayersAsync());
+        count = answer.Value ?? 0;
+        return answer.Status;
+    }
+
+    public Task<Answer<int?>> CountPlayersAsync()
+    {
+        return RunForAnswerAsync("-players", "", ParsePlayers);
+    }
+
+    // The answer of CountPlayers from the LINES of -players' answer (a session's reply has them
+    // as its data).
+    public static Answer<int?> ParsePlayers(int status, IEnumerable<string> lines)
+    {
+        int? count = null;
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "players" && part.Length == 2)
+                count = ParseInt(part[1]);
+        }
+        return new Answer<int?>
+        {
+            Status = status == 0 && count == null ? -1 : status, Value = count,
+        };
+    }
+
+    // A statistic's totals over every player (-globalstats): an int statistic's in Total and
+    // History, a float one's in FloatTotal and FloatHistory; the days today's first.
+    public class GlobalStat
+    {
+        public bool IsFloat;
+        public long Total;
+        public double FloatTotal;
+        public long[] History = new long[0];
+        public double[] FloatHistory = new double[0];
+    }
+
+    // The totals of the statistics NAMES (at least one), and when DAYS (0 to 60) is not 0, their
+    // totals of up to DAYS last days. On status 0 STATS maps each name to its GlobalStat, or null
+    // (no global statistic of that name); 31: the platform did not send them. Throws
+    // ArgumentException, without starting courier, for DAYS outside 0 to 60 or no name.
+    public int ReadGlobalStats(int days, string[] names, out Dictionary<string, GlobalStat> stats)
+    {
+        Answer<Dictionary<string, GlobalStat>> answer = Wait(ReadGlobalStatsAsync(days, names));
+        stats = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<Dictionary<string, GlobalStat>>> ReadGlobalStatsAsync(int days,
+        string[] names)
+    {
+        if (days < 0 || days > 60)
+            throw new ArgumentException("not 0 to 60 days: " + days);
+        if (names.Length == 0)
+            throw new ArgumentException("no statistic named");
+        return RunForAnswerAsync("-globalstats", days.ToString(CultureInfo.InvariantCulture) +
+            " " + string.Join(" ", names), (status, lines) =>
+            new Answer<Dictionary<string, GlobalStat>>
+            {
+                Status = status,
+                Value = status == 0 ? ReadGlobalStatValues(lines)
+                    : new Dictionary<string, GlobalStat>(),
+            });
+    }
+
+    // The STATS of ReadGlobalStats from the LINES of -globalstats' answer (a session's reply has
+    // them as its data).
+    public static Dictionary<string, GlobalStat> ReadGlobalStatValues(IEnumerable<string> lines)
+    {
+        var stats = new Dictionary<string, GlobalStat>();
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            GlobalStat stat;
+            if (part[0] == "int" || part[0] == "float")
+            {
+                stat = new GlobalStat { IsFloat = part[0] == "float" };
+                if (stat.IsFloat)
+                    stat.FloatTotal = ParseDouble(part[2]);
+                else
+                    stat.Total = long.Parse(part[2], NumberStyles.AllowLeadingSign,
+                        CultureInfo.InvariantCulture);
+                stats[part[1]] = stat;
+            }
+            else if (part[0] == "history" && stats.TryGetValue(part[1], out stat) && stat != null)
+            {
+                int days = part.Length - 3;
+                stat.History = new long[stat.IsFloat ? 0 : days];
+                stat.FloatHistory = new double[stat.IsFloat ? days : 0];
+                for (int i = 0; i < days; ++i)
+                {
+                    if (stat.IsFloat)
+                        stat.FloatHistory[i] = ParseDouble(part[3 + i]);
+                    else
+                        stat.History[i] = long.Parse(part[3 + i], NumberStyles.AllowLeadingSign,
+                            CultureInfo.InvariantCulture);
+                }
+            }
+            else if (part[0] == "unknown")
+            {
+                stats[part[1]] = null;
+            }
+        }
+        return stats;
+    }
+
+    static double ParseDouble(string text)
+    {
+        if (text == "nan")
+            return double.NaN;
+        if (text == "inf" || text == "-inf")
+            return text == "inf" ? double.PositiveInfinity : double.NegativeInfinity;
+        return double.Parse(text, NumberStyles.Float, CultureInfo.InvariantCulture);
+    }
+
+    // Another player's achievement (-readuser): its state and unlock time (Unix seconds; 0 when
+    // locked).
+    public class UserAchievement
+    {
+        public bool Unlocked;
+        public long UnlockTime;
+    }
+
+    // Reads the achievements and statistics NAMES (none: every achievement of the game) of the
+    // player STEAMID, as ReadBack reads the player's own: on status 0 VALUES maps each name to a
+    // UserAchievement, an int or a float (a statistic; a name that is both gives its statistic's
+    // value), or null (a name the platform does not know); 33: the platform did not send them (as
+    // for a player who keeps them private). Throws ArgumentException for the id 0.
+    public int ReadUser(ulong steamId, string[] names, out Dictionary<string, object> values)
+    {
+        Answer<Dictionary<string, object>> answer = Wait(ReadUserAsync(steamId, names));
+        values = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<Dictionary<string, object>>> ReadUserAsync(ulong steamId, string[] names)
+    {
+        string id = SteamIdElement(steamId);
+        return RunForAnswerAsync("-readuser", id + (names.Length > 0 ? " " : "") +
+            string.Join(" ", names), (status, lines) => new Answer<Dictionary<string, object>>
+            {
+                Status = status,
+                Value = status == 0 ? ReadUserValues(lines) : new Dictionary<string, object>(),
+            });
+    }
+
+    // The VALUES of ReadUser from the LINES of -readuser's answer (a session's reply has them as
+    // its data).
+    public static Dictionary<string, object> ReadUserValues(IEnumerable<string> lines)
+    {
+        var values = new Dictionary<string, object>();
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] == "achievement" && part.Length == 4)
+            {
+                values[part[1]] = new UserAchievement
+                {
+                    Unlocked = part[2] == "unlocked",
+                    UnlockTime = long.Parse(part[3], CultureInfo.InvariantCulture),
+                };
+            }
+            else
+            {
+                foreach (KeyValuePair<string, object> value in ReadValues(new[] { line }))
+                    values[value.Key] = value.Value;
+            }
+        }
+        return values;
+    }
+
+    // What became of one player's avatar (-avatars).
+    public class Avatar
+    {
+        public ulong SteamId;
+        // "file" (saved: Path names it), "none" (no avatar), "pending" (not loaded in time: try
+        // again later) or "unwritten" (the file could not be written)
+        public string Outcome;
+        public string Path; // FOLDER joined with the file's name; null unless saved
+    }
+
+    // Saves the avatars of the players STEAMIDS (up to 100; none: the player's own) at SIZE
+    // ("small", "medium" or "large": 32, 64 or 184 pixels square) as PNG files in FOLDER, a
+    // folder that exists, and waits for courier. On status 0 or 28 (a file not written) AVATARS
+    // holds one per id asked for, in order. -1 as DownloadEntries. Throws ArgumentException,
+    // without starting courier, for another SIZE, an id 0 or more than 100 ids.
+    public int SaveAvatars(string folder, string size, ulong[] steamIds, out List<Avatar> avatars)
+    {
+        Answer<List<Avatar>> answer = Wait(SaveAvatarsAsync(folder, size, steamIds));
+        avatars = answer.Value;
+        return answer.Status;
+    }
+
+    public Task<Answer<List<Avatar>>> SaveAvatarsAsync(string folder, string size,
+        ulong[] steamIds)
+    {
+        if (Array.IndexOf(new[] { "small", "medium", "large" }, size) < 0)
+            throw new ArgumentException("not an avatar size: " + size);
+        string ids = SteamIdElements(steamIds, 0);
+        return RunForAnswerAsync("-avatars", PathElement(folder) + " " + size +
+            (ids.Length > 0 ? " " + ids : ""),
+            (status, lines) => ParseAvatars(status, lines, folder));
+    }
+
+    // The answer of SaveAvatars from the LINES of -avatars' answer (a session's reply has them as
+    // its data: FOLDER the one it named).
+    public static Answer<List<Avatar>> ParseAvatars(int status, IEnumerable<string> lines,
+        string folder)
+    {
+        var avatars = new List<Avatar>();
+        foreach (string line in lines)
+        {
+            string[] part = line.Split(' ');
+            if (part[0] != "avatar" || part.Length != 3)
+                continue;
+            bool saved = Array.IndexOf(new[] { "none", "pending", "unwritten" }, part[2]) < 0;
+            avatars.Add(new Avatar
+            {
+                SteamId = ulong.Parse(part[1], CultureInfo.InvariantCulture),
+                Outcome = saved ? "file" : part[2],
+                Path = saved ? System.IO.Path.Combine(folder, part[2]) : null,
+            });
+        }
+        return new Answer<List<Avatar>>
+        {
+            Status = status == 0 && avatars.Count == 0 ? -1 : status, Value = avatars,
+        };
+    }
+
     // The name of each exit status of courier (docs/exit-statuses.md), for the game's log or to
     // choose its own message; -1 is ours: "could not be started".
     static readonly string[] Endings =
@@ -706,7 +995,8 @@ public sealed class Courier
         "batch-unreadable", "batch-line-refused", "stored-values-rejected", "store-failed",
         "store-not-confirmed", "argument-refused", "download-timed-out", "download-failed",
         "overlay-page-unknown", "icon-folder-unusable", "icon-not-written", "out-of-memory",
-        "not-a-request",
+        "not-a-request", "global-stats-not-received", "players-not-counted",
+        "user-stats-not-received",
     };
 
     public static string EndingName(int status)

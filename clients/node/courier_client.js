@@ -34,7 +34,8 @@ const ENDINGS = ['done', 'no-interface', 'too-few-arguments', 'no-platform-libra
   'answer-not-written', 'batch-unreadable', 'batch-line-refused', 'stored-values-rejected',
   'store-failed', 'store-not-confirmed', 'argument-refused', 'download-timed-out',
   'download-failed', 'overlay-page-unknown', 'icon-folder-unusable', 'icon-not-written',
-  'out-of-memory', 'not-a-request'];
+  'out-of-memory', 'not-a-request', 'global-stats-not-received', 'players-not-counted',
+  'user-stats-not-received'];
 
 // The name of STATUS for the game's log or its own message: ENDINGS', 'not-started' for -1
 // (courier could not be started) and 127 (Linux: the loader refused it), else 'unknown'.
@@ -80,6 +81,39 @@ function integerText(value) {
   return String(value);
 }
 
+// STEAMID (a player's id: a BigInt, a Number that is a safe integer, or a string of decimal
+// digits) as courier takes it: its decimal text. Throws a TypeError for any other value and a
+// RangeError for one outside 1 to 18446744073709551615 (0 is no player); an id beyond
+// Number.MAX_SAFE_INTEGER is a BigInt or a string, as no Number holds it exactly.
+function steamIdText(steamId) {
+  let id;
+  if (typeof steamId === 'bigint') {
+    id = steamId;
+  } else if (typeof steamId === 'number' && Number.isSafeInteger(steamId)) {
+    id = BigInt(steamId);
+  } else if (typeof steamId === 'string' && /^[0-9]{1,20}$/.test(steamId)) {
+    id = BigInt(steamId);
+  } else {
+    throw new TypeError(`not a player id: ${String(steamId)}`);
+  }
+  if (id < 1n || id > 18446744073709551615n) {
+    throw new RangeError(`not a player id: ${String(steamId)}`);
+  }
+  return id.toString();
+}
+
+// The texts of STEAMIDS, from LEAST to 100 of them (courier refuses more).
+function steamIdTexts(steamIds, least) {
+  const texts = steamIds.map(steamIdText);
+  if (texts.length < least || texts.length > 100) {
+    throw new RangeError(`${texts.length} player ids: ${least} to 100 are taken`);
+  }
+  return texts;
+}
+
+// The sizes of an avatar: 32x32, 64x64 and 184x184 pixels.
+const AVATAR_SIZES = ['small', 'medium', 'large'];
+
 // FILE as a path element of a command line (-read, -batch, OUT, FOLDER): between double quotes
 // when it holds a space. On Windows Node quotes an element holding a space itself (quotes of ours
 // would reach courier doubled); elsewhere courier joins its arguments with single spaces, so the
@@ -119,6 +153,84 @@ function readValues(lines) {
     }
   }
   return values;
+}
+
+// The Map of readUser from the LINES of -readuser's answer.
+function userValues(lines) {
+  const values = new Map();
+  for (const line of lines) {
+    const [kind, name, state, time] = line.split(' ');
+    if (kind === 'achievement') {
+      values.set(name, { unlocked: state === 'unlocked', unlockTime: Number(time) });
+    } else {
+      readValues([line]).forEach((value, key) => values.set(key, value));
+    }
+  }
+  return values;
+}
+
+// A total or a day of -globalstats' answer: a BigInt (an int statistic's 64 bits), or a Number.
+function globalNumber(kind, text) {
+  return kind === 'int' ? BigInt(text) : Number(text.replace('inf', 'Infinity'));
+}
+
+// The Map of readGlobalStats from the LINES of -globalstats' answer.
+function globalStats(lines) {
+  const stats = new Map();
+  for (const line of lines) {
+    const part = line.split(' ');
+    if (part[0] === 'int' || part[0] === 'float') {
+      stats.set(part[1], { total: globalNumber(part[0], part[2]), history: [] });
+    } else if (part[0] === 'history' && stats.get(part[1])) {
+      const stat = stats.get(part[1]);
+      const kind = typeof stat.total === 'bigint' ? 'int' : 'float';
+      stat.history = part.slice(3).map((day) => globalNumber(kind, day));
+    } else if (part[0] === 'unknown') {
+      stats.set(part[1], null);
+    }
+  }
+  return stats;
+}
+
+// The array of saveAvatars from the LINES of -avatars' answer.
+function parseAvatars(folder, lines) {
+  const avatars = [];
+  for (const line of lines) {
+    const [kind, id, file] = line.split(' ');
+    if (kind === 'avatar' && file !== undefined) {
+      const saved = !['none', 'pending', 'unwritten'].includes(file);
+      avatars.push({ steamId: BigInt(id), outcome: saved ? path.join(folder, file) : file });
+    }
+  }
+  return avatars;
+}
+
+// The count of countPlayers from the LINES of -players' answer, or null.
+function parsePlayers(lines) {
+  const found = lines.filter((line) => line.startsWith('players '));
+  return found.length > 0 ? Number(found[found.length - 1].slice(8)) : null;
+}
+
+// The number of DAYS of readGlobalStats, 0 to 60, and NAMES, at least one: -globalstats' elements.
+function globalElements(days, names) {
+  if (typeof days !== 'number') {
+    throw new TypeError(`not a number of days: ${String(days)}`);
+  }
+  if (!Number.isInteger(days) || days < 0 || days > 60) {
+    throw new RangeError(`not 0 to 60 days: ${days}`);
+  }
+  if (names.length === 0) {
+    throw new RangeError('no statistic named');
+  }
+  return [String(days), ...names];
+}
+
+// SIZE of saveAvatars, checked.
+function avatarSize(size) {
+  if (!AVATAR_SIZES.includes(size)) {
+    throw new RangeError(`not an avatar size: ${String(size)}`);
+  }
+  return size;
 }
 
 // The board of downloadEntries from the LINES of -entries' answer, or null.
@@ -248,6 +360,9 @@ const VERBS = {
     args: ['-read', ...names], answer: true,
     parse: (status, lines) => ({ status, values: status === 0 ? readValues(lines) : new Map() }),
   }),
+  // Resets the player's statistics and keeps the achievements (-resetstats; in a batch, the
+  // line '-resetstats'): the status.
+  resetStats: () => ({ args: ['-resetstats'] }),
   // Carries out OPERATIONS (lines such as '-achv ACH_WIN_ONE_GAME' or
   // '-stats NumGames ' + integerText(games)) in one run, in order, with one store at the end:
   // the status.
@@ -286,6 +401,44 @@ const VERBS = {
       answer: true, parse: answered('result', parseUpload),
     };
   },
+  // Downloads the entries of the players STEAMIDS (1 to 100, steamIdText) on LEADERBOARD:
+  // { status, board } as downloadEntries (a player without an entry has none). HOW as there.
+  downloadUserEntries: (courier, leaderboard, steamIds, how = 'find') => ({
+    args: ['-entries', boardElement(leaderboard), how, 'users', ...steamIdTexts(steamIds, 1)],
+    answer: true, parse: answered('board', parseBoard),
+  }),
+  // The number of players in the game now: { status, count }, on status 0 a number; else null
+  // (32: the platform did not count them).
+  countPlayers: () => ({
+    args: ['-players'], answer: true, parse: answered('count', parsePlayers),
+  }),
+  // The totals over every player of the statistics NAMES (at least one), and when DAYS (0 to 60)
+  // is not 0, their totals of up to DAYS last days: { status, stats }, on status 0 a Map from each
+  // name to null (no global statistic of that name) or { total, history } (an int statistic's as
+  // BigInts, a float one's as Numbers; the days the platform has, today first); else an empty
+  // Map (31: the platform did not send them).
+  readGlobalStats: (courier, days, names) => ({
+    args: ['-globalstats', ...globalElements(days, names)], answer: true,
+    parse: (status, lines) => ({ status, stats: status === 0 ? globalStats(lines) : new Map() }),
+  }),
+  // Reads another player's achievements and statistics NAMES (none: every achievement of the
+  // game), as readBack reads the player's own: { status, values }, on status 0 a Map from each
+  // name to { unlocked, unlockTime } (Unix seconds, 0 when locked: an achievement), a number (a
+  // statistic; a name that is both gives its statistic's value) or null (a name the platform does
+  // not know); else an empty Map (33: not sent, as for a player who keeps them private).
+  readUser: (courier, steamId, names = []) => ({
+    args: ['-readuser', steamIdText(steamId), ...names], answer: true,
+    parse: (status, lines) => ({ status, values: status === 0 ? userValues(lines) : new Map() }),
+  }),
+  // Saves the avatars of the players STEAMIDS (up to 100, steamIdText; none: the player's own) at
+  // SIZE ('small', 'medium' or 'large') as PNG files in FOLDER, a folder that exists:
+  // { status, avatars }, on status 0 or 28 (a file not written) one { steamId (a BigInt),
+  // outcome } per id asked for, in order, the outcome the path of its file, or 'none' (no
+  // avatar), 'pending' (not loaded in time: try again later) or 'unwritten'; else [].
+  saveAvatars: (courier, folder, size, steamIds = []) => ({
+    args: ['-avatars', pathElement(folder), avatarSize(size), ...steamIdTexts(steamIds, 0)],
+    answer: true, parse: answered('avatars', (lines) => parseAvatars(folder, lines)),
+  }),
   // Takes the achievement NAME back (meant for testing): the status (13: no such achievement).
   clearAchievement: (courier, name) => ({ args: ['-clearachv', name] }),
   // Opens the overlay at PAGE: 'Friends', 'Community', 'Players', 'Settings',
@@ -328,7 +481,7 @@ function prepare(run) {
 // RUN's result once courier has ended with STATUS; removes its files.
 function conclude(run, folder, status) {
   let lines = [];
-  // 28 (-icons: an icon file not written) comes with the whole answer too.
+  // 28 (-icons, -avatars: a file not written) comes with the whole answer too.
   if (run.answer && (status === 0 || status === 28)) {
     try {
       lines = fs.readFileSync(path.join(folder, 'answer.txt'), 'utf8').split('\n').slice(0, -1);
@@ -454,6 +607,45 @@ class CourierSession extends EventEmitter {
     return this.request('-showleaderboards');
   }
 
+  // The request of VERB (the OUT '-' after it) and ELEMENTS: resolves to PARSE(status, data).
+  async parsed(parse, verb, ...elements) {
+    const { status, data } = await this.request(verb, '-', ...elements);
+    return parse(status, data);
+  }
+
+  resetStats() {
+    return this.request('-resetstats');
+  }
+
+  // As downloadUserEntries: resolves to { status, board }.
+  downloadUserEntries(leaderboard, steamIds, how = 'find') {
+    return this.parsed(answered('board', parseBoard), '-entries', quoted(leaderboard), how,
+      'users', ...steamIdTexts(steamIds, 1));
+  }
+
+  // As countPlayers: resolves to { status, count }.
+  countPlayers() {
+    return this.parsed(answered('count', parsePlayers), '-players');
+  }
+
+  // As readGlobalStats: resolves to { status, stats }.
+  readGlobalStats(days, names) {
+    const run = VERBS.readGlobalStats(null, days, names);
+    return this.parsed(run.parse, ...run.args);
+  }
+
+  // As readUser: resolves to { status, values }.
+  readUser(steamId, names = []) {
+    const run = VERBS.readUser(null, steamId, names);
+    return this.parsed(run.parse, ...run.args);
+  }
+
+  // As saveAvatars: resolves to { status, avatars }.
+  saveAvatars(folder, size, steamIds = []) {
+    const run = VERBS.saveAvatars(null, folder, size, steamIds);
+    return this.parsed(run.parse, run.args[0], quoted(folder), ...run.args.slice(2));
+  }
+
   // Stores the statistics now (at a level's end: the platform wants stores "on the order of
   // minutes"); the platform's answer also comes as the event ('stored', STATUS).
   store() {
@@ -566,17 +758,84 @@ async function runSession(courier, whole, achievement, statistic, value) {
 
 const COMMANDS = ['achv', 'statf', 'score', 'read', 'batch', 'entries', 'upload', 'clearachv',
   'overlay', 'stats', 'indicate', 'clear', 'showleaderboards', 'achievements', 'icons', 'session',
-  'session-closed', 'daily', 'check'];
+  'session-closed', 'daily', 'check', 'avatars', 'players', 'resetstats', 'globalstats',
+  'readuser', 'session-others'];
 // The commands that print courier's status alone: the method, how many arguments it takes and
 // how many of them, last, are numbers.
 const STATUS_COMMANDS = {
   clearachv: ['clearAchievement', 1, 0], overlay: ['openOverlay', 1, 0], stats: ['setStat', 2, 1],
   indicate: ['indicateProgress', 3, 2], clear: ['clearAll', 0, 0],
-  showleaderboards: ['showLeaderboards', 0, 0],
+  showleaderboards: ['showLeaderboards', 0, 0], resetstats: ['resetStats', 0, 0],
 };
 
 function shown(status) {
   console.log(`${status} ${endingName(status)}`);
+  return status === 0 ? 0 : 1;
+}
+
+function shownBoard({ status, board }) {
+  console.log(`${status} ${endingName(status)}`);
+  if (board !== null) {
+    console.log(`board ${board.count} ${board.sort} ${board.display}`);
+    for (const entry of board.entries) {
+      const shownName = entry.name === null ? 'unknown'
+        : `name ${Buffer.from(entry.name).toString('hex')}`;
+      console.log(`entry ${entry.rank} ${entry.score} ${entry.steamId} ` +
+        `${entry.me ? 'me' : 'other'} ${entry.details.join(',') || '-'} ${shownName}`);
+    }
+    console.log(`rank ${playerRank(board) ?? 'none'}`);
+    for (const line of boardTable(board)) {
+      console.log(line);
+    }
+  }
+  return status === 0 ? 0 : 1;
+}
+
+function showPlayers({ status, count }) {
+  console.log(`${status} ${endingName(status)}`);
+  if (count !== null) {
+    console.log(`players ${count}`);
+  }
+  return status === 0 ? 0 : 1;
+}
+
+function showGlobalStats({ status, stats }, names) {
+  console.log(`${status} ${endingName(status)}`);
+  for (const name of status === 0 ? names : []) {
+    const found = stats.has(name) ? stats.get(name) : 'missing';
+    if (found === null || found === 'missing') {
+      console.log(`${name} ${found ?? 'unknown'}`);
+    } else {
+      console.log(`${name} ${typeof found.total === 'bigint' ? 'int' : 'float'} ${found.total} ` +
+        `${found.history.join(',') || '-'}`);
+    }
+  }
+  return status === 0 ? 0 : 1;
+}
+
+function showUserValues({ status, values }, names) {
+  console.log(`${status} ${endingName(status)}`);
+  for (const name of names.length > 0 ? names : values.keys()) {
+    let found = values.has(name) ? values.get(name) : 'missing';
+    if (found !== null && typeof found === 'object') {
+      found = `${found.unlocked ? 'unlocked' : 'locked'} ${found.unlockTime}`;
+    }
+    console.log(`${name} ${found === null ? 'unknown' : found}`);
+  }
+  return status === 0 ? 0 : 1;
+}
+
+// The session-others subcommand of main(): other players' answers in one session.
+async function runOthersSession(courier, steamId, leaderboard, days, statistic) {
+  const session = courier.session();
+  console.log((await session.ready) === null ? 'not ready' : 'ready');
+  showPlayers(await session.countPlayers());
+  shownBoard(await session.downloadUserEntries(leaderboard, [steamId]));
+  showGlobalStats(await session.readGlobalStats(days, [statistic]), [statistic]);
+  showUserValues(await session.readUser(steamId, [statistic]), [statistic]);
+  session.end();
+  const status = await session.ended;
+  console.log(`ended ${status} ${endingName(status)}`);
   return status === 0 ? 0 : 1;
 }
 
@@ -593,6 +852,12 @@ function shown(status) {
 //                                    [ARGUMENT...]   prints the status and its ending
 //   courier_client.js [COURIER_PATH] achievements [NAME...]
 //   courier_client.js [COURIER_PATH] icons FOLDER [NAME...]
+//   courier_client.js [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]
+//   courier_client.js [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...
+//   courier_client.js [COURIER_PATH] players|resetstats
+//   courier_client.js [COURIER_PATH] globalstats DAYS NAME...
+//   courier_client.js [COURIER_PATH] readuser STEAM_ID [NAME...]
+//   courier_client.js [COURIER_PATH] session-others STEAM_ID BOARD DAYS STATISTIC
 //   courier_client.js [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
 //   courier_client.js [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
 //   courier_client.js daily                                    prints today's board's name
@@ -649,25 +914,34 @@ async function command(courier, args) {
     const texts = rest.slice(0, rest.length - plain[2]);
     return shown(await call(plain[0], ...texts, ...rest.slice(texts.length).map(literal)));
   }
+  // Player ids are passed on as the command line's strings.
+  if (name === 'entries' && rest.length >= 3 && rest[2] === 'users') {
+    return shownBoard(await call('downloadUserEntries', rest[0], rest.slice(3), rest[1]));
+  }
   if (name === 'entries' && (rest.length === 3 || rest.length === 5)) {
     const [first, last] = rest.slice(3).map(literal);
-    const { status, board } = await call('downloadEntries', rest[0], rest[2], first, last,
-      rest[1]);
+    return shownBoard(await call('downloadEntries', rest[0], rest[2], first, last, rest[1]));
+  }
+  if (name === 'avatars' && rest.length >= 2) {
+    const { status, avatars } = await call('saveAvatars', rest[0], rest[1], rest.slice(2));
     console.log(`${status} ${endingName(status)}`);
-    if (board !== null) {
-      console.log(`board ${board.count} ${board.sort} ${board.display}`);
-      for (const entry of board.entries) {
-        const shownName = entry.name === null ? 'unknown'
-          : `name ${Buffer.from(entry.name).toString('hex')}`;
-        console.log(`entry ${entry.rank} ${entry.score} ${entry.steamId} ` +
-          `${entry.me ? 'me' : 'other'} ${entry.details.join(',') || '-'} ${shownName}`);
-      }
-      console.log(`rank ${playerRank(board) ?? 'none'}`);
-      for (const line of boardTable(board)) {
-        console.log(line);
-      }
+    for (const { steamId, outcome } of avatars) {
+      console.log(`${steamId} ${outcome}`);
     }
     return status === 0 ? 0 : 1;
+  }
+  if (name === 'players' && rest.length === 0) {
+    return showPlayers(await call('countPlayers'));
+  }
+  if (name === 'globalstats' && rest.length >= 1) {
+    return showGlobalStats(await call('readGlobalStats', literal(rest[0]), rest.slice(1)),
+      rest.slice(1));
+  }
+  if (name === 'readuser' && rest.length >= 1) {
+    return showUserValues(await call('readUser', rest[0], rest.slice(1)), rest.slice(1));
+  }
+  if (name === 'session-others' && rest.length === 4) {
+    return runOthersSession(courier, rest[0], rest[1], literal(rest[2]), rest[3]);
   }
   if (name === 'upload' && rest.length >= 4 && ['best', 'force'].includes(rest[3])) {
     const { status, result } = await call('uploadScore', literal(rest[0]), rest[1],
@@ -738,6 +1012,12 @@ async function command(courier, args) {
     '       courier_client.js [COURIER_PATH] overlay PAGE\n' +
     '       courier_client.js [COURIER_PATH] achievements [NAME...]\n' +
     '       courier_client.js [COURIER_PATH] icons FOLDER [NAME...]\n' +
+    '       courier_client.js [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]\n' +
+    '       courier_client.js [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...\n' +
+    '       courier_client.js [COURIER_PATH] players|resetstats\n' +
+    '       courier_client.js [COURIER_PATH] globalstats DAYS NAME...\n' +
+    '       courier_client.js [COURIER_PATH] readuser STEAM_ID [NAME...]\n' +
+    '       courier_client.js [COURIER_PATH] session-others STEAM_ID BOARD DAYS STATISTIC\n' +
     '       courier_client.js [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n' +
     '       courier_client.js [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n' +
     '       courier_client.js daily\n' +
@@ -746,8 +1026,9 @@ async function command(courier, args) {
 }
 
 module.exports = {
-  Courier, CourierSession, DEV_SECRET, ENDINGS, endingName, defaultPath, checkValue, integerText,
-  pathElement, boardElement, quoted, playerRank, boardTable, dailyBoard, main,
+  Courier, CourierSession, DEV_SECRET, ENDINGS, AVATAR_SIZES, endingName, defaultPath, checkValue,
+  integerText, steamIdText, pathElement, boardElement, quoted, playerRank, boardTable, dailyBoard,
+  main,
 };
 
 if (require.main === module) {

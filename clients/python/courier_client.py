@@ -39,7 +39,8 @@ ENDINGS = ["done", "no-interface", "too-few-arguments", "no-platform-library", "
            "answer-not-written", "batch-unreadable", "batch-line-refused", "stored-values-rejected",
            "store-failed", "store-not-confirmed", "argument-refused", "download-timed-out",
            "download-failed", "overlay-page-unknown", "icon-folder-unusable",
-           "icon-not-written", "out-of-memory", "not-a-request"]
+           "icon-not-written", "out-of-memory", "not-a-request", "global-stats-not-received",
+           "players-not-counted", "user-stats-not-received"]
 
 
 def ending_name(status):
@@ -79,6 +80,29 @@ def integer_text(value):
     if not -2147483648 <= value <= 2147483647:
         raise ValueError(f"not a 32-bit integer: {value}")
     return str(value)
+
+
+def steam_id_text(steam_id):
+    """STEAM_ID (a player's id, an int) as courier takes it: its decimal text.
+
+    Raises TypeError for a value that is not an int (a bool, a float, a string) and ValueError
+    for an int outside 1..18446744073709551615 (0 is no player)."""
+    if not isinstance(steam_id, int) or isinstance(steam_id, bool):
+        raise TypeError(f"not a player id: {steam_id!r}")
+    if not 1 <= steam_id <= 18446744073709551615:
+        raise ValueError(f"not a player id: {steam_id}")
+    return str(steam_id)
+
+
+def _steam_ids(steam_ids, least):
+    """The texts of STEAM_IDS, from LEAST to 100 of them (courier refuses more)."""
+    texts = [steam_id_text(steam_id) for steam_id in steam_ids]
+    if not least <= len(texts) <= 100:
+        raise ValueError(f"{len(texts)} player ids: {least} to 100 are taken")
+    return texts
+
+
+AVATAR_SIZES = ("small", "medium", "large")  # 32x32, 64x64 and 184x184 pixels
 
 
 def path_element(path):
@@ -121,6 +145,55 @@ def _read_values(lines):
         elif kind == "unknown":
             values[name] = None
     return values
+
+
+def _user_values(lines):
+    """The dictionary of read_user from the LINES of -readuser's answer."""
+    values = {}
+    for line in lines:
+        kind, name, *value = line.split(" ")
+        if kind == "achievement":
+            values[name] = {"unlocked": value[0] == "unlocked", "unlock_time": int(value[1])}
+        else:
+            values.update(_read_values([line]))
+    return values
+
+
+def _number(kind, text):
+    """A total or a day of -globalstats' answer: an int, or a float (nan, inf and -inf too)."""
+    return int(text) if kind == "int" else float(text)
+
+
+def _global_stats(lines):
+    """The dictionary of read_global_stats from the LINES of -globalstats' answer."""
+    stats = {}
+    for line in lines:
+        part = line.split(" ")
+        if part[0] in ("int", "float"):
+            stats[part[1]] = {"total": _number(part[0], part[2]), "history": []}
+        elif part[0] == "history" and stats.get(part[1]) is not None:
+            kind = "int" if isinstance(stats[part[1]]["total"], int) else "float"
+            stats[part[1]]["history"] = [_number(kind, day) for day in part[3:]]
+        elif part[0] == "unknown":
+            stats[part[1]] = None
+    return stats
+
+
+def _avatars(folder, lines):
+    """The list of save_avatars from the LINES of -avatars' answer."""
+    avatars = []
+    for line in lines:
+        part = line.split(" ")
+        if part[0] == "avatar" and len(part) == 3:
+            saved = part[2] not in ("none", "pending", "unwritten")
+            avatars.append((int(part[1]), os.path.join(folder, part[2]) if saved else part[2]))
+    return avatars
+
+
+def _players(lines):
+    """The count of count_players from the LINES of -players' answer, or None."""
+    found = [int(line.split(" ")[1]) for line in lines if line.startswith("players ")]
+    return found[-1] if found else None
 
 
 def _board(lines):
@@ -283,6 +356,12 @@ class Courier:
             status, _read_values(lines) if status == 0 else {}), answer=True)
 
     @_verb
+    def reset_stats(self):
+        """Resets the player's statistics and keeps the achievements (-resetstats; in a batch,
+        the line "-resetstats"). Returns courier's status."""
+        return _Run(["-resetstats"])
+
+    @_verb
     def send_batch(self, operations):
         """Carries out OPERATIONS (lines such as "-achv ACH_WIN_ONE_GAME" or
         "-stats NumGames " + integer_text(games)) in one run, in order, with one store at the
@@ -323,6 +402,59 @@ class Courier:
         check = check_value(" ".join(texts), self.secret)
         return _Run(["-upload", texts[0], board_element(leaderboard), *texts[2:4], check,
                      *texts[4:]], _answered(_upload), answer=True)
+
+    @_verb
+    def download_user_entries(self, leaderboard, steam_ids, how="find"):
+        """Downloads the entries of the players STEAM_IDS (1 to 100 ints, steam_id_text) on
+        LEADERBOARD: answered as download_entries (a player without an entry has none). HOW as
+        for download_entries."""
+        return _Run(["-entries", board_element(leaderboard), how, "users",
+                     *_steam_ids(steam_ids, 1)], _answered(_board), answer=True)
+
+    @_verb
+    def count_players(self):
+        """The number of players in the game now. Returns (status, count): on status 0 an int;
+        else None (32: the platform did not count them)."""
+        return _Run(["-players"], _answered(_players), answer=True)
+
+    @_verb
+    def read_global_stats(self, days, names):
+        """The totals over every player of the statistics NAMES (at least one), and when DAYS
+        (0 to 60) is not 0, their totals of up to DAYS last days. Returns (status, stats): on
+        status 0 a dictionary from each name to None (no global statistic of that name) or a
+        dictionary of "total" (an int or a float) and "history" (the days the platform has, today
+        first); else {} (31: the platform did not send them)."""
+        if not isinstance(days, int) or isinstance(days, bool):
+            raise TypeError(f"not a number of days: {days!r}")
+        if not 0 <= days <= 60:
+            raise ValueError(f"not 0 to 60 days: {days}")
+        if not names:
+            raise ValueError("no statistic named")
+        return _Run(["-globalstats", str(days), *names], lambda status, lines: (
+            status, _global_stats(lines) if status == 0 else {}), answer=True)
+
+    @_verb
+    def read_user(self, steam_id, names=()):
+        """Reads another player's achievements and statistics NAMES (none: every achievement of
+        the game), as read_back reads the player's own. Returns (status, values): on status 0 a
+        dictionary from each name to a dictionary of "unlocked" and "unlock_time" (Unix seconds,
+        0 when locked: an achievement), an int or a float (a statistic; a name that is both
+        gives its statistic's value) or None (a name the platform does not know); else {} (33:
+        the platform did not send them, as for a player who keeps them private)."""
+        return _Run(["-readuser", steam_id_text(steam_id), *names], lambda status, lines: (
+            status, _user_values(lines) if status == 0 else {}), answer=True)
+
+    @_verb
+    def save_avatars(self, folder, size, steam_ids=()):
+        """Saves the avatars of the players STEAM_IDS (up to 100 ints, steam_id_text; none: the
+        player's own) at SIZE ("small", "medium" or "large") as PNG files in FOLDER, a folder that
+        exists. Returns (status, avatars): on status 0 or 28 (a file not written) a list with one
+        (steam_id, outcome) pair per id asked for, in order: the path of its file, or "none" (no
+        avatar), "pending" (not loaded in time: try again later) or "unwritten"; else []."""
+        if size not in AVATAR_SIZES:
+            raise ValueError(f"not an avatar size: {size!r}")
+        return _Run(["-avatars", path_element(folder), size, *_steam_ids(steam_ids, 0)],
+                    _answered(lambda lines: _avatars(folder, lines)), answer=True)
 
     @_verb
     def clear_achievement(self, name):
@@ -391,7 +523,7 @@ class Courier:
     def _finish(courier, run, files, future):
         status, lines = courier.wait(), []
         try:
-            # 28 (-icons: an icon file not written) comes with the whole answer too.
+            # 28 (-icons, -avatars: a file not written) comes with the whole answer too.
             if run.answer and status in (0, 28):
                 # Only LF ends a line: a name may hold characters that splitlines() splits at.
                 with open(files[-1], encoding="utf-8", errors="replace", newline="") as text:
@@ -505,6 +637,40 @@ class CourierSession:
 
     def show_leaderboards(self):
         return self.request("-showleaderboards")
+
+    def _parsed(self, parse, *elements):
+        """The request ELEMENTS (the OUT "-" after the verb); a Future of (status, PARSE(data))."""
+        result = Future()
+        self.request(elements[0], "-", *elements[1:]).add_done_callback(
+            lambda done: result.set_result(parse(*done.result())))
+        return result
+
+    def reset_stats(self):
+        return self.request("-resetstats")
+
+    def download_user_entries(self, leaderboard, steam_ids, how="find"):
+        """As download_user_entries(): the Future gives (status, board)."""
+        return self._parsed(_answered(_board), "-entries", quoted(leaderboard), how, "users",
+                            *_steam_ids(steam_ids, 1))
+
+    def count_players(self):
+        """As count_players(): the Future gives (status, count)."""
+        return self._parsed(_answered(_players), "-players")
+
+    def read_global_stats(self, days, names):
+        """As read_global_stats(): the Future gives (status, stats)."""
+        run = Courier.read_global_stats.plan(None, days, names)
+        return self._parsed(run.parse, *run.arguments)
+
+    def read_user(self, steam_id, names=()):
+        """As read_user(): the Future gives (status, values)."""
+        run = Courier.read_user.plan(None, steam_id, names)
+        return self._parsed(run.parse, *run.arguments)
+
+    def save_avatars(self, folder, size, steam_ids=()):
+        """As save_avatars(): the Future gives (status, avatars)."""
+        run = Courier.save_avatars.plan(None, folder, size, steam_ids)
+        return self._parsed(run.parse, run.arguments[0], quoted(folder), *run.arguments[2:])
 
     def store(self):
         """Stores the statistics now (at a level's end: the platform wants stores "on the order
@@ -642,11 +808,18 @@ def main(args):
                                          [ARGUMENT...]   prints the status and its ending
         courier_client.py [COURIER_PATH] achievements [NAME...]
         courier_client.py [COURIER_PATH] icons FOLDER [NAME...]
+        courier_client.py [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]
+        courier_client.py [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...
+        courier_client.py [COURIER_PATH] players|resetstats
+        courier_client.py [COURIER_PATH] globalstats DAYS NAME...
+        courier_client.py [COURIER_PATH] readuser STEAM_ID [NAME...]
+        courier_client.py [COURIER_PATH] session-others STEAM_ID BOARD DAYS STATISTIC
         courier_client.py [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
         courier_client.py [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
         courier_client.py daily                                    prints today's board's name
         courier_client.py check SCORE_TEXT                         prints the check value
 
+    STEAM_ID and DAYS are literals too.
     SCORE is a Python literal (1500, but also 1.5, True or '12', as a game's value may be), or nan
     or inf; a value the module refuses prints "refused: " and why, and ends with status 2. read
     prints each value as true or false (an achievement), a number, or unknown; batch takes each
@@ -657,7 +830,16 @@ def main(args):
     the status and its ending, then one line per name: unknown, or its state, unlock time, hidden
     or visible, the share with two decimals (or unknown), and the title and the description as the
     hex digits of their UTF-8 bytes (- when empty); icons prints the status and its ending, then
-    one line per name: its icon file's path, or none, pending, unwritten or unknown. session runs
+    one line per name: its icon file's path, or none, pending, unwritten or unknown; avatars the
+    status and its ending, then one line per id asked for: the id and its file's path, or none,
+    pending or unwritten; entries ... users prints as entries; players the status and its ending,
+    then "players COUNT" on status 0; globalstats the status and its ending, then one line per
+    name: unknown, or int or float, the total and the days (joined by commas, or -); readuser
+    the status and its ending, then one line per name (every achievement without names):
+    unlocked or locked and the unlock time, the value, or unknown; session-others asks a session
+    for the number of players, STEAM_ID's entry on BOARD, DAYS days of STATISTIC's global totals
+    and STEAM_ID's STATISTIC, printing each request's status and ending and its answer (as the
+    commands above), then ends the session and prints "ended" as session does. session runs
     one session as a game's run has it: unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores,
     reads both back, shows the leaderboards and ends, printing "ready" (or "not ready"), each
     request and its status and ending, the events that came before its reply, the values read
@@ -680,16 +862,79 @@ def main(args):
 
 _COMMANDS = ("achv", "statf", "score", "read", "batch", "entries", "upload", "clearachv",
              "overlay", "stats", "indicate", "clear", "showleaderboards", "achievements", "icons",
-             "session", "session-closed", "daily", "check")
+             "session", "session-closed", "daily", "check", "avatars", "players", "resetstats",
+             "globalstats", "readuser", "session-others")
 # The commands that print courier's status alone: the method and how many arguments it takes.
 _STATUS_COMMANDS = {"clearachv": ("clear_achievement", 1), "overlay": ("open_overlay", 1),
                     "stats": ("set_stat", 2), "indicate": ("indicate_progress", 3),
-                    "clear": ("clear_all", 0), "showleaderboards": ("show_leaderboards", 0)}
+                    "clear": ("clear_all", 0), "showleaderboards": ("show_leaderboards", 0),
+                    "resetstats": ("reset_stats", 0)}
 
 
 def _shown(status):
     print(status, ending_name(status))
     return 0 if status == 0 else 1
+
+
+def _shown_board(status, board):
+    if board is None:
+        return _shown(status)
+    print(status, ending_name(status))
+    print("board", board["count"], board["sort"], board["display"])
+    for entry in board["entries"]:
+        name = "unknown" if entry["name"] is None else "name " + entry["name"].encode().hex()
+        print("entry", entry["rank"], entry["score"], entry["steam_id"],
+              "me" if entry["me"] else "other", ",".join(map(str, entry["details"])) or "-", name)
+    rank = player_rank(board)
+    print("rank", "none" if rank is None else rank)
+    for line in board_table(board):
+        print(line)
+    return 0 if status == 0 else 1
+
+
+def _show_players(status, count):
+    print(status, ending_name(status))
+    if count is not None:
+        print("players", count)
+
+
+def _show_global_stats(status, stats, names):
+    print(status, ending_name(status))
+    for name in names if status == 0 else ():
+        found = stats.get(name, "missing")
+        if not isinstance(found, dict):
+            print(name, "unknown" if found is None else found)
+            continue
+        kind = "int" if isinstance(found["total"], int) else "float"
+        print(name, kind, found["total"], ",".join(map(str, found["history"])) or "-")
+
+
+def _show_user_values(status, values, names):
+    print(status, ending_name(status))
+    for name in names or values:
+        value = values.get(name, "missing")
+        if isinstance(value, dict):
+            value = f"{'unlocked' if value['unlocked'] else 'locked'} {value['unlock_time']}"
+        print(name, "unknown" if value is None else value)
+
+
+def run_others_session(courier, steam_id, leaderboard, days, statistic):
+    """The session-others subcommand of main(): other players' answers in one session."""
+    session = courier.session()
+    print("ready" if session.ready.result() is not None else "not ready")
+    status, count = session.count_players().result()
+    _show_players(status, count)
+    _shown_board(*session.download_user_entries(leaderboard, [steam_id]).result())
+    status, stats = session.read_global_stats(days, [statistic]).result()
+    _show_global_stats(status, stats, [statistic])
+    status, values = session.read_user(steam_id, [statistic]).result()
+    _show_user_values(status, values, [statistic])
+    session.end()
+    if not wait([session.ended], timeout=10).done:
+        print("still running")
+        return 1
+    print("ended", session.ended.result(), ending_name(session.ended.result()))
+    return 0 if session.ended.result() == 0 else 1
 
 
 def _command(courier, args):
@@ -705,24 +950,34 @@ def _command(courier, args):
         method = getattr(courier, _STATUS_COMMANDS[command][0])
         numbers = rest[1:] if command in ("stats", "indicate") else []
         return _shown(method(*rest[:len(rest) - len(numbers)], *map(literal, numbers)))
+    if command == "entries" and len(rest) >= 3 and rest[2] == "users":
+        return _shown_board(*courier.download_user_entries(rest[0], [literal(steam_id) for
+                                                                     steam_id in rest[3:]],
+                                                           rest[1]))
     if command == "entries" and len(rest) in (3, 5):
-        status, board = courier.download_entries(rest[0], rest[2], *map(literal, rest[3:]),
-                                                 how=rest[1])
-        if board is not None:
-            print(status, ending_name(status))
-            print("board", board["count"], board["sort"], board["display"])
-            for entry in board["entries"]:
-                name = ("unknown" if entry["name"] is None
-                        else "name " + entry["name"].encode().hex())
-                print("entry", entry["rank"], entry["score"], entry["steam_id"],
-                      "me" if entry["me"] else "other",
-                      ",".join(map(str, entry["details"])) or "-", name)
-            rank = player_rank(board)
-            print("rank", "none" if rank is None else rank)
-            for line in board_table(board):
-                print(line)
-            return 0 if status == 0 else 1
-        return _shown(status)
+        return _shown_board(*courier.download_entries(rest[0], rest[2], *map(literal, rest[3:]),
+                                                      how=rest[1]))
+    if command == "avatars" and len(rest) >= 2:
+        status, avatars = courier.save_avatars(rest[0], rest[1], [literal(steam_id) for
+                                                                  steam_id in rest[2:]])
+        print(status, ending_name(status))
+        for steam_id, outcome in avatars:
+            print(steam_id, outcome)
+        return 0 if status == 0 else 1
+    if command == "players" and not rest:
+        status, count = courier.count_players()
+        _show_players(status, count)
+        return 0 if status == 0 else 1
+    if command == "globalstats" and rest:
+        status, stats = courier.read_global_stats(literal(rest[0]), rest[1:])
+        _show_global_stats(status, stats, rest[1:])
+        return 0 if status == 0 else 1
+    if command == "readuser" and rest:
+        status, values = courier.read_user(literal(rest[0]), rest[1:])
+        _show_user_values(status, values, rest[1:])
+        return 0 if status == 0 else 1
+    if command == "session-others" and len(rest) == 4:
+        return run_others_session(courier, literal(rest[0]), rest[1], literal(rest[2]), rest[3])
     if command == "upload" and len(rest) >= 4 and rest[3] in ("best", "force"):
         status, result = courier.upload_score(literal(rest[0]), rest[1], rest[3] == "force",
                                               [literal(detail) for detail in rest[4:]], rest[2])
@@ -781,6 +1036,12 @@ def _command(courier, args):
           "       courier_client.py [COURIER_PATH] overlay PAGE\n"
           "       courier_client.py [COURIER_PATH] achievements [NAME...]\n"
           "       courier_client.py [COURIER_PATH] icons FOLDER [NAME...]\n"
+          "       courier_client.py [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]\n"
+          "       courier_client.py [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...\n"
+          "       courier_client.py [COURIER_PATH] players|resetstats\n"
+          "       courier_client.py [COURIER_PATH] globalstats DAYS NAME...\n"
+          "       courier_client.py [COURIER_PATH] readuser STEAM_ID [NAME...]\n"
+          "       courier_client.py [COURIER_PATH] session-others STEAM_ID BOARD DAYS STATISTIC\n"
           "       courier_client.py [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n"
           "       courier_client.py [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n"
           "       courier_client.py daily\n"

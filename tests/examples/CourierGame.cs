@@ -19,6 +19,12 @@ using System.Threading.Tasks;
 //   CourierGame.exe [COURIER_PATH] overlay PAGE              prints the status and its ending
 //   CourierGame.exe [COURIER_PATH] achievements [NAME...]
 //   CourierGame.exe [COURIER_PATH] icons FOLDER [NAME...]
+//   CourierGame.exe [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]
+//   CourierGame.exe [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...
+//   CourierGame.exe [COURIER_PATH] players|resetstats
+//   CourierGame.exe [COURIER_PATH] globalstats DAYS NAME...
+//   CourierGame.exe [COURIER_PATH] readuser STEAM_ID [NAME...]
+//   CourierGame.exe [COURIER_PATH] session-others STEAM_ID BOARD DAYS STATISTIC
 //   CourierGame.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
 //   CourierGame.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
 //   CourierGame.exe daily                                    prints today's board's name
@@ -35,7 +41,9 @@ using System.Threading.Tasks;
 // name: unknown, or its state, unlock time, hidden or visible, the share with two decimals (or
 // unknown), and the title and the description as the hex digits of their UTF-8 bytes (- when
 // empty); icons prints the status and its ending, then one line per name: its icon file's path, or
-// none, pending, unwritten or unknown. session runs one session as a game's loop would (a frame
+// none, pending, unwritten or unknown; avatars, entries ... users, players, resetstats,
+// globalstats, readuser and session-others print as the Python module's command line does (a
+// STEAM_ID that a ulong cannot hold is refused as SCORE is). session runs one session as a game's loop would (a frame
 // each 10 ms, no wait): unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores, reads both back,
 // shows the leaderboards and ends, printing "ready" (or "not ready"), each request and its status
 // and ending, the events that came before its reply, the values read (as read prints them) and last
@@ -54,7 +62,8 @@ static class CourierGame
     {
         "achv", "statf", "score", "read", "read-in-frames", "batch", "entries", "upload",
         "clearachv", "overlay",
-        "achievements", "icons", "session", "session-closed", "daily", "check",
+        "achievements", "icons", "session", "session-closed", "daily", "check", "avatars",
+        "players", "resetstats", "globalstats", "readuser", "session-others",
     };
 
     // TEXT as the hex digits of its UTF-8 bytes, or - when it is empty.
@@ -79,6 +88,148 @@ static class CourierGame
             }
         }
         return true;
+    }
+
+    // TEXTS as players' ids, or false (after printing "refused: " and why) when one is text that
+    // a ulong cannot hold.
+    static bool SteamIds(string[] texts, int start, out ulong[] ids)
+    {
+        ids = new ulong[Math.Max(texts.Length - start, 0)];
+        for (int i = 0; i < ids.Length; ++i)
+        {
+            if (!ulong.TryParse(texts[start + i], NumberStyles.None, CultureInfo.InvariantCulture,
+                    out ids[i]))
+            {
+                Console.WriteLine("refused: not a player id: " + texts[start + i]);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static string[] From(string[] texts, int start)
+    {
+        string[] rest = new string[Math.Max(texts.Length - start, 0)];
+        Array.Copy(texts, texts.Length - rest.Length, rest, 0, rest.Length);
+        return rest;
+    }
+
+    static string Shown(object value)
+    {
+        var achievement = value as Courier.UserAchievement;
+        if (achievement != null)
+            return (achievement.Unlocked ? "unlocked " : "locked ") + achievement.UnlockTime;
+        return value == null ? "unknown"
+            : value is float ? ((float)value).ToString("R", CultureInfo.InvariantCulture)
+            : value.ToString().ToLowerInvariant();
+    }
+
+    static int ShowBoard(int status, Courier.Board board)
+    {
+        Console.WriteLine(status + " " + Courier.EndingName(status));
+        if (board != null)
+        {
+            Console.WriteLine("board " + board.Count + " " + board.Sort + " " + board.Display);
+            foreach (Courier.Entry entry in board.Entries)
+            {
+                string details = string.Join(",", Array.ConvertAll(entry.Details,
+                    detail => detail.ToString(CultureInfo.InvariantCulture)));
+                string name = entry.Name == null ? "unknown" : "name " + BitConverter.ToString(
+                    Encoding.UTF8.GetBytes(entry.Name)).Replace("-", "").ToLowerInvariant();
+                Console.WriteLine("entry " + entry.Rank + " " + entry.Score + " " +
+                    entry.SteamId + " " + (entry.Me ? "me" : "other") + " " +
+                    (details.Length > 0 ? details : "-") + " " + name);
+            }
+            int rank = Courier.PlayerRank(board);
+            Console.WriteLine("rank " + (rank == 0 ? "none" : rank.ToString()));
+            foreach (string line in Courier.BoardTable(board))
+                Console.WriteLine(line);
+        }
+        return status == 0 ? 0 : 1;
+    }
+
+    static void ShowPlayers(int status, int? count)
+    {
+        Console.WriteLine(status + " " + Courier.EndingName(status));
+        if (count != null)
+            Console.WriteLine("players " + count);
+    }
+
+    static void ShowGlobalStats(int status, Dictionary<string, Courier.GlobalStat> stats,
+        string[] names)
+    {
+        Console.WriteLine(status + " " + Courier.EndingName(status));
+        foreach (string name in status == 0 ? names : new string[0])
+        {
+            Courier.GlobalStat stat;
+            if (!stats.TryGetValue(name, out stat))
+            {
+                Console.WriteLine(name + " missing");
+            }
+            else if (stat == null)
+            {
+                Console.WriteLine(name + " unknown");
+            }
+            else
+            {
+                string[] days = stat.IsFloat
+                    ? Array.ConvertAll(stat.FloatHistory, day => day.ToString("R",
+                        CultureInfo.InvariantCulture))
+                    : Array.ConvertAll(stat.History, day => day.ToString(
+                        CultureInfo.InvariantCulture));
+                Console.WriteLine(name + (stat.IsFloat ? " float " + stat.FloatTotal.ToString("R",
+                    CultureInfo.InvariantCulture) : " int " + stat.Total) + " " +
+                    (days.Length > 0 ? string.Join(",", days) : "-"));
+            }
+        }
+    }
+
+    static void ShowUserValues(int status, Dictionary<string, object> values, string[] names)
+    {
+        Console.WriteLine(status + " " + Courier.EndingName(status));
+        foreach (string name in names.Length > 0 ? names : new List<string>(values.Keys).ToArray())
+        {
+            object value;
+            Console.WriteLine(name + " " + (values.TryGetValue(name, out value) ? Shown(value)
+                : "missing"));
+        }
+    }
+
+    // Other players' answers in one session: the players online, an id's entry on a board, a
+    // statistic's global totals and the id's value of it.
+    static int RunOthersSession(ulong steamId, string leaderboard, int days, string statistic)
+    {
+        int frames = 0;
+        CourierSession session = courier.StartSession();
+        Frames(session.Ready, int.MaxValue, ref frames);
+        Console.WriteLine(session.Ready.Result != null ? "ready" : "not ready");
+        Task<CourierSession.Reply> reply = session.Send("-players -");
+        Frames(reply, int.MaxValue, ref frames);
+        Courier.Answer<int?> players = Courier.ParsePlayers(reply.Result.Status, reply.Result.Data);
+        ShowPlayers(players.Status, players.Value);
+        reply = session.Send("-entries - " + (leaderboard.Contains(" ") ? "\"" + leaderboard +
+            "\"" : leaderboard) + " find users " + steamId);
+        Frames(reply, int.MaxValue, ref frames);
+        ShowBoard(reply.Result.Status, Courier.ParseBoard(reply.Result.Status,
+            reply.Result.Data.ToArray()).Value);
+        reply = session.Send("-globalstats - " + days + " " + statistic);
+        Frames(reply, int.MaxValue, ref frames);
+        ShowGlobalStats(reply.Result.Status, Courier.ReadGlobalStatValues(reply.Result.Data),
+            new[] { statistic });
+        reply = session.Send("-readuser - " + steamId + " " + statistic);
+        Frames(reply, int.MaxValue, ref frames);
+        ShowUserValues(reply.Result.Status, reply.Result.Status == 0
+            ? Courier.ReadUserValues(reply.Result.Data) : new Dictionary<string, object>(),
+            new[] { statistic });
+        Task<int> ended = session.End();
+        if (!Frames(ended, 1000, ref frames))
+        {
+            Console.WriteLine("still running");
+            return 1;
+        }
+        session.Dispose();
+        Console.WriteLine("ended " + ended.Result + " " + Courier.EndingName(ended.Result));
+        return ended.Result == 0 ? 0 : 1;
     }
 
     // Runs the game's frames (10 ms each, its drawing) until TASK has completed, at most LIMIT.
@@ -192,7 +343,7 @@ static class CourierGame
             Console.WriteLine(status + " " + Courier.EndingName(status));
             return status == 0 ? 0 : 1;
         }
-        if (verb == "entries" && (count == 3 || count == 5))
+        if (verb == "entries" && (count == 3 || count == 5) && rest[2] != "users")
         {
             string[] range = count == 5 ? new[] { rest[3], rest[4] } : new[] { "0", "0" };
             if (!Integers(range, out numbers))
@@ -283,6 +434,72 @@ static class CourierGame
                 Console.WriteLine(icon.Name + " " + (icon.Path ?? icon.Outcome));
             return status == 0 ? 0 : 1;
         }
+        ulong[] ids;
+        try
+        {
+            if (verb == "entries" && count >= 3 && rest[2] == "users")
+            {
+                if (!SteamIds(rest, 3, out ids))
+                    return 2;
+                Courier.Board board;
+                int status = courier.DownloadUserEntries(rest[0], ids, rest[1], out board);
+                return ShowBoard(status, board);
+            }
+            if (verb == "avatars" && count >= 2)
+            {
+                if (!SteamIds(rest, 2, out ids))
+                    return 2;
+                List<Courier.Avatar> avatars;
+                int status = courier.SaveAvatars(rest[0], rest[1], ids, out avatars);
+                Console.WriteLine(status + " " + Courier.EndingName(status));
+                foreach (Courier.Avatar avatar in avatars)
+                    Console.WriteLine(avatar.SteamId + " " + (avatar.Path ?? avatar.Outcome));
+                return status == 0 ? 0 : 1;
+            }
+            if (verb == "players" && count == 0)
+            {
+                int players;
+                int status = courier.CountPlayers(out players);
+                ShowPlayers(status, status == 0 ? (int?)players : null);
+                return status == 0 ? 0 : 1;
+            }
+            if (verb == "resetstats" && count == 0)
+            {
+                int status = courier.ResetStats();
+                Console.WriteLine(status + " " + Courier.EndingName(status));
+                return status == 0 ? 0 : 1;
+            }
+            if (verb == "globalstats" && count >= 1)
+            {
+                if (!Integers(new[] { rest[0] }, out numbers))
+                    return 2;
+                Dictionary<string, Courier.GlobalStat> stats;
+                int status = courier.ReadGlobalStats(numbers[0], From(rest, 1), out stats);
+                ShowGlobalStats(status, stats, From(rest, 1));
+                return status == 0 ? 0 : 1;
+            }
+            if (verb == "readuser" && count >= 1)
+            {
+                if (!SteamIds(new[] { rest[0] }, 0, out ids))
+                    return 2;
+                Dictionary<string, object> values;
+                int status = courier.ReadUser(ids[0], From(rest, 1), out values);
+                ShowUserValues(status, values, From(rest, 1));
+                return status == 0 ? 0 : 1;
+            }
+            if (verb == "session-others" && count == 4)
+            {
+                if (!SteamIds(new[] { rest[0] }, 0, out ids) ||
+                    !Integers(new[] { rest[2] }, out numbers))
+                    return 2;
+                return RunOthersSession(ids[0], rest[1], numbers[0], rest[3]);
+            }
+        }
+        catch (ArgumentException refusal)
+        {
+            Console.WriteLine("refused: " + refusal.Message);
+            return 2;
+        }
         if ((verb == "session" || verb == "session-closed") && count == 3)
             return RunSession(verb == "session", rest[0], rest[1], rest[2]);
         if (verb == "daily" && count == 0)
@@ -346,6 +563,12 @@ static class CourierGame
             "       CourierGame.exe [COURIER_PATH] overlay PAGE\n" +
             "       CourierGame.exe [COURIER_PATH] achievements [NAME...]\n" +
             "       CourierGame.exe [COURIER_PATH] icons FOLDER [NAME...]\n" +
+            "       CourierGame.exe [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]\n" +
+            "       CourierGame.exe [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...\n" +
+            "       CourierGame.exe [COURIER_PATH] players|resetstats\n" +
+            "       CourierGame.exe [COURIER_PATH] globalstats DAYS NAME...\n" +
+            "       CourierGame.exe [COURIER_PATH] readuser STEAM_ID [NAME...]\n" +
+            "       CourierGame.exe [COURIER_PATH] session-others STEAM_ID BOARD DAYS STATISTIC\n" +
             "       CourierGame.exe [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE\n" +
             "       CourierGame.exe [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE\n" +
             "       CourierGame.exe daily\n" +

@@ -12,6 +12,11 @@
  *   c_game [COURIER_PATH] overlay PAGE                     prints the status and its ending
  *   c_game [COURIER_PATH] achievements [NAME...]
  *   c_game [COURIER_PATH] icons FOLDER [NAME...]
+ *   c_game [COURIER_PATH] avatars FOLDER SIZE [STEAM_ID...]
+ *   c_game [COURIER_PATH] entries LEADERBOARD HOW users STEAM_ID...
+ *   c_game [COURIER_PATH] players|resetstats               prints the status and its ending
+ *   c_game [COURIER_PATH] globalstats DAYS NAME...
+ *   c_game [COURIER_PATH] readuser STEAM_ID [NAME...]
  *   c_game [COURIER_PATH] session ACHIEVEMENT STATISTIC VALUE
  *   c_game [COURIER_PATH] session-closed ACHIEVEMENT STATISTIC VALUE
  *   c_game daily                                           prints today's board's name
@@ -28,16 +33,18 @@
  * unlock time, hidden or visible, the share with two decimals (or unknown), and the title and the
  * description as the hex digits of their UTF-8 bytes (- when empty); icons prints the status and
  * its ending, then one line per name: its icon file's path (UTF-8), or none, pending, unwritten
- * or unknown. session runs one session as a game's loop would (a frame each 10 ms, no wait):
- * unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores, reads both back, shows the leaderboards
- * and ends, printing "ready" (or "not ready"), each request and its status and ending, the
- * events that came before its reply, the values read (as read prints them) and last "ended" and
- * courier's exit status and its ending; session-closed unlocks and sets, then closes courier's
- * input without "end" and waits for courier to end. COURIER_PATH defaults to courier.exe
- * (courier on Linux) beside this program; on Windows COURIER_PATH and FOLDER are in the ANSI code
- * page. The environment variable COURIER_SCORE_CHECK_SECRET replaces the development secret, so
- * that the tests can match a courier built with another one, and COURIER_EXAMPLE_FRAMES has a
- * session print the count of its frames on standard error. */
+ * or unknown; avatars, entries ... users, players, globalstats and readuser print as the Python
+ * module's command line does (a STEAM_ID or DAYS that the game cannot hold is refused as SCORE is;
+ * what the module refuses itself ends as -1, not-started). session runs one session as a game's
+ * loop would (a frame each 10 ms, no wait): unlocks ACHIEVEMENT, sets STATISTIC to VALUE, stores,
+ * reads both back, shows the leaderboards and ends, printing "ready" (or "not ready"), each request
+ * and its status and ending, the events that came before its reply, the values read (as read prints
+ * them) and last "ended" and courier's exit status and its ending; session-closed unlocks and sets,
+ * then closes courier's input without "end" and waits for courier to end. COURIER_PATH defaults to
+ * courier.exe (courier on Linux) beside this program; on Windows COURIER_PATH and FOLDER are in the
+ * ANSI code page. The environment variable COURIER_SCORE_CHECK_SECRET replaces the development
+ * secret, so that the tests can match a courier built with another one, and COURIER_EXAMPLE_FRAMES
+ * has a session print the count of its frames on standard error. */
 
 #include <errno.h>
 #include <limits.h>
@@ -67,9 +74,10 @@ static void frame(void) {
 
 static int is_verb(const char* word) {
   static const char* const verbs[] = {
-      "achv",    "statf",  "score",     "read",          "read-in-frames", "batch",
-      "entries", "upload", "clearachv", "overlay",       "achievements",   "icons",
-      "daily",   "check",  "session",   "session-closed"};
+      "achv",       "statf",       "score",     "read",           "read-in-frames", "batch",
+      "entries",    "upload",      "clearachv", "overlay",        "achievements",   "icons",
+      "daily",      "check",       "session",   "session-closed", "avatars",        "players",
+      "resetstats", "globalstats", "readuser"};
   for (size_t i = 0; i < sizeof verbs / sizeof verbs[0]; ++i) {
     if (strcmp(word, verbs[i]) == 0) return 1;
   }
@@ -216,9 +224,31 @@ static int integer(const char* text, int* number) {
   return 1;
 }
 
-/* Prints the status, its ending and the values of NAMES (as read prints them). */
+/* TEXT as a player's id into *ID, or 0 (after printing "refused: " and why) when it is not the
+ * decimal text of a 64-bit unsigned number. */
+static int steam_id(const char* text, unsigned long long* id) {
+  char* end;
+  errno = 0;
+  *id = strtoull(text, &end, 10);
+  if (*text < '0' || *text > '9' || *end != '\0' || errno != 0) {
+    printf("refused: not a player id: %s\n", text);
+    return 0;
+  }
+  return 1;
+}
+
+/* The arguments from FIRST on as player ids in IDS (room for 101); 0 when one is refused. */
+static int steam_ids(char** argv, int first, int argc, unsigned long long* ids) {
+  for (int i = first; i < argc && i - first < 101; ++i) {
+    if (!steam_id(argv[i], &ids[i - first])) return 0;
+  }
+  return 1;
+}
+
+/* Prints the status, its ending and the values of NAMES (as read prints them; TIMES: an
+ * achievement as unlocked or locked and its unlock time, as readuser prints it). */
 static int print_values(int status, char** names, int name_count, const courier_value* values,
-                        int count) {
+                        int count, int times) {
   printf("%d %s\n", status, ending_name(status));
   for (int i = 0; i < (name_count > 0 ? name_count : count); ++i) {
     const courier_value* entry = name_count > 0 ? NULL : &values[i];
@@ -228,6 +258,8 @@ static int print_values(int status, char** names, int name_count, const courier_
     }
     if (entry == NULL) {
       printf("%s missing\n", name);
+    } else if (entry->kind == COURIER_ACHIEVEMENT && times) {
+      printf("%s %s %lld\n", name, entry->unlocked ? "unlocked" : "locked", entry->unlock_time);
     } else if (entry->kind == COURIER_ACHIEVEMENT) {
       printf("%s %s\n", name, entry->unlocked ? "true" : "false");
     } else if (entry->kind == COURIER_INT) {
@@ -291,7 +323,7 @@ int main(int argc, char** argv) {
   }
   if (strcmp(verb, "read") == 0 && joined(argv, first + 1, argc, ' ', 1, text, sizeof text)) {
     status = courier_read_back(&client, text, values, 64, &count);
-    return print_values(status, rest_argv, rest, values, count);
+    return print_values(status, rest_argv, rest, values, count, 0);
   }
   if (strcmp(verb, "read-in-frames") == 0 &&
       joined(argv, first + 1, argc, ' ', 1, text, sizeof text)) {
@@ -304,26 +336,31 @@ int main(int argc, char** argv) {
     }
     status = courier_call_finish(call);
     fprintf(stderr, "read: %d frames\n", frames);
-    return print_values(status, rest_argv, rest, values, count);
+    return print_values(status, rest_argv, rest, values, count, 0);
   }
   if (strcmp(verb, "batch") == 0 && joined(argv, first + 1, argc, '\n', 0, text, sizeof text)) {
     status = courier_send_batch(&client, text);
     printf("%d %s\n", status, ending_name(status));
     return status == 0 ? 0 : 1;
   }
-  if (strcmp(verb, "entries") == 0 && (rest == 3 || rest == 5)) {
+  static unsigned long long ids[101];
+  int users = strcmp(verb, "entries") == 0 && rest >= 3 && strcmp(argv[first + 3], "users") == 0;
+  if (strcmp(verb, "entries") == 0 && (rest == 3 || rest == 5 || users)) {
     static courier_entry entries[100];
     courier_board board;
     char line[256];
     numbers[0] = numbers[1] = 0;
-    if (rest == 5 &&
+    if (!users && rest == 5 &&
         (!integer(argv[first + 4], &numbers[0]) || !integer(argv[first + 5], &numbers[1]))) {
       return 2;
     }
+    if (users && !steam_ids(argv, first + 4, argc, ids)) return 2;
     board.entries = entries;
     board.capacity = sizeof entries / sizeof entries[0];
-    status = courier_download_entries(&client, argv[first + 1], argv[first + 2], argv[first + 3],
-                                      numbers[0], numbers[1], &board);
+    status = users ? courier_download_user_entries(&client, argv[first + 1], argv[first + 2], ids,
+                                                   rest - 3, &board)
+                   : courier_download_entries(&client, argv[first + 1], argv[first + 2],
+                                              argv[first + 3], numbers[0], numbers[1], &board);
     printf("%d %s\n", status, ending_name(status));
     if (status != 0) return 1;
     printf("board %d %s %s\n", board.count, board.sort, board.display);
@@ -412,6 +449,68 @@ int main(int argc, char** argv) {
              strcmp(icons[i].outcome, "file") == 0 ? icons[i].path : icons[i].outcome);
     }
     return status == 0 ? 0 : 1;
+  }
+  if (strcmp(verb, "avatars") == 0 && rest >= 2) {
+    static courier_avatar avatars[101];
+    if (!steam_ids(argv, first + 3, argc, ids)) return 2;
+    const char* folder = argv[first + 1];
+#ifdef _WIN32
+    if (!ansi_to_utf8(argv[first + 1], path, sizeof path)) return 2;
+    folder = path;
+#endif
+    status =
+        courier_save_avatars(&client, folder, argv[first + 2], ids, rest - 2, avatars, 101, &count);
+    printf("%d %s\n", status, ending_name(status));
+    for (int i = 0; i < count; ++i) {
+      printf("%llu %s\n", avatars[i].steam_id,
+             strcmp(avatars[i].outcome, "file") == 0 ? avatars[i].path : avatars[i].outcome);
+    }
+    return status == 0 ? 0 : 1;
+  }
+  if (strcmp(verb, "players") == 0 && rest == 0) {
+    status = courier_count_players(&client, &count);
+    printf("%d %s\n", status, ending_name(status));
+    if (status == 0) printf("players %d\n", count);
+    return status == 0 ? 0 : 1;
+  }
+  if (strcmp(verb, "resetstats") == 0 && rest == 0) {
+    status = courier_reset_stats(&client);
+    printf("%d %s\n", status, ending_name(status));
+    return status == 0 ? 0 : 1;
+  }
+  if (strcmp(verb, "globalstats") == 0 && rest >= 1 &&
+      joined(argv, first + 2, argc, ' ', 1, text, sizeof text)) {
+    static courier_global_stat stats[64];
+    if (!integer(argv[first + 1], &numbers[0])) return 2;
+    status = courier_read_global_stats(&client, numbers[0], text, stats, 64, &count);
+    printf("%d %s\n", status, ending_name(status));
+    for (int i = 0; i < count && status == 0; ++i) {
+      const courier_global_stat* stat = &stats[i];
+      if (stat->kind == COURIER_UNKNOWN) {
+        printf("%s unknown\n", stat->name);
+        continue;
+      }
+      if (stat->kind == COURIER_INT) {
+        printf("%s int %lld ", stat->name, stat->total);
+      } else {
+        printf("%s float %.17g ", stat->name, stat->float_total);
+      }
+      for (int day = 0; day < stat->days; ++day) {
+        if (stat->kind == COURIER_INT) {
+          printf(day ? ",%lld" : "%lld", stat->history[day]);
+        } else {
+          printf(day ? ",%.17g" : "%.17g", stat->float_history[day]);
+        }
+      }
+      printf("%s\n", stat->days ? "" : "-");
+    }
+    return status == 0 ? 0 : 1;
+  }
+  if (strcmp(verb, "readuser") == 0 && rest >= 1 &&
+      joined(argv, first + 2, argc, ' ', 1, text, sizeof text)) {
+    if (!steam_id(argv[first + 1], &ids[0])) return 2;
+    status = courier_read_user(&client, ids[0], text, values, 64, &count);
+    return print_values(status, rest_argv + 1, rest - 1, values, count, 1);
   }
   char check[33];
   if (strcmp(verb, "daily") == 0 && rest == 0) {

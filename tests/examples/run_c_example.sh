@@ -25,6 +25,8 @@
 #     left; an unknown name), every icon (one without an icon: none), one that never comes
 #     (pending), one whose file cannot be written (28, the answer still parsed) and a folder that
 #     does not exist (27);
+#   - avatars (player_cases.sh's game) saved into a folder with a space in its name, each path
+#     joined with the Windows separator, one player without an avatar;
 #   - a read back that does not block the game: its loop runs frames while courier answers;
 #   - without courier.exe the example reports status 1;
 #   - (x64) from a folder named Игра, whose name the ANSI code page cannot spell, the example finds
@@ -80,6 +82,8 @@ source "$(dirname "$0")/achievement_cases.sh"
 source "$(dirname "$0")/icon_cases.sh"
 # shellcheck source=tests/examples/session_cases.sh
 source "$(dirname "$0")/session_cases.sh"
+# shellcheck source=tests/examples/player_cases.sh
+source "$(dirname "$0")/player_cases.sh"
 same() { [[ "$1" == "$2" ]] || { printf '  expected: %q\n  got:      %q\n' "$2" "$1"; false; }; }
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
@@ -413,6 +417,19 @@ check "an icon file not written is 28, the answer parsed" same "$(with_icons cli
 check "icons into a folder that does not exist is 27 icon-folder-unusable" \
   same "$(with_icons client icons "$(windows_path "$work/No Such Folder")" ACH_WIN | tr -d '\r')" \
   "27 icon-folder-unusable"
+
+# Avatars (tests/examples/player_cases.sh), into a folder with a space in its name.
+player_game "$work/Players"
+avatars="$work/Avatar Files"
+rm -rf "$avatars"
+mkdir -p "$avatars"
+check "avatars saved, one without an avatar" same "$(COURIER_SIM_GAME="$(windows_path \
+  "$work/Players/avatars.txt")" client avatars "$(windows_path "$avatars")" small $PLAYER $STRANGER \
+  $FRIEND | tr -d '\r')" "$(printf '%s\n' "0 done" \
+  "$PLAYER $(windows_path "$avatars")\\$PLAYER-small.png" "$STRANGER none" \
+  "$FRIEND $(windows_path "$avatars")\\$FRIEND-small.png")"
+check "the avatars are PNG files, nothing else left" png_files "$avatars" "$FRIEND-small" \
+  "$PLAYER-small"
 
 # From a folder whose name the ANSI code page cannot spell, courier.exe is found beside the
 # example and started (Wine reads the Unix names as UTF-8).

@@ -4,7 +4,7 @@
 # used as a game uses it, from a copy outside the repository (Python: the module beside a game
 # script that imports it; Node.js: the package packed, installed offline into a fresh folder and
 # required by name), each started with a courier in a folder with a space in its name:
-#   - the papers' exit status table has the statuses 0 to 30, each once, and each client's table
+#   - the papers' exit status table has the statuses 0 to 33, each once, and each client's table
 #     of names has one per status, the same names in every client;
 #   - the Node.js package installs only its module and its package.json;
 #   - the client's check value equals courier-check's for the same score text;
@@ -39,6 +39,15 @@
 #     first upload (the answers and the whole journals), the download's failures and arguments
 #     courier refuses named from their statuses, and numbers the verbs would refuse (not 32-bit
 #     integers, 65 details) refused by the client without starting courier;
+#   - other players and the whole game (player_cases.sh): avatars saved (the player's own without
+#     an id, ids in order, one without an avatar, a repeated one, one loaded later, one that never
+#     loads, a file not written: 28, a folder that does not exist: 27), the entries of chosen
+#     players (in the board's order, the ids passed on), the players online, global totals and
+#     their days (int and float, an unknown name), another player's achievements with their
+#     unlock times and statistics, the reset that keeps achievements (its journal, and as a
+#     batch line), the endings of each (31, 32, 33 ...) named from courier's status, and sizes,
+#     ids, counts of ids and days refused by the client without starting courier; and (Python,
+#     Node.js, C#) a session asked for the players, an entry, totals and another's statistic;
 #   - without a path, the client starts courier (not courier.exe) beside its own executable, or,
 #     an unfrozen Python game, a Node.js game that is not packaged, beside its main script;
 #   - (C# and C, each a copy of its module compiled with a small game outside the repository) a
@@ -80,6 +89,8 @@ source "$(dirname "$0")/achievement_cases.sh"
 source "$(dirname "$0")/icon_cases.sh"
 # shellcheck source=tests/examples/session_cases.sh
 source "$(dirname "$0")/session_cases.sh"
+# shellcheck source=tests/examples/player_cases.sh
+source "$(dirname "$0")/player_cases.sh"
 
 # The page -showleaderboards opens, as the build has it.
 page_address="$(sed -n 's/^COURIER_OVERLAY_PAGE_ADDRESS:[A-Z]*=//p' "$build/CMakeCache.txt")"
@@ -624,6 +635,7 @@ client_checks() {  # client_checks NAME COMMAND...
     same "$(timeout 20 "$@" "$game/courier" overlay Inventory 2>/dev/null)" \
     "26 overlay-page-unknown"
   leaderboard_checks "$name" "$@"
+  player_checks "$name" "$@"
   check "$name: answer and batch files removed" same "$(ls -A "$TMPDIR")" ""
 
   for verb in "achv ACH_WIN_ONE_GAME" "score 1 Highscores"; do
@@ -652,9 +664,11 @@ check "node: the installed package holds its module and package.json only" \
   "$(printf '%s\n' ./courier_client.js ./package.json)"
 client_checks python /usr/bin/python3 "$python_game/game.py"
 session_checks python /usr/bin/python3 "$python_game/game.py"
+others_session_check python /usr/bin/python3 "$python_game/game.py"
 score_frames_check python /usr/bin/python3 "$python_game/game.py"
 client_checks node /usr/bin/node "$node_game/game.js"
 session_checks node /usr/bin/node "$node_game/game.js"
+others_session_check node /usr/bin/node "$node_game/game.js"
 score_frames_check node /usr/bin/node "$node_game/game.js"
 # The blocking forms of Node.js (the Promise is its plain form): waited for, the answer parsed.
 journal="$work/node/score-sync.journal"
@@ -689,6 +703,7 @@ if command -v mcs >/dev/null && command -v mono >/dev/null; then
     CourierClient.cs CourierGame.cs); then
     client_checks csharp mono "$work/CourierGame.exe"
     session_checks csharp mono "$work/CourierGame.exe"
+    others_session_check csharp mono "$work/CourierGame.exe"
     session_loop_check csharp mono "$work/CourierGame.exe"
     frames_check csharp mono "$work/CourierGame.exe"
   else
@@ -715,6 +730,13 @@ if (cd "$work/c-game" && cc -Wall -Wextra -Werror -O2 -o "$work/courier_client" 
     same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$work/courier_client" "$game/courier" \
       upload 1 Highscores find force $(seq 65); [[ ! -e "$journal" ]] || echo started)" \
     "-1 not-started"
+  for verb in "${REFUSED_PLAYERS_MODULE_c[@]}"; do
+    rm -f "$journal"
+    # shellcheck disable=SC2086 # the verb's words are separate arguments
+    check "c: ${verb:0:50} is refused by the module, courier not started" \
+      same "$(COURIER_SIM_JOURNAL="$journal" timeout 20 "$work/courier_client" "$game/courier" \
+        $verb; [[ ! -e "$journal" ]] || echo started)" "-1 not-started"
+  done
   # Names the game joined with runs of spaces: each space makes an element of its own.
   if (cd "$work/c-game" && cc -fsanitize=address,undefined -fno-sanitize-recover=all -g -O1 \
     -o "$work/courier_client_asan" c_game.c courier_client.c); then
