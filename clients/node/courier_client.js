@@ -1,6 +1,6 @@
 'use strict';
 // courier's client for a game on Node.js, Electron (main process) or NW.js: a package the game
-// installs (npm install courier-client-1.5.0.tgz) and requires.
+// installs (npm install courier-client-1.6.0.tgz) and requires.
 //
 //   const { Courier, endingName } = require('courier-client');
 //   const courier = new Courier({ secret: 'the release secret' }); // courier beside the game

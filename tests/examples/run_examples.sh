@@ -246,7 +246,7 @@ EOF
 node_game="$work/Node Game"
 mkdir -p "$node_game"
 (cd "$root/clients/node" && npm pack --offline --silent --pack-destination "$work" >/dev/null) &&
-  (cd "$node_game" && npm install "$work/courier-client-1.5.0.tgz" --offline --no-audit --no-fund \
+  (cd "$node_game" && npm install "$work/courier-client-1.6.0.tgz" --offline --no-audit --no-fund \
     --silent >/dev/null) ||
   check "node: clients/node packs, and its tarball installs offline" false
 cat >"$node_game/game.js" <<'EOF'
