@@ -90,7 +90,7 @@ ExitStatus ReadAnotherPlayer(const ArgumentList& arguments, const RunSettings& s
     if (!StrictSteamIdFromText(text, &user)) {
       std::fprintf(stderr,
                    "courier: -readuser: element %zu (\"%s\"): not a player's id (1 to 20 "
-                   "digits, from 1 to 18446744073709551615)\n",
+                   "digits, 1 to 18446744073709551615)\n",
                    *next, ShownInMessage(text).c_str());
       return kExitLeaderboardArgumentRefused;
     }

@@ -363,7 +363,8 @@ TEST_F(Avatars, ServesTheGameFilesPicturesScaledToEachSize) {
   std::vector<unsigned char> scaled;
   for (int y = 0; y < 184; ++y) {
     for (int x = 0; x < 184; ++x) {
-      const std::size_t from = (std::size_t{4} * (y * height / 184 * width + x * width / 184));
+      const std::ptrdiff_t from =
+          4 * static_cast<std::ptrdiff_t>(y * height / 184 * width + x * width / 184);
       scaled.insert(scaled.end(), source.begin() + from, source.begin() + from + 4);
     }
   }

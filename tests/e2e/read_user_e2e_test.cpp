@@ -79,7 +79,7 @@ class ReadUser : public ::testing::Test {
 
   // A courier that waits one second for a result, beside its own simulated platform.
   fs::path OneSecondCourier() const {
-    const fs::path program = folder_ / "courier";
+    fs::path program = folder_ / "courier";
     fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
                   folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
     EXPECT_EQ(
@@ -223,7 +223,7 @@ TEST_F(ReadUser, WritesNothingWhenEitherPlayersStatisticsDoNotComeOrAnElementIsR
     EXPECT_EQ(result.status, 23);
     EXPECT_EQ(journal, Lines{kInit});
     EXPECT_EQ(result.err, "courier: -readuser: element 2 (\"" + std::string(id) +
-                              "\"): not a player's id (1 to 20 digits, from 1 to "
+                              "\"): not a player's id (1 to 20 digits, 1 to "
                               "18446744073709551615)\n");
   }
   Lines journal;

@@ -85,6 +85,7 @@ TEST(StrictSteamIdFromText, TakesOneTo20DigitsFrom1To64BitsAndNothingElse) {
       {"1", true, 1},
       {"76561197960265740", true, 76561197960265740ULL},
       {"00076561197960265740", true, 76561197960265740ULL},  // 20 digits, leading zeros
+      {"007", true, 7},
       {"18446744073709551615", true, UINT64_MAX},
       {"18446744073709551616", false, 0},  // one past the largest
       {"99999999999999999999", false, 0},
@@ -110,35 +111,3 @@ TEST(StrictSteamIdFromText, TakesOneTo20DigitsFrom1To64BitsAndNothingElse) {
 }
 
 }  // namespace
-
-TEST(StrictSteamIdFromText, TakesOneToTwentyDigitsWithinTheIdsAndNothingElse) {
-  const struct {
-    const char* text;
-    bool taken;
-    uint64_t value;
-  } cases[] = {
-      {"1", true, 1},
-      {"76561197960265731", true, 76561197960265731ULL},
-      {"007", true, 7},
-      {"00000000000000000001", true, 1},
-      {"18446744073709551615", true, UINT64_MAX},
-      {"18446744073709551616", false, 0},
-      {"99999999999999999999", false, 0},
-      {"000000000000000000001", false, 0},  // 21 digits, whatever the value
-      {"0", false, 0},
-      {"00", false, 0},
-      {"", false, 0},
-      {"+1", false, 0},
-      {"-1", false, 0},
-      {" 1", false, 0},
-      {"1 ", false, 0},
-      {"0x10", false, 0},
-      {"1e3", false, 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    uint64_t value = 99;
-    EXPECT_EQ(StrictSteamIdFromText(c.text, &value), c.taken);
-    EXPECT_EQ(value, c.taken ? c.value : 99) << "left unchanged when refused";
-  }
-}
