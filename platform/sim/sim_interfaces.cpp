@@ -867,7 +867,7 @@ SteamAPICall_t COURIER_THISCALL DownloadLeaderboardEntriesForUsers(void* /*self*
 }
 
 // The count of COURIER_SIM_PLAYERS_ONLINE (or the game file's), answered as
-// COURIER_SIM_PLAYERS_CALL says.
+// COURIER_SIM_PLAYERS_COUNT says.
 SteamAPICall_t COURIER_THISCALL GetNumberOfCurrentPlayers(void* /*self*/) {
   const SimSettings& settings = Sim().settings;
   const PlayersOutcome outcome = settings.playersCount;

@@ -160,7 +160,7 @@ struct SimSettings {
   int32_t rankNew = 0;
   int32_t rankPrevious = 0;
   // COURIER_SIM_PLAYERS_ONLINE: how many play the game now (the game file's players line when
-  // unset; neither: 1, the player alone); COURIER_SIM_PLAYERS_CALL: how the count is answered.
+  // unset; neither: 1, the player alone); COURIER_SIM_PLAYERS_COUNT: how the count is answered.
   int32_t playersOnline = 1;
   PlayersOutcome playersCount = PlayersOutcome::kOk;
 
