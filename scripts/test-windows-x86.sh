@@ -57,10 +57,11 @@ cp clients/c/courier_client.h clients/c/courier_client.c tests/examples/c_game.c
     -o "$share/fake_session.exe" -
 ) || { log "the stand-in for courier.exe -session does not build for i686"; exit 1; }
 
-# What the guest needs: the test scripts, the built programs and DLLs with their settings, the
-# real libraries.
-mkdir -p "$share/repo/tests" "$share/real"
+# What the guest needs: the test scripts, the example game's pictures, the built programs and DLLs
+# with their settings, the real libraries.
+mkdir -p "$share/repo/tests" "$share/repo/examples/game" "$share/real"
 cp -r tests/windows tests/examples tests/lib tests/real "$share/repo/tests/"
+cp -r examples/game/icons "$share/repo/examples/game/"
 for preset in windows-x86 windows-x64; do
   mkdir -p "$share/build/$preset"
   (cd "build/$preset" && find . -maxdepth 2 \( -name '*.exe' -o -name '*.dll' \
