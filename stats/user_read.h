@@ -8,9 +8,9 @@
 //
 // The "-readuser OUT STEAMID [NAME ...]" verb: another player's achievements and statistics, read
 // as -read reads the player's own (stats/read_back.h). STEAMID is the player's 64-bit id in
-// decimal (protocol/numeric_text.h, StrictSteamIdFromText; 23 for anything else, standard error naming
-// the element). First the player's own statistics are asked for as -read asks (16 when they do not
-// come; they also bring the game's names), then RequestUserStats(STEAMID), whose
+// decimal (protocol/numeric_text.h, StrictSteamIdFromText; 23 for anything else, standard error
+// naming the element). First the player's own statistics are asked for as -read asks (16 when they
+// do not come; they also bring the game's names), then RequestUserStats(STEAMID), whose
 // UserStatsReceived_t result must say OK for that player within the result time limit (33
 // otherwise: no call, an I/O failure, another result or player, no result in time; a player who
 // keeps them private ends so). Then one line per name, in the order given:

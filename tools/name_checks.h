@@ -24,7 +24,7 @@ struct NameQuestion {
     kEveryAchievement,   // -read or -achievements with no names: every achievement named
     kReset,  // a batch file's -clear or -resetstats (name: the verb), which names nothing: only
              // its line is said
-    kGlobalStatistic,    // a name -globalstats asks the total of: a statistic of the app
+    kGlobalStatistic,  // a name -globalstats asks the total of: a statistic of the app
   };
   Kind kind;
   std::string name;

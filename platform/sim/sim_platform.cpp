@@ -54,18 +54,18 @@ struct CallState {
   std::vector<PendingCall> pending;
   std::map<SteamAPICall_t, void*> bindings;
   std::vector<PostedCallback> posted;
-  std::vector<void*> callbackBindings;  // in the order registered
-  std::set<uint64_t> learnt;            // users whose persona change has been delivered
-  std::set<std::string> iconsAsked;     // achievements whose icon fetch has been posted
-  std::set<std::string> iconsFetched;   // ... and delivered
-  std::set<std::pair<uint64_t, int>> avatarsAsked;   // avatars (user, size) whose load is posted
+  std::vector<void*> callbackBindings;              // in the order registered
+  std::set<uint64_t> learnt;                        // users whose persona change has been delivered
+  std::set<std::string> iconsAsked;                 // achievements whose icon fetch has been posted
+  std::set<std::string> iconsFetched;               // ... and delivered
+  std::set<std::pair<uint64_t, int>> avatarsAsked;  // avatars (user, size) whose load is posted
   std::set<std::pair<uint64_t, int>> avatarsLoaded;  // ... and delivered
-  bool percentages = false;             // an OK answer to the percentages has been delivered
-  int32_t globalStatsDays = -1;         // an OK answer to the global statistics: its days
-  std::set<uint64_t> usersReceived;     // players whose statistics have been delivered, OK
-  std::vector<std::string> unlocked;    // achievements unlocked since the last store, in order
-  uint64_t overlayClosesAt = 0;         // the pump that delivers the overlay's closing
-  bool overlayOpen = false;             // ... open until then (for ever, when it never closes)
+  bool percentages = false;           // an OK answer to the percentages has been delivered
+  int32_t globalStatsDays = -1;       // an OK answer to the global statistics: its days
+  std::set<uint64_t> usersReceived;   // players whose statistics have been delivered, OK
+  std::vector<std::string> unlocked;  // achievements unlocked since the last store, in order
+  uint64_t overlayClosesAt = 0;       // the pump that delivers the overlay's closing
+  bool overlayOpen = false;           // ... open until then (for ever, when it never closes)
 };
 
 CallState& State() {
