@@ -2,10 +2,10 @@
 // -upload, else -entries), the rest is the command's tail after the verb. Whatever the input, the
 // reading ends in one of its outcomes or throws std::out_of_range (too few elements), and what it
 // takes holds what the verbs rely on: a board name of 1 to 128 bytes, a range in order (a global
-// one from rank 1), at most 64 details, each detail and the score the strict reading of its
-// element, the check text the elements joined by single spaces, a quoted board name in it with its
-// quotes (and the name inside them holding a space, or empty). The escaped form of any name
-// holds no control byte and reads back as the name.
+// one from rank 1) or 1 to 100 players' ids (none 0), at most 64 details, each detail and the score
+// the strict reading of its element, the check text the elements joined by single spaces, a quoted
+// board name in it with its quotes (and the name inside them holding a space, or empty). The
+// escaped form of any name holds no control byte and reads back as the name.
 
 #include <cstddef>
 #include <cstdint>
@@ -118,8 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const EntriesRequest& request = read.request;
         Require(!request.leaderboard.empty() && request.leaderboard.size() <= 128);
         CheckedBoard(arguments, false, request.leaderboard);
-        Require(request.first <= request.last);
-        Require(request.range != k_ELeaderboardDataRequestGlobal || request.first >= 1);
+        if (request.forUsers) {
+          // Chosen players: 1 to 100 ids, none 0; the range is not used.
+          Require(!request.users.empty() && request.users.size() <= 100);
+          for (const SteamIdBits user : request.users) {
+            Require(user != 0);
+          }
+        } else {
+          Require(request.first <= request.last);
+          Require(request.range != k_ELeaderboardDataRequestGlobal || request.first >= 1);
+        }
       }
     }
   } catch (const std::out_of_range&) {
