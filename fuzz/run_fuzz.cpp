@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "app/run.h"
+#include "app/verb_table.h"
 #include "platform/steam_binding.h"
 #include "protocol/argument_list.h"
 #include "protocol/command_tail.h"
@@ -100,9 +101,10 @@ bool PathLeavesTheFolder(const std::string& tail) {
   if (arguments.Count() < 2) {
     return false;
   }
-  const std::string& verb = arguments.At(0);
-  if (verb != "-read" && verb != "-batch" && verb != "-entries" && verb != "-upload" &&
-      verb != "-achievements" && verb != "-icons") {
+  // The verb table says which elements are files: OUT, a batch's FILE, and FOLDER.
+  const Verb* row = FindVerb(arguments.At(0));
+  const unsigned names = kCheckAnswerPath | kCheckBatchFile | kCheckBoardCommand;
+  if (row == nullptr || (row->checks & names) == 0) {
     return false;
   }
   const auto outside = [](const std::string& path) {
@@ -113,7 +115,7 @@ bool PathLeavesTheFolder(const std::string& tail) {
   if (outside(out.path)) {
     return true;
   }
-  if (verb != "-icons" || out.next >= arguments.Count()) {
+  if ((row->checks & kCheckIconFolder) == 0 || out.next >= arguments.Count()) {
     return false;
   }
   const std::string folder = ReadPathElement(arguments, out.next).path;
