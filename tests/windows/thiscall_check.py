@@ -13,8 +13,9 @@ function called. So:
   - each function of a binding that the library calls must pop its own arguments:
     Run(record) 4 bytes, Run(result, I/O failure, call) 16, GetCallbackSizeBytes() none, and
     report the record's size as the Windows library packs it: 16 bytes for the find result and
-    for GlobalAchievementPercentagesReady_t and GlobalStatsReceived_t (call-result bindings), 24
-    for UserStatsReceived_t, 144 for UserAchievementIconFetched_t and 20 for AvatarImageLoaded_t
+    for GlobalAchievementPercentagesReady_t and GlobalStatsReceived_t, 24 for UserStatsReceived_t
+    as another player's result and 8 for NumberOfCurrentPlayers_t (call-result bindings), 24 for
+    UserStatsReceived_t, 144 for UserAchievementIconFetched_t and 20 for AvatarImageLoaded_t
     (bindings for a posted callback). A Run that
     ends in a tail jump to the handler pops what the handler pops: a member taking the record,
     which must itself end with `ret $4`.
@@ -61,6 +62,14 @@ OPERATIONS = {  # assembly label -> abi.h entry
     "__ZNK9UserStats13GetGlobalStatEPKcPd": "kUserStatsGetGlobalStatDouble",
     "__ZNK9UserStats20GetGlobalStatHistoryEPKcPxj": "kUserStatsGetGlobalStatHistoryInt64",
     "__ZNK9UserStats20GetGlobalStatHistoryEPKcPdj": "kUserStatsGetGlobalStatHistoryDouble",
+    "__ZNK9UserStats16RequestUserStatsEy": "kUserStatsRequestUserStats",
+    "__ZNK9UserStats11GetUserStatEyPKcPi": "kUserStatsGetUserStatInt32",
+    "__ZNK9UserStats11GetUserStatEyPKcPf": "kUserStatsGetUserStatFloat",
+    "__ZNK9UserStats31GetUserAchievementAndUnlockTimeEyPKcPbPj":
+        "kUserStatsGetUserAchievementAndUnlockTime",
+    "__ZNK9UserStats34DownloadLeaderboardEntriesForUsersEyPKyi":
+        "kUserStatsDownloadLeaderboardEntriesForUsers",
+    "__ZNK9UserStats25GetNumberOfCurrentPlayersEv": "kUserStatsGetNumberOfCurrentPlayers",
     "__ZNK5Utils12GetImageSizeEiPjS0_": "kUtilsGetImageSize",
     "__ZNK5Utils12GetImageRGBAEiPhi": "kUtilsGetImageRGBA",
 }
@@ -76,6 +85,10 @@ BINDINGS = {  # label prefix -> the record's size as the Windows library packs i
         (16, "__ZN8Receiver7OnReadyEP35GlobalAchievementPercentagesReady_tb"),
     "__ZN11CCallResultI8Receiver21GlobalStatsReceived_tE":
         (16, "__ZN8Receiver9OnTotalsEP21GlobalStatsReceived_tb"),
+    "__ZN11CCallResultI8Receiver19UserStatsReceived_tE":
+        (24, "__ZN8Receiver9OnAnotherEP19UserStatsReceived_tb"),
+    "__ZN11CCallResultI8Receiver24NumberOfCurrentPlayers_tE":
+        (8, "__ZN8Receiver9OnCountedEP24NumberOfCurrentPlayers_tb"),
     "__ZN9CCallbackI8Receiver28UserAchievementIconFetched_tE":
         (144, "__ZN8Receiver9OnFetchedEP28UserAchievementIconFetched_t"),
     "__ZN9CCallbackI8Receiver19AvatarImageLoaded_tE":
@@ -94,6 +107,8 @@ struct Receiver {
   void OnFetched(UserAchievementIconFetched_t*) {}
   void OnTotals(GlobalStatsReceived_t*, bool) {}
   void OnLoaded(AvatarImageLoaded_t*) {}
+  void OnAnother(UserStatsReceived_t*, bool) {}
+  void OnCounted(NumberOfCurrentPlayers_t*, bool) {}
 };
 CCallbackBase* Make() {
   static CCallResult<Receiver, LeaderboardFindResult_t> binding;
@@ -105,6 +120,14 @@ CCallbackBase* MakeShares() {
 }
 CCallbackBase* MakeTotals() {
   static CCallResult<Receiver, GlobalStatsReceived_t> binding;
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakeAnother() {
+  static CCallResult<Receiver, UserStatsReceived_t> binding;
+  return binding.AsCallbackBase();
+}
+CCallbackBase* MakeCounted() {
+  static CCallResult<Receiver, NumberOfCurrentPlayers_t> binding;
   return binding.AsCallbackBase();
 }
 CCallbackBase* MakePosted(Receiver* receiver) {
