@@ -120,22 +120,6 @@ class Avatars : public ::testing::Test {
     return args;
   }
 
-  // A courier that waits one second for a result and for the extras.
-  std::string OneSecondCourier() const {
-    fs::path program = root_ / "courier";
-    if (!fs::exists(program)) {
-      fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
-                    root_ / "libsteam_api.so");
-      EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
-                           {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
-                            "--output", program.string(), COURIER_EXE},
-                           {})
-                    .status,
-                0);
-    }
-    return program.string();
-  }
-
   Lines Files() const {
     Lines names;
     for (const auto& entry : fs::directory_iterator(folder_)) {
@@ -327,7 +311,8 @@ TEST_F(Avatars, SaysWhichDidNotComeInTimeOrCouldNotBeWritten) {
   fs::create_directory(folder_);
   const Env env = With(With(kPlayers, "COURIER_SIM_AVATAR_LOAD", "never"), "COURIER_SIM_NAMES",
                        "76561197960265740@1000=Ann");
-  result = Run(Command(out_, "small", {kAnn, kBob, kCid}), env, &journal, OneSecondCourier());
+  result = Run(Command(out_, "small", {kAnn, kBob, kCid}), env, &journal,
+               OneSecondCourier(root_.string()));
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(out_),
             "avatar 76561197960265740 pending\navatar 76561197960265741 pending\n"

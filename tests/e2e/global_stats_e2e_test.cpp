@@ -53,19 +53,6 @@ class GlobalStats : public ::testing::Test {
     return result;
   }
 
-  // A courier that waits one second for a result, beside its own simulated platform.
-  fs::path OneSecondCourier() const {
-    fs::path program = folder_ / "courier";
-    fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
-                  folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(
-        RunProcess(COURIER_CONFIGURE_EXE,
-                   {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
-            .status,
-        0);
-    return program;
-  }
-
   fs::path folder_;
 };
 
@@ -140,7 +127,7 @@ TEST_F(GlobalStats, AHistoryCountBeyondTheDaysAskedIsNoHistory) {
 }
 
 TEST_F(GlobalStats, EveryEndingInItsOrderWritesNothing) {
-  const fs::path program = OneSecondCourier();
+  const fs::path program = OneSecondCourier(folder_.string());
   const std::string answer = (folder_ / "answer.txt").string();
   const std::string refused = "courier: -globalstats: element 2 (\"";
   const Lines statsFail = {kInit,

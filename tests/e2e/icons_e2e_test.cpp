@@ -106,23 +106,6 @@ class Icons : public ::testing::Test {
     return args;
   }
 
-  // A courier that waits one second for a result and for the icons, beside its own simulated
-  // platform.
-  std::string OneSecondCourier() const {
-    fs::path program = root_ / "courier";
-    if (!fs::exists(program)) {
-      fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
-                    root_ / "libsteam_api.so");
-      EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
-                           {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
-                            "--output", program.string(), COURIER_EXE},
-                           {})
-                    .status,
-                0);
-    }
-    return program.string();
-  }
-
   // The files in the icons' folder, by name.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -193,7 +176,8 @@ TEST_F(Icons, SavesEachIconWholeAndNamesItsFileAfterTheIconsTheirFetchBrought) {
   // at once; one it has not is answered 0, and its fetch, delivered at the next pump, says so
   // (handle 0): none, with no wait for the result time limit.
   env.back().second = "ready";
-  const ProcessResult listed = Run(Command("-", {}), env, &journal, OneSecondCourier());
+  const ProcessResult listed =
+      Run(Command("-", {}), env, &journal, OneSecondCourier(root_.string()));
   EXPECT_EQ(listed.status, 0);
   EXPECT_EQ(listed.out,
             "icon ACH_WIN ACH_WIN.png\nicon lower lower.png\nicon ACH_NONE none\n"
@@ -337,7 +321,8 @@ TEST_F(Icons, SaysWhichIconsDidNotComeInTimeOrCouldNotBeWritten) {
   fs::create_directory(icons_);
   Env env = kIcons;
   env.emplace_back("COURIER_SIM_ICON_FETCH", "never");
-  result = Run(Command(out, {"ACH_WIN", "lower", "ACH_NONE"}), env, &journal, OneSecondCourier());
+  result = Run(Command(out, {"ACH_WIN", "lower", "ACH_NONE"}), env, &journal,
+               OneSecondCourier(root_.string()));
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadFile(out), "icon ACH_WIN pending\nicon lower pending\nicon ACH_NONE pending\n");
   EXPECT_TRUE(Files().empty());

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -27,6 +28,22 @@ std::string ReadFile(const std::string& path) {
 
 std::string UniqueTempPath(const std::string& stem) {
   return ::testing::TempDir() + stem + "_" + std::to_string(getpid()) + ".txt";
+}
+
+std::string OneSecondCourier(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path program = fs::path(folder) / "courier";
+  if (!fs::exists(program)) {
+    fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
+                  fs::path(folder) / "libsteam_api.so", fs::copy_options::overwrite_existing);
+    EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
+                         {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
+                          "--output", program.string(), COURIER_EXE},
+                         {})
+                  .status,
+              0);
+  }
+  return program.string();
 }
 
 namespace {

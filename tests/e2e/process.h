@@ -50,3 +50,8 @@ std::vector<std::string> SplitLines(const std::string& text);
 
 // A path in the temporary folder that no other test process uses: ctest runs tests in parallel.
 std::string UniqueTempPath(const std::string& stem);
+
+// A copy of courier in folder, beside its own simulated platform, set by courier-configure to wait
+// one second for a result and for the extras: for the cases whose answer never comes. Made once
+// per folder; the copy's path.
+std::string OneSecondCourier(const std::string& folder);

@@ -97,21 +97,6 @@ class Verbs : public ::testing::Test {
   // The folder above, whose path holds no space: a path there is one element as it stands.
   fs::path Plain() const { return folder_.parent_path(); }
 
-  // A courier that waits one second for a result and for the shares, beside its own simulated
-  // platform.
-  fs::path OneSecondCourier() const {
-    fs::path program = folder_ / "courier";
-    fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
-                  folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(RunProcess(COURIER_CONFIGURE_EXE,
-                         {"--result-timeout-seconds", "1", "--extras-timeout-seconds", "1",
-                          "--output", program.string(), COURIER_EXE},
-                         {})
-                  .status,
-              0);
-    return program;
-  }
-
   fs::path folder_;
 };
 
@@ -228,7 +213,7 @@ TEST_F(Verbs, ReadWritesOneLinePerNameAndStoresNothing) {
 }
 
 TEST_F(Verbs, ReadWritesNothingWhenTheStatisticsDoNotArriveOrTheAnswerCannotBeWritten) {
-  const fs::path program = OneSecondCourier();
+  const fs::path program = OneSecondCourier(folder_.string());
   const std::string answer = (Plain() / "answer.txt").string();
   WriteBytes(answer, "an earlier answer\n");
   const struct {
@@ -349,7 +334,7 @@ TEST_F(Verbs, AchievementsWritesEachStateTimeShareAndEscapedTextAndStoresNothing
 }
 
 TEST_F(Verbs, AchievementsWritesSharesNotInTimeAsUnknownAndFailsAsReadDoes) {
-  const fs::path program = OneSecondCourier();
+  const fs::path program = OneSecondCourier(folder_.string());
   const std::string answer = (Plain() / "answer.txt").string();
   const std::string unknownShare =
       "achievement A unlocked 1700000000 visible unknown\ntitle A First win\n"

@@ -77,19 +77,6 @@ class ReadUser : public ::testing::Test {
     return result;
   }
 
-  // A courier that waits one second for a result, beside its own simulated platform.
-  fs::path OneSecondCourier() const {
-    fs::path program = folder_ / "courier";
-    fs::copy_file(fs::path(COURIER_EXE).parent_path() / "libsteam_api.so",
-                  folder_ / "libsteam_api.so", fs::copy_options::overwrite_existing);
-    EXPECT_EQ(
-        RunProcess(COURIER_CONFIGURE_EXE,
-                   {"--result-timeout-seconds", "1", "--output", program.string(), COURIER_EXE}, {})
-            .status,
-        0);
-    return program;
-  }
-
   fs::path folder_;
 };
 
@@ -140,7 +127,7 @@ TEST_F(ReadUser, WritesTheOtherPlayersLinesWithUnlockTimesAndStoresNothing) {
 }
 
 TEST_F(ReadUser, WritesNothingWhenEitherPlayersStatisticsDoNotComeOrAnElementIsRefused) {
-  const fs::path program = OneSecondCourier();
+  const fs::path program = OneSecondCourier(folder_.string());
   const std::string answer = (folder_.parent_path() / "answer.txt").string();
   std::ofstream(answer, std::ios::binary) << "an earlier answer\n";
   const Lines unanswered = {"RequestUserStats " + std::string(kAnn) + " -> 1",
