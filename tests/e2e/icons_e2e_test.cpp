@@ -13,13 +13,8 @@
 #include <vector>
 
 #include "tests/e2e/journal_lines.h"
+#include "tests/e2e/png_pixels.h"
 #include "tests/e2e/process.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace {
 
@@ -58,21 +53,6 @@ std::vector<unsigned char> SimulatedIcon(int index, bool unlocked, int width, in
       rgba.push_back(static_cast<unsigned char>(255 - ((x + y) % 2) * 55));
     }
   }
-  return rgba;
-}
-
-// The pixels of the PNG file at path, 4 bytes each; empty when it is no PNG file.
-std::vector<unsigned char> PngPixels(const fs::path& path, int* width, int* height) {
-  const std::string bytes = ReadFile(path.string());
-  int channels = 0;
-  unsigned char* pixels =
-      stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                            static_cast<int>(bytes.size()), width, height, &channels, 4);
-  if (pixels == nullptr) {
-    return {};
-  }
-  std::vector<unsigned char> rgba(pixels, pixels + std::size_t{4} * *width * *height);
-  stbi_image_free(pixels);
   return rgba;
 }
 

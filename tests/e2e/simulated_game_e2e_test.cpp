@@ -15,35 +15,13 @@
 
 #include "digest/md5_digest.h"
 #include "settings/settings.h"
+#include "tests/e2e/png_pixels.h"
 #include "tests/e2e/process.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb_image.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Env = std::vector<std::pair<std::string, std::string>>;
-
-// The pixels of the PNG file at path, 4 bytes each; empty when it is no PNG file.
-std::vector<unsigned char> PngPixels(const fs::path& path) {
-  const std::string bytes = ReadFile(path.string());
-  int width = 0;
-  int height = 0;
-  int channels = 0;
-  unsigned char* pixels =
-      stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-  if (pixels == nullptr) {
-    return {};
-  }
-  std::vector<unsigned char> rgba(pixels, pixels + std::size_t{4} * width * height);
-  stbi_image_free(pixels);
-  return rgba;
-}
 
 // The check value courier takes for an upload's elements.
 std::string Check(const std::string& text) { return Md5Hex(text + std::string(ScoreCheckSecret)); }
