@@ -98,10 +98,16 @@ def run_courier(case, notices, exe, launcher, journal, env, cwd):
 
 
 def run_doctor(case, folder, journal, env):
-    if journal.exists():
-        journal.unlink()
-    result = run_e2e.run_wine([str(folder / "courier-doctor.exe")] + case.args,
-                              dict(env, **case.env))
+    # courier-doctor always prints its report: a run that printed nothing and did not end with 0
+    # is one that Wine did not start (as happens now and then on a busy machine), so it is tried
+    # again, three times at most; what a run that did start printed is judged as it is.
+    for _ in range(3):
+        if journal.exists():
+            journal.unlink()
+        result = run_e2e.run_wine([str(folder / "courier-doctor.exe")] + case.args,
+                                  dict(env, **case.env))
+        if result.stdout or result.returncode == 0:
+            break
     text = journal.read_text() if journal.exists() else ""
     return client_cases.doctor_problems(case, result.returncode,
                                         result.stdout.decode("ascii", "replace"), text)
